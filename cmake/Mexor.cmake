@@ -1,0 +1,31 @@
+# Text is cp1254 at run time; sources are UTF-8.
+set(MEXOR_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1254)
+set(MEXOR_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# Options for the system's own code (not the platform layer): hidden symbols so
+# each deliverable keeps its own copy of the shared code's globals.
+function(mexor_code_options target)
+  target_compile_options(${target} PRIVATE ${MEXOR_CHARSET_FLAGS} ${MEXOR_WARNINGS})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Options for the platform layer: one shared copy per process, default visibility.
+function(mexor_platform_options target)
+  target_compile_options(${target} PRIVATE ${MEXOR_CHARSET_FLAGS} ${MEXOR_WARNINGS})
+endfunction()
+
+# One GoogleTest executable per tests/ folder: mexor_tests(NAME folder libs...)
+function(mexor_tests name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  mexor_code_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+include(GoogleTest)

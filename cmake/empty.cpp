@@ -1,0 +1,1 @@
+// Placeholder translation unit for a library whose first sources are still to come.

@@ -1,0 +1,1 @@
+// The ZEZA library: field health work and the monthly forms.

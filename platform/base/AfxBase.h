@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the base layer in one include.
+#include "Types.h"
+#include "String.h"
+#include "CodePage.h"
+#include "Collections.h"
+#include "DateTime.h"
+#include "Currency.h"
+#include "Variant.h"
+#include "Geometry.h"
+#include "system/Paths.h"
+#include "system/Profile.h"
+#include "system/Module.h"
+#include "system/Keyboard.h"
+#include "system/MessageBox.h"

@@ -1,0 +1,23 @@
+#pragma once
+// Code page 1254 at the platform's edges (Qt, SQLite, ODBC, UTF-8 files).
+#include <string>
+#include <cstdint>
+
+namespace cp1254 {
+// The Unicode code point of a cp1254 byte (unassigned positions map to the
+// control character of the same number, as the system's own table does).
+char32_t ToUnicode(unsigned char b);
+// The cp1254 byte of a code point, or -1 when the code page has none.
+int FromUnicode(char32_t cp);
+
+std::string ToUtf8(const std::string& cp1254Text);
+// Characters the code page lacks become '?'; malformed UTF-8 bytes are taken
+// one by one as if they were cp1254.
+std::string FromUtf8(const std::string& utf8Text);
+
+// The system's own case mapping of one byte (not the Turkish i rule).
+unsigned char ToUpper(unsigned char b);
+unsigned char ToLower(unsigned char b);
+bool IsAlpha(unsigned char b);
+inline bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}

@@ -1,0 +1,79 @@
+#include "MessageBox.h"
+#include <deque>
+#include <mutex>
+
+namespace {
+std::mutex g_lock;
+mexor_msgbox::Handler g_handler;
+CString g_caption;
+bool g_scripted = false;
+std::deque<int> g_answers;
+std::vector<mexor_msgbox::Shown> g_shown;
+}
+
+namespace mexor_msgbox {
+void SetHandler(Handler h) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_handler = std::move(h);
+}
+void SetDefaultCaption(const char* caption) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_caption = caption;
+}
+void SetScripted(bool on) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_scripted = on;
+}
+void QueueAnswer(int id) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_answers.push_back(id);
+}
+std::vector<Shown> Taken() {
+    std::lock_guard<std::mutex> g(g_lock);
+    return g_shown;
+}
+std::vector<CString> Texts() {
+    std::lock_guard<std::mutex> g(g_lock);
+    std::vector<CString> t;
+    for (const Shown& s : g_shown) t.push_back(s.text);
+    return t;
+}
+void Clear() {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_shown.clear();
+    g_answers.clear();
+}
+int SafeAnswer(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+    }
+}
+}  // namespace mexor_msgbox
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    mexor_msgbox::Handler h;
+    mexor_msgbox::Shown s;
+    s.text = text;
+    s.type = type;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        s.caption = caption ? CString(caption) : g_caption;
+        if (!g_answers.empty()) {
+            s.answer = g_answers.front();
+            g_answers.pop_front();
+        } else if (g_scripted || !g_handler) {
+            s.answer = mexor_msgbox::SafeAnswer(type);
+        } else {
+            h = g_handler;
+        }
+    }
+    if (h) s.answer = h(owner, s.text, s.caption, type);
+    std::lock_guard<std::mutex> g(g_lock);
+    g_shown.push_back(s);
+    return s.answer;
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT) { return MessageBox(nullptr, text, nullptr, type); }

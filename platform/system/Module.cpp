@@ -1,0 +1,43 @@
+#include "Module.h"
+#include "Paths.h"
+#include <dlfcn.h>
+
+namespace {
+thread_local CString t_lastError;
+}
+
+CString MapModuleName(const char* name) {
+    CString n(name);
+    n.Replace('/', '\\');
+    int slash = n.ReverseFind('\\');
+    CString folder = slash < 0 || n.Left(slash) == "." ? CString() : n.Left(slash);
+    CString file = n.Mid(slash + 1);
+    if (file.Right(4).CompareNoCase(".dll") == 0) file = file.Left(file.GetLength() - 4);
+    CString dir = folder.IsEmpty() ? mexor_paths::ProgramFolder() : mexor_paths::Map(folder);
+    return dir + "/lib" + file + ".so";
+}
+
+HMODULE LoadLibrary(const char* name) {
+    CString path = MapModuleName(name);
+    void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = dlerror();
+        t_lastError = e ? e : "dlopen";
+    }
+    return (HMODULE)h;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* exportName) {
+    if (!module || !exportName) return nullptr;
+    dlerror();
+    void* p = dlsym((void*)module, exportName);
+    if (!p) {
+        const char* e = dlerror();
+        t_lastError = e ? e : "dlsym";
+    }
+    return (FARPROC)p;
+}
+
+BOOL FreeLibrary(HMODULE module) { return module && dlclose((void*)module) == 0; }
+
+CString GetModuleLoadError() { return t_lastError; }

@@ -1,0 +1,14 @@
+#pragma once
+// Loading the deliverables at run time: ".\X.dll" is libX.so in the running
+// program's own folder.
+#include "base/String.h"
+
+typedef void (*FARPROC)();
+
+// The file a module name loads; the current directory never takes part.
+CString MapModuleName(const char* name);
+HMODULE LoadLibrary(const char* name);
+FARPROC GetProcAddress(HMODULE module, const char* exportName);
+BOOL FreeLibrary(HMODULE module);
+// The loader's text for the last failure of this thread.
+CString GetModuleLoadError();

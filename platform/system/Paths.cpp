@@ -1,0 +1,76 @@
+#include "Paths.h"
+#include "base/CodePage.h"
+#include <cerrno>
+#include <cstdlib>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mexor_paths {
+CString Root() {
+    const char* r = getenv("MEXOR_ROOT");
+    if (r && *r) return CString(r);
+    const char* home = getenv("HOME");
+    if (!home || !*home) {
+        struct passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : "/tmp";
+    }
+    return CString(home) + "/.mexor";
+}
+
+CString Map(const char* windowsPath) {
+    CString p(windowsPath);
+    if (p.IsEmpty()) return p;
+    if (p[0] == '/') return p;
+    CString root = Root();
+    CString rest;
+    if (p.Left(2) == "\\\\") {
+        rest = "unc/" + p.Mid(2);
+    } else if (p.GetLength() >= 2 && p[1] == ':' && cp1254::IsAsciiLetter(p[0])) {
+        CString drive(p[0]);
+        drive.MakeLower();
+        rest = drive + "/" + p.Mid(2);
+    } else {
+        if (p.Left(2) == ".\\" || p.Left(2) == "./") p = p.Mid(2);
+        else if (p == ".") p.Empty();
+        rest = "work/" + p;
+    }
+    rest.Replace('\\', '/');
+    while (rest.Replace("//", "/")) {}
+    return root + "/" + rest;
+}
+
+CString ProgramFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return CString(".");
+    CString exe(buf, (int)n);
+    int slash = exe.ReverseFind('/');
+    return slash > 0 ? exe.Left(slash) : CString("/");
+}
+
+BOOL EnsureFolder(const char* posixPath) {
+    CString p(posixPath);
+    if (p.IsEmpty()) return FALSE;
+    for (int i = 1; i <= p.GetLength(); ++i) {
+        if (i == p.GetLength() || p[i] == '/') {
+            CString part = p.Left(i);
+            if (mkdir(part, 0775) != 0 && errno != EEXIST) return FALSE;
+        }
+    }
+    struct stat st;
+    return stat(p, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+BOOL EnsureParent(const char* posixPath) {
+    CString p(posixPath);
+    int slash = p.ReverseFind('/');
+    return slash <= 0 ? TRUE : EnsureFolder(p.Left(slash));
+}
+
+BOOL FileExists(const char* posixPath) {
+    struct stat st;
+    return stat(posixPath, &st) == 0;
+}
+}  // namespace mexor_paths

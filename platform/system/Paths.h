@@ -1,0 +1,19 @@
+#pragma once
+// Windows paths of the system mapped into the installation root.
+#include "base/String.h"
+
+namespace mexor_paths {
+// MEXOR_ROOT, or ~/.mexor.
+CString Root();
+// "C:\Windows\Velkor.xml" -> <root>/c/Windows/Velkor.xml; ".\TEMP\x" and other
+// relative paths -> <root>/work/TEMP/x; "\\host\share\x" -> <root>/unc/host/share/x;
+// a POSIX absolute path stays as it is.
+CString Map(const char* windowsPath);
+// The folder of the running program (never the current directory).
+CString ProgramFolder();
+// Creates the folder and its parents; TRUE when it exists afterwards.
+BOOL EnsureFolder(const char* posixPath);
+// Creates the parent folder of a mapped file path.
+BOOL EnsureParent(const char* posixPath);
+BOOL FileExists(const char* posixPath);
+}

@@ -1,0 +1,97 @@
+#include "platform/base/AfxBase.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+class TempRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/mexor-root-XXXXXX";
+        root_ = mkdtemp(tmpl);
+        setenv("MEXOR_ROOT", root_.c_str(), 1);
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + root_ + "'";
+        (void)system(cmd.c_str());
+        unsetenv("MEXOR_ROOT");
+    }
+    std::string root_;
+};
+}  // namespace
+
+TEST_F(TempRoot, WindowsPathsMapUnderTheRoot) {
+    struct Case { const char* in; std::string out; } cases[] = {
+        {"C:\\Windows\\Velkor.xml", root_ + "/c/Windows/Velkor.xml"},
+        {"c:\\HASTANE\\MEXOR\\TEMP\\", root_ + "/c/HASTANE/MEXOR/TEMP/"},
+        {".\\TEMP\\sceencapture.jpg", root_ + "/work/TEMP/sceencapture.jpg"},
+        {"TEMP\\a.txt", root_ + "/work/TEMP/a.txt"},
+        {"\\\\srv\\share\\x", root_ + "/unc/srv/share/x"},
+        {"/etc/hosts", "/etc/hosts"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mexor_paths::Map(c.in).str(), c.out) << c.in;
+}
+
+TEST_F(TempRoot, ProfileValuesRoundTripWithTurkishText) {
+    const char* file = "C:\\MEXOR\\mexor.ini";
+    EXPECT_EQ(GetPrivateProfileString("USERGIRIS", "USER", "yok", file), "yok");
+    EXPECT_TRUE(WritePrivateProfileString("USERGIRIS", "USER", "ŞÜKRÜ", file));
+    EXPECT_TRUE(WritePrivateProfileString("USERGIRIS", "DNS", "MERKEZ", file));
+    EXPECT_TRUE(WritePrivateProfileString("CSerialPort", "PORTTIP", "COM1", file));
+    EXPECT_TRUE(WritePrivateProfileString("USERGIRIS", "USER", "AYŞE", file));
+    EXPECT_EQ(GetPrivateProfileString("usergiris", "user", "", file), "AYŞE");
+    EXPECT_EQ(GetPrivateProfileString("USERGIRIS", "DNS", "", file), "MERKEZ");
+    EXPECT_EQ(GetPrivateProfileInt("CSerialPort", "RADYOLOJIETIKETI", 3, file), 3u);
+    EXPECT_TRUE(WritePrivateProfileString("CSerialPort", "PORTTIP", nullptr, file));
+    EXPECT_EQ(GetPrivateProfileString("CSerialPort", "PORTTIP", "", file), "");
+    // the file on disk is UTF-8, readable by any editor
+    std::ifstream in(mexor_paths::Map(file).GetString());
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find((const char*)u8"AYŞE"), std::string::npos);
+}
+
+TEST(ModuleLoader, LoadsOnlyFromTheProgramFolder) {
+    EXPECT_EQ(MapModuleName(".\\Velkor.dll"), mexor_paths::ProgramFolder() + "/libVelkor.so");
+    EXPECT_EQ(MapModuleName("MexorDLL.dll"), mexor_paths::ProgramFolder() + "/libMexorDLL.so");
+    // a library planted in the current directory is never the one loaded
+    char cwd[] = "/tmp/mexor-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(cwd), nullptr);
+    std::ofstream(std::string(cwd) + "/libPlanted.so") << "not a library";
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(cwd), 0);
+    HMODULE h = LoadLibrary(".\\Planted.dll");
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_NE(GetModuleLoadError().Find("libPlanted.so"), -1);
+    EXPECT_NE(GetModuleLoadError().Find(mexor_paths::ProgramFolder()), -1);
+    EXPECT_EQ(GetProcAddress(nullptr, "x"), nullptr);
+    EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(MessageBoxSeam, AnswersFromTheQueueAndRecordsEveryText) {
+    mexor_msgbox::SetScripted(true);
+    mexor_msgbox::Clear();
+    mexor_msgbox::QueueAnswer(IDYES);
+    EXPECT_EQ(AfxMessageBox("Silmek İstediğinizden Emin misiniz", MB_YESNO), IDYES);
+    EXPECT_EQ(AfxMessageBox("İkinci", MB_YESNO), IDNO);       // unanswered: the safe choice
+    EXPECT_EQ(AfxMessageBox("Kaydedildi"), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "x", "Başlık", MB_OKCANCEL), IDCANCEL);
+    auto shown = mexor_msgbox::Taken();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "Silmek İstediğinizden Emin misiniz");
+    EXPECT_EQ(shown[3].caption, "Başlık");
+    mexor_msgbox::Clear();
+}
+
+TEST(KeyState, TestsCanHoldKeys) {
+    mexor_keys::SetForTest(VK_SHIFT, true);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+    mexor_keys::SetProvider([](int vk) { return vk == VK_CONTROL; });
+    EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+    mexor_keys::ClearForTest();
+    mexor_keys::SetProvider(nullptr);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}

@@ -1,0 +1,1 @@
+// The MexorDLL library: registration and invoicing.
