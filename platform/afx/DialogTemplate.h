@@ -1,0 +1,28 @@
+#pragma once
+// A dialog template as read from a resource script (DIALOGEX): the data the
+// window layer builds a dialog from. Units are dialog units.
+#include "base/String.h"
+#include <vector>
+
+struct DialogControlTemplate {
+    CString kind;        // LTEXT, EDITTEXT, PUSHBUTTON, CONTROL, ...
+    CString className;   // window class: "Button", "Edit", "Static", "ComboBox", "SysListView32", ...
+    CString text;        // caption (cp1254)
+    int id = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+};
+
+struct DialogTemplate {
+    int id = 0;             // numeric resource id
+    CString name;           // symbolic name (IDD_...), may be empty
+    int x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CString caption;
+    CString fontName;       // "MS Sans Serif", mapped by the layer
+    int fontSize = 8;
+    int menuId = 0;
+    std::vector<DialogControlTemplate> controls;
+};
