@@ -1,0 +1,37 @@
+#pragma once
+// Stored procedures of the embedded engine: C++ functions registered by name,
+// run for "EXEC name args" texts and for commands of type adCmdStoredProc.
+#include "platform/base/AfxBase.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace mexor_sql {
+struct ProcedureResult {
+    // The rows the call returns (cp1254 names and values); no columns means
+    // no result set.
+    std::vector<CString> columnNames;
+    // ADO data type numbers per column; when empty, each column takes its
+    // type from its first non-NULL value.
+    std::vector<int> columnTypes;
+    std::vector<std::vector<COleVariant>> rows;
+    // The RETURN value, for a return-value parameter; VT_EMPTY when none.
+    COleVariant returnValue;
+};
+
+// args: the call's arguments in order (texts cp1254; the procedure converts
+// them with cp1254::ToUtf8 before they reach SQLite). A procedure may write
+// the values of output parameters back into args. On failure it returns
+// false and puts the text the caller sees in error.
+typedef std::function<bool(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& result,
+                           std::string& error)>
+    Procedure;
+
+// Names compare without case, with or without "dbo." and brackets.
+void RegisterProcedure(const std::string& name, Procedure procedure);
+bool FindProcedure(const std::string& name, Procedure* procedure);
+// "dbo.[GetSiraNo]" -> "GETSIRANO".
+std::string NormalizeProcedureName(const std::string& name);
+}
