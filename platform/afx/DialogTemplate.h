@@ -12,6 +12,8 @@ struct DialogControlTemplate {
     int x = 0, y = 0, cx = 0, cy = 0;
     DWORD style = 0;
     DWORD exStyle = 0;
+    UINT imageId = 0;    // ICON and picture statics: the image resource named in place of a text
+    std::vector<CString> initItems;  // list items given in the script (DLGINIT), cp1254
 };
 
 struct DialogTemplate {
@@ -23,6 +25,11 @@ struct DialogTemplate {
     CString caption;
     CString fontName;       // "MS Sans Serif", mapped by the layer
     int fontSize = 8;
+    int fontWeight = 0;     // 0: normal
+    bool fontItalic = false;
+    int fontCharset = 1;    // DEFAULT_CHARSET
     int menuId = 0;
+    CString menuName;       // MENU given by a name that has no number
+    CString className;      // CLASS of the dialog window, usually empty
     std::vector<DialogControlTemplate> controls;
 };
