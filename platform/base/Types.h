@@ -27,7 +27,7 @@ typedef int INT;
 typedef double DATE;
 typedef short VARIANT_BOOL;
 typedef uint16_t VARTYPE;
-typedef long HRESULT;
+typedef int32_t HRESULT;  // 32 bits, so failure codes (0x8...) are negative
 typedef char* LPTSTR;
 typedef char* LPSTR;
 typedef const char* LPCTSTR;
