@@ -1,4 +1,5 @@
 #include "data/GlobalHelpers.h"
+#include "BinderFake.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
@@ -379,6 +380,18 @@ TEST(Dates, AgeText) {
         {20, "2 Haftalık"}, {400, "1 Yaşında"}, {45, "1 Aylık "}, {364.9, "12 Aylık "}, {6.5, "0 Haftalık"},
     };
     for (const Case& c : cases) EXPECT_EQ(CString(c.text), AgeText(ref - COleDateTimeSpan(c.daysBefore), ref)) << c.daysBefore;
+}
+
+TEST(Dates, WithoutAReferenceTheServerTimeIsUsed) {
+    binder_fake::UseThisProgram();
+    COleDateTime server(2021, 6, 15, 10, 0, 0);
+    binder_fake::SetServerDates({server});
+    COleDateTime got;
+    GetServerDate(got);
+    EXPECT_EQ(server, got);
+    EXPECT_EQ(CString("2 Haftalık"), AgeText(server - COleDateTimeSpan(20.0)));
+    EXPECT_EQ(2, binder_fake::ServerDateCalls());
+    binder_fake::Release();
 }
 
 TEST(Dates, AgeYearsMonthsDays) {
