@@ -469,10 +469,14 @@ BOOL ReadAmountFromText(const CString& windowText, double& out) {
             t += '.';
     }
     if (t.Find('.') < 0) {
-        // Typed without a comma: the last two digits are the decimals.
+        // Typed without a comma: the last two digits are the decimals. A leading
+        // minus stays in front, or "-1250" would read as 0 rather than -12.50.
+        bool negative = t.Left(1) == "-";
+        if (negative) t = t.Mid(1);
         if (t.GetLength() == 1) t += "00";
         t = "00" + t;
         t.Insert(t.GetLength() - 2, '.');
+        if (negative) t = "-" + t;
     }
     out = ReadLeadingNumber(t);
     return TRUE;
