@@ -1,0 +1,104 @@
+#include "Resources.h"
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+struct ModuleEntry {
+    CString name;
+    CString file;
+    // one table per registration, so earlier pointers survive a later one
+    std::vector<std::unique_ptr<ResourceTable>> tables;
+};
+
+std::mutex g_lock;
+std::map<HINSTANCE, ModuleEntry>& Modules() {
+    static std::map<HINSTANCE, ModuleEntry> modules;
+    return modules;
+}
+
+template <class F>
+auto Find(HINSTANCE module, F&& f) -> decltype(f(std::declval<const ResourceTable&>())) {
+    std::lock_guard<std::mutex> g(g_lock);
+    auto m = Modules().find(module);
+    if (m == Modules().end()) return nullptr;
+    for (const auto& t : m->second.tables)
+        if (auto r = f(*t)) return r;
+    return nullptr;
+}
+}  // namespace
+
+void AfxRegisterResources(HINSTANCE module, const char* moduleName, ResourceTable&& table) {
+    std::lock_guard<std::mutex> g(g_lock);
+    ModuleEntry& e = Modules()[module];
+    e.name = moduleName;
+    Dl_info info;
+    if (e.file.IsEmpty() && dladdr((const void*)module, &info) && info.dli_fname) e.file = info.dli_fname;
+    e.tables.push_back(std::make_unique<ResourceTable>(std::move(table)));
+}
+
+void AfxUnregisterResources(HINSTANCE module) {
+    std::lock_guard<std::mutex> g(g_lock);
+    Modules().erase(module);
+}
+
+std::vector<AfxResourceModule> AfxResourceModules() {
+    std::lock_guard<std::mutex> g(g_lock);
+    std::vector<AfxResourceModule> out;
+    for (const auto& [h, e] : Modules()) out.push_back({h, e.name, e.file});
+    return out;
+}
+
+const DialogTemplate* AfxFindDialogTemplate(UINT id, HINSTANCE module) {
+    return Find(module, [&](const ResourceTable& t) -> const DialogTemplate* {
+        for (const DialogTemplate& d : t.dialogs)
+            if (d.id && (UINT)d.id == id) return &d;
+        return nullptr;
+    });
+}
+
+const DialogTemplate* AfxFindDialogTemplate(const char* name, HINSTANCE module) {
+    if (!name) return nullptr;
+    return Find(module, [&](const ResourceTable& t) -> const DialogTemplate* {
+        for (const DialogTemplate& d : t.dialogs)
+            if (d.name == name) return &d;
+        return nullptr;
+    });
+}
+
+const MenuTemplate* AfxFindMenuTemplate(UINT id, HINSTANCE module) {
+    return Find(module, [&](const ResourceTable& t) -> const MenuTemplate* {
+        for (const MenuTemplate& m : t.menus)
+            if (m.id && m.id == id) return &m;
+        return nullptr;
+    });
+}
+
+const FileResourceTemplate* AfxFindFileResource(const char* type, UINT id, HINSTANCE module) {
+    return Find(module, [&](const ResourceTable& t) -> const FileResourceTemplate* {
+        for (const FileResourceTemplate& f : t.files)
+            if (f.id && f.id == id && f.type.CompareNoCase(type) == 0) return &f;
+        return nullptr;
+    });
+}
+
+BOOL AfxLoadString(UINT id, CString& text, HINSTANCE module) {
+    const CString* s = Find(module, [&](const ResourceTable& t) -> const CString* {
+        auto i = t.strings.find(id);
+        return i == t.strings.end() ? nullptr : &i->second;
+    });
+    if (!s) return FALSE;
+    text = *s;
+    return TRUE;
+}
+
+std::vector<const DialogTemplate*> AfxDialogTemplates(HINSTANCE module) {
+    std::lock_guard<std::mutex> g(g_lock);
+    std::vector<const DialogTemplate*> out;
+    auto m = Modules().find(module);
+    if (m != Modules().end())
+        for (const auto& t : m->second.tables)
+            for (const DialogTemplate& d : t->dialogs) out.push_back(&d);
+    return out;
+}
