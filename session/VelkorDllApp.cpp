@@ -1,8 +1,83 @@
 #include "VelkorDllApp.h"
+#include "data/AdoCtrl.h"
+#include "data/GlobalHelpers.h"
+#include "data/LogSqlError.h"
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace {
 const char kProductCaption[] = "Velkor";
 const char kRegistryKey[] = "VELKOR";
+
+const char kDsnNotListed[] = "[ %s ] Dns si Velkor.XML Dosyasında Kayıtlı Değil";
+const char kSettingsUnreadable[] = "Velkor.XML Dosyası Okunamadı. Bilgi İşleme Haber Veriniz\n%s";
+const char kSettingsMalformed[] = "Velkor.XML Dosyası Bozuk. Bilgi İşleme Haber Veriniz\n%s";
+const char kBadDsnName[] = "[ %s ] Geçersiz Veri Kaynağı Adı";
+const char kLoginFailed[] = "Kullanıcı Adı veya Şifreniz Doğru Değil\n%s";
+const char kServerUnreachable[] = "Ana Makinaya Erişilemedi. Ana Makinayı Kontrol Ediniz\n%s";
+
+// A settings file larger than this is not a list of data sources.
+const size_t kMaxSettingsSize = 1 << 20;
+
+void ShowFormatted(const char* format, const CString& arg) {
+    CString msg;
+    msg.Format(format, arg);
+    AfxMessageBox(msg);
+}
+
+// Reads the whole file; FALSE with the reason when it cannot be read.
+BOOL ReadWholeFile(const CString& path, CString& text, CString& reason) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "Dosya değil";
+        return FALSE;
+    }
+    if ((size_t)st.st_size > kMaxSettingsSize) {
+        reason = "Dosya çok büyük";
+        return FALSE;
+    }
+    std::ifstream in(path.GetString(), std::ios::binary);
+    if (!in) {
+        reason = strerror(errno);
+        return FALSE;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+        reason = "Okuma hatası";
+        return FALSE;
+    }
+    text = CString(all.str());
+    return TRUE;
+}
+
+CString FirstText(const _RecordsetPtr& rs) {
+    COleVariant v = rs->GetCollect(COleVariant(0));
+    if (v.ChangeType(VT_BSTR) != S_OK) return CString();
+    return v.strVal;
+}
+
+// The database the data source put the connection in. The connection object
+// has no property for it, so the server is asked.
+CString CurrentDatabase(const _ConnectionPtr& connection) {
+    _RecordsetPtr rs = connection->Execute("SELECT DB_NAME() ");
+    if (!rs || rs->GetadoEOF()) return CString();
+    return FirstText(rs);
+}
+
+// Values that go into the connection string must not add keys of their own.
+BOOL AddsConnectionKeys(const CString& value) { return value.FindOneOf(";={}") >= 0; }
+
+// ODBC attribute values in braces when they hold characters that end a value.
+CString OdbcValue(const CString& value) {
+    if (value.FindOneOf(";{}=") < 0 && CString(value).Trim().GetLength() == value.GetLength()) return value;
+    CString v(value);
+    v.Replace("}", "}}");
+    return "{" + v + "}";
+}
 }
 
 CVelkorDllApp& theVelkorApp() {
@@ -11,6 +86,13 @@ CVelkorDllApp& theVelkorApp() {
 }
 
 CVelkorDllApp::CVelkorDllApp() : m_strAppName(kProductCaption), m_strRegistryKey(kRegistryKey) {}
+
+CVelkorDllApp::~CVelkorDllApp() {
+    while (!m_EkranTables.IsEmpty()) delete m_EkranTables.RemoveHead();
+    // The database layer's own statics may be gone by now: the time query's
+    // connection is left to the end of the process.
+    m_pTimeQuery.release();
+}
 
 CString CVelkorDllApp::ProfileFile() const { return mexor_profile::AppProfileFile(m_strRegistryKey, m_strAppName); }
 
@@ -46,6 +128,123 @@ void CVelkorDllApp::GetGlobalValue(const char* name, CString& value) {
     }
     CString msg;
     msg.Format("%s Field Bilgisine Ulaşılamadı.Velkora Haber Veriniz", name);
+    LogSqlError(msg, "GetGlobalValue");
     AfxMessageBox(msg);
     value.Empty();
+}
+
+BOOL CVelkorDllApp::SetUserInfo(const char* user, const char* password, const char* dsnName) {
+    m_strUserName = user;
+    m_strPassword = password;
+    m_strDsnName = dsnName;
+
+    CString settings = mexor_paths::Map(VELKOR_SETTINGS_FILE);
+    struct stat st;
+    BOOL found = stat(settings, &st) == 0 ? FindInSettingsFile(settings) : FindOdbcDataSource();
+    if (found) m_pTimeQuery.reset(new CAdoCtrl);
+    return found;
+}
+
+BOOL CVelkorDllApp::FindInSettingsFile(const CString& settingsPath) {
+    CString text, reason;
+    if (!ReadWholeFile(settingsPath, text, reason)) {
+        ShowFormatted(kSettingsUnreadable, reason);
+        return FALSE;
+    }
+    if (text.GetLength() != (int)strlen(text)) {
+        ShowFormatted(kSettingsMalformed, "Dosyada ikili veri var");
+        return FALSE;
+    }
+    CString list = GetXmlElementText(text, "SystemDns");
+    for (int n = 1;; ++n) {
+        CString entry = GetXmlElementTextN(list, "DNS", n);
+        if (entry.IsEmpty()) {
+            ShowFormatted(kDsnNotListed, m_strDsnName);
+            return FALSE;
+        }
+        if (GetXmlElementText(entry, "DnsName") != m_strDsnName) continue;
+
+        CString database = GetXmlElementText(entry, "DatabaseName");
+        CString server = GetXmlElementText(entry, "ServerName");
+        if (AddsConnectionKeys(database) || AddsConnectionKeys(server)) {
+            ShowFormatted(kSettingsMalformed, "DatabaseName / ServerName");
+            return FALSE;
+        }
+        m_strDatabaseName = database;
+        m_strServerName = server;
+        break;
+    }
+    CAdoCtrl probe;
+    probe.SetSQL("SELECT HASTANE_ADI FROM PARAMETRELER");
+    return probe.Refresh();
+}
+
+BOOL CVelkorDllApp::FindOdbcDataSource() {
+    if (AddsConnectionKeys(m_strDsnName)) {
+        ShowFormatted(kBadDsnName, m_strDsnName);
+        return FALSE;
+    }
+    CString login = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, VELKOR_DB_DEFAULT_LOGIN);
+    CString loginPassword = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, "");
+    CString text;
+    text.Format("DSN=%s;UID=%s;PWD=%s", m_strDsnName, OdbcValue(login), OdbcValue(loginPassword));
+
+    _ConnectionPtr connection;
+    try {
+        connection.CreateInstance();
+        connection->PutConnectionTimeout(5);
+        connection->Open(text, "", "", adConnectUnspecified);
+    } catch (const _com_error& e) {
+        CString error = e.Description().Left(999);
+        // The driver's text never carries the login's password to the screen.
+        if (!loginPassword.IsEmpty()) error.Replace(loginPassword, "********");
+        if (error.Find("Login failed") >= 0)
+            ShowFormatted(kLoginFailed, error);
+        else if (error.Find("Cannot open database") >= 0 || error.Find("ConnectionOpen") >= 0)
+            ShowFormatted(kServerUnreachable, error);
+        else
+            AfxMessageBox(error);
+        return FALSE;
+    }
+    try {
+        m_strDatabaseName = CurrentDatabase(connection);
+        _RecordsetPtr rs;
+        rs.CreateInstance();
+        rs->Open("SELECT servername = SERVERPROPERTY('servername') ", connection, adOpenStatic, adLockReadOnly,
+                 adCmdText);
+        if (!rs->GetadoEOF()) m_strServerName = FirstText(rs);
+        rs->Close();
+        connection->Close();
+    } catch (const _com_error& e) {
+        // Reached the server but could not ask it its name: no usable session.
+        CString error = e.Description().Left(999);
+        if (!loginPassword.IsEmpty()) error.Replace(loginPassword, "********");
+        AfxMessageBox(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CVelkorDllApp::GetServerDateTime(COleDateTime& out) {
+    out = COleDateTime(0.0);
+    out.SetStatus(COleDateTime::null);
+    if (!m_pTimeQuery) m_pTimeQuery.reset(new CAdoCtrl);
+    m_pTimeQuery->SetSQL("SELECT TARIH = GETDATE()");
+    if (m_pTimeQuery->Refresh()) m_pTimeQuery->GetValue("TARIH", out);
+}
+
+int CVelkorDllApp::SecimEkraniEkle(const char* name, const char* sql) {
+    m_EkranTables.AddTail(new CGenelEkran(name, sql));
+    return 1;
+}
+
+CTable* CVelkorDllApp::GetEkranTable(const char* name) {
+    for (POSITION pos = m_EkranTables.GetHeadPosition(); pos;) {
+        CGenelEkran* entry = m_EkranTables.GetNext(pos);
+        if (entry->m_strName != name) continue;
+        CAdoCtrl query;
+        entry->m_Table.Load(entry->m_strSql, &query);
+        return &entry->m_Table;
+    }
+    return nullptr;
 }

@@ -1,14 +1,39 @@
 #pragma once
 // The application object of VelkorDll: the session store of the whole system.
 #include "platform/base/AfxBase.h"
+#include "data/Table.h"
+#include <memory>
 
+class CAdoCtrl;
 class CPrinterDC;
 class CGrafik;
 class CChart;
 
+// A registered screen table: the rows are loaded on the first request.
+class CGenelEkran : public CObject {
+public:
+    CGenelEkran(LPCTSTR name, LPCTSTR sql) : m_strName(name), m_strSql(sql) {}
+    virtual ~CGenelEkran() {}
+    CString m_strName;
+    CTable m_Table;
+    CString m_strSql;
+};
+
 class CVelkorDllApp {
 public:
     CVelkorDllApp();
+    ~CVelkorDllApp();
+    CVelkorDllApp(const CVelkorDllApp&) = delete;
+    CVelkorDllApp& operator=(const CVelkorDllApp&) = delete;
+
+    // Finds server and database for the data source and proves the connection.
+    BOOL SetUserInfo(const char* user, const char* password, const char* dsnName);
+    // The database server's time; date 0 with status null when it cannot be read.
+    void GetServerDateTime(COleDateTime& out);
+
+    int SecimEkraniEkle(const char* name, const char* sql);
+    // The first table registered under the name, loaded once; null when none.
+    CTable* GetEkranTable(const char* name);
 
     void SetGlobalValue(const char* name, const char* value);
     void GetGlobalValue(const char* name, CString& value);
@@ -38,6 +63,16 @@ public:
     CString m_strServerName;
     CString m_strDatabaseName;
     CString m_strDsnName;
+
+    // Registered screen tables, in order of registration; owned.
+    CTypedPtrList<CPtrList, CGenelEkran*> m_EkranTables;
+
+private:
+    BOOL FindInSettingsFile(const CString& settingsPath);
+    BOOL FindOdbcDataSource();
+    // The server-time query; made for each new session so it never keeps the
+    // connection string of an earlier one.
+    std::unique_ptr<CAdoCtrl> m_pTimeQuery;
 };
 
 CVelkorDllApp& theVelkorApp();
@@ -47,3 +82,5 @@ CVelkorDllApp& theVelkorApp();
 #define VELKOR_DB_LOGIN_ENTRY "LoginName"
 #define VELKOR_DB_PASSWORD_ENTRY "LoginPassword"
 #define VELKOR_DB_DEFAULT_LOGIN "VELKOR_USER"
+// The settings file that lists the data sources of the installation.
+#define VELKOR_SETTINGS_FILE "C:\\Windows\\Velkor.xml"

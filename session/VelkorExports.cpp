@@ -17,6 +17,14 @@ MEXOR_EXPORT void GetServerName(CString& out) { out = theVelkorApp().m_strServer
 MEXOR_EXPORT void GetDatabaseName(CString& out) { out = theVelkorApp().m_strDatabaseName; }
 MEXOR_EXPORT void GetDsnName(CString& out) { out = theVelkorApp().m_strDsnName; }
 
+MEXOR_EXPORT BOOL SetUserInfo(const char* user, const char* password, const char* dsnName) {
+    return theVelkorApp().SetUserInfo(user, password, dsnName);
+}
+MEXOR_EXPORT void GetCurrentDateTime(COleDateTime& out) { theVelkorApp().GetServerDateTime(out); }
+
+MEXOR_EXPORT int SecimEkraniEkle(const char* name, const char* sql) { return theVelkorApp().SecimEkraniEkle(name, sql); }
+MEXOR_EXPORT CTable* GetEkranTable(const char* name) { return theVelkorApp().GetEkranTable(name); }
+
 MEXOR_EXPORT void GetRegister(const char* section, const char* entry, CString& out) {
     out = theVelkorApp().GetProfileString(section, entry, "");
 }
