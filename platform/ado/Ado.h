@@ -129,6 +129,7 @@ private:
     HRESULT m_hr;
     CString m_description;
     CString m_source;
+    mutable CString m_message;
 };
 
 // ---- reference-counted handles ------------------------------------------------
@@ -229,7 +230,7 @@ private:
 
 // ---- Connection ---------------------------------------------------------------
 
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection();
     ~Connection();

@@ -1,0 +1,172 @@
+#pragma once
+// What the ADO objects and the two engines share inside the library.
+#include "Ado.h"
+#include <map>
+#include <string>
+
+namespace mexor_ado {
+
+// One column of a result, as the engine describes it.
+struct ColumnInfo {
+    CString name;
+    int adoType = adVarChar;
+    long definedSize = 0;
+    long attributes = 0;
+    BYTE precision = 0;
+    BYTE scale = 0;
+    CString baseTable;   // empty for an expression column
+    CString baseColumn;
+    bool key = false;
+    bool autoIncrement = false;
+};
+
+struct ResultSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<COleVariant>> rows;
+};
+
+// The outcome of one statement text or procedure call.
+struct ExecResult {
+    bool hasResult = false;  // a statement returned columns
+    ResultSet result;
+    long recordsAffected = 0;
+};
+
+// One argument of a procedure call.
+struct ProcArg {
+    CString name;
+    COleVariant value;
+    int direction = adParamInput;
+    int type = adEmpty;
+    long size = 0;
+};
+
+// An open engine connection. Statement texts are the system's (SQL Server
+// dialect, cp1254); internal statements are written by this layer for the
+// engine itself and take '?' parameters.
+class Session {
+public:
+    virtual ~Session() = default;
+    virtual ExecResult ExecuteText(const CString& text) = 0;
+    virtual ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) = 0;
+    virtual long ExecuteInternal(const CString& sql, const std::vector<COleVariant>& params,
+                                 const std::vector<int>& paramTypes) = 0;
+    // Re-reads a row just inserted into a table (identity and defaults), when
+    // the engine can tell which row it was.
+    virtual bool ReadInserted(const CString& table, const std::vector<CString>& columns,
+                              std::vector<COleVariant>& values) = 0;
+    virtual std::vector<CString> KeyColumns(const CString& table) = 0;
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual void SetTimeout(long seconds) = 0;
+    virtual ResultSet Schema(int schema) = 0;
+    // Closes the connection for its owner: an open transaction is rolled back
+    // and the connection goes back to the pool or away.
+    virtual void Release() = 0;
+};
+
+std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
+                                     long timeoutSeconds);
+
+struct ConnectionCore {
+    std::unique_ptr<Session> session;
+    CString connectionString;
+    long cursorLocation = adUseServer;
+    long commandTimeout = 30;
+    long connectionTimeout = 15;
+    bool inTrans = false;
+    ErrorsPtr errors;
+};
+
+struct RowData {
+    std::vector<COleVariant> values;
+    std::vector<COleVariant> original;
+    bool deleted = false;
+    long id = 0;
+};
+
+// Rows shared by a recordset and its clones.
+struct RowStore {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::shared_ptr<RowData>> rows;
+    long nextId = 1;
+    CString table;            // the one base table of an updatable result
+    std::vector<int> keys;    // result columns that locate a row for write-back
+    bool updatable = false;
+};
+
+struct RecordsetCore {
+    long state = adStateClosed;
+    CString source;
+    long cursorType = adOpenForwardOnly;
+    long lockType = adLockReadOnly;
+    long cursorLocation = adUseServer;
+    long options = adCmdUnknown;
+    _ConnectionPtr connection;
+    bool fromFile = false;
+    CString filePath;
+
+    std::shared_ptr<RowStore> store;
+    std::vector<std::shared_ptr<RowData>> view;
+    long pos = 0;  // index in view; -1 before the first, view.size() after the last
+    CString sort;
+    COleVariant filter;
+
+    long editMode = adEditNone;
+    std::vector<COleVariant> buffer;
+    std::vector<bool> dirty;
+
+    int chunkField = -1;
+    long chunkRow = -1;
+    size_t chunkOffset = 0;
+    int appendField = -1;
+
+    // Helpers of the recordset, shared with Field.
+    void RequireOpen() const;
+    void RequireCurrent() const;
+    int ColumnIndex(const COleVariant& index) const;
+    const std::vector<COleVariant>& CurrentValues() const;
+    void SetValue(int column, const COleVariant& value);
+    void Load(ExecResult&& r, Session* session);
+    void RebuildView();
+    long VisibleCount() const;
+};
+
+// Throws the error of ADO itself (the provider's errors come from the engines).
+[[noreturn]] void ThrowAdo(HRESULT hr, const char* description);
+[[noreturn]] void ThrowProvider(const char* description);
+// A failure of the connection itself; the description always has "Connection".
+[[noreturn]] void ThrowConnection(const char* description);
+
+// ---- shared helpers ----
+CString Upper(const CString& s);
+bool StartsWithKeyword(const CString& text, const char* keyword);
+// "EXEC dbo.[NAME] 1, 'x', NULL" -> name and argument values; false when the
+// text is not such a call.
+bool ParseExecCall(const CString& text, CString& name, std::vector<COleVariant>& args, CString& error);
+// The type code of an options argument (adCmdText, adCmdTable, ...).
+long CommandTypeOf(long options);
+// Texts of exactly "YYYY-MM-DD HH:MM:SS"; with loose, also a date alone and
+// fractions of seconds or a 'T'.
+bool ParseIsoDate(const char* text, bool loose, DATE& out);
+CString FormatIsoDate(DATE d);
+// The value converted to the column's ADO type, as assigning Field.Value does.
+bool CoerceToType(const COleVariant& in, int adoType, BYTE scale, COleVariant& out);
+DECIMAL DecimalFromText(const char* text, bool& ok);
+CString DecimalToText(const DECIMAL& d);
+DECIMAL DecimalFromDouble(double d, int scale);
+DECIMAL DecimalFromInt64(long long v);
+VARTYPE VarTypeOf(int adoType);
+// Fills in type, sizes and attributes of a column from a declared type
+// ("VARCHAR(50)", "MONEY", ...); false when the declaration names no type it knows.
+bool ColumnFromDeclaredType(const CString& declared, ColumnInfo& c);
+void SetDefaultSizes(ColumnInfo& c);
+// The single table a query reads ("SELECT ... FROM T WHERE ..."), empty otherwise.
+CString SingleTableOf(const CString& sql);
+CString StripName(const CString& name);
+
+// Persisted XML.
+void SaveXml(const RowStore& store, const std::vector<std::shared_ptr<RowData>>& rows, const char* path);
+void LoadXml(const char* path, ResultSet& out);
+}  // namespace mexor_ado

@@ -1,0 +1,642 @@
+// The embedded engine: one SQLite file per database name under the data root.
+#include "AdoInternal.h"
+#include "Procedures.h"
+#include "SqlDialect.h"
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace mexor_ado {
+namespace {
+
+struct Pooled {
+    sqlite3* db;
+    dev_t dev;
+    ino_t ino;
+};
+
+std::mutex& PoolMutex() { static std::mutex m; return m; }
+std::map<std::string, std::vector<Pooled>>& Pool() { static std::map<std::string, std::vector<Pooled>> p; return p; }
+
+bool PlainName(const char* name) {
+    if (!name || !*name) return false;
+    for (const char* p = name; *p; ++p)
+        if (!(cp1254::IsAsciiLetter(*p) || (*p >= '0' && *p <= '9') || *p == '_' || *p == '-')) return false;
+    return true;
+}
+
+bool Identity(const std::string& path, dev_t& dev, ino_t& ino) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+// The errors of SQLite that mean the file itself is gone or unusable.
+bool IsConnectionFailure(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN: case SQLITE_IOERR: case SQLITE_NOTADB: case SQLITE_CORRUPT: return true;
+    default: return false;
+    }
+}
+
+CString Utf8To1254(const char* s) { return CString(cp1254::FromUtf8(s ? s : "")); }
+
+CString QuoteIdent(const CString& name) {
+    CString q(name);
+    q.Replace("\"", "\"\"");
+    return "\"" + q + "\"";
+}
+
+struct RawValue {
+    int type = SQLITE_NULL;
+    long long i = 0;
+    double d = 0;
+    std::string bytes;
+};
+
+long TextLength(const std::string& utf8) { return (long)cp1254::FromUtf8(utf8).size(); }
+
+COleVariant RawToText(const RawValue& r) {
+    switch (r.type) {
+    case SQLITE_INTEGER: { CString s; s.Format("%lld", r.i); return COleVariant(s); }
+    case SQLITE_FLOAT: { CString s; s.Format("%.15g", r.d); return COleVariant(s); }
+    default: return COleVariant(Utf8To1254(r.bytes.c_str()));
+    }
+}
+
+// A stored value read as the declared type of its column; a value that does
+// not fit keeps its own form rather than being lost.
+COleVariant ConvertTyped(const RawValue& r, const ColumnInfo& c) {
+    if (r.type == SQLITE_NULL) return COleVariant::Null();
+    VARTYPE vt = VarTypeOf(c.adoType);
+    if (vt == (VT_ARRAY | VT_UI1)) return COleVariant::Bytes(r.bytes.data(), r.bytes.size());
+    if (vt == VT_BSTR) {
+        if (r.type == SQLITE_BLOB) return COleVariant(Utf8To1254(r.bytes.c_str()));
+        return RawToText(r);
+    }
+    if (vt == VT_DATE) {
+        if (r.type == SQLITE_TEXT) {
+            DATE d;
+            if (ParseIsoDate(r.bytes.c_str(), true, d)) return COleVariant(COleDateTime(d));
+            return RawToText(r);
+        }
+        return COleVariant(COleDateTime(r.type == SQLITE_INTEGER ? (double)r.i : r.d));
+    }
+    COleVariant v;
+    if (r.type == SQLITE_INTEGER) v = COleVariant((LONGLONG)r.i, (VARTYPE)VT_I8);
+    else if (r.type == SQLITE_FLOAT) v = COleVariant(r.d);
+    else {
+        // Numeric text in a numeric column (SQLite keeps what does not convert).
+        v = RawToText(r);
+        if (vt == VT_BOOL) {
+            CString t = Upper(v.strVal);
+            if (t == "1" || t == "TRUE") return COleVariant(true);
+            if (t == "0" || t == "FALSE") return COleVariant(false);
+        }
+    }
+    if (vt == VT_BOOL) {
+        if (v.vt == (VARTYPE)VT_I8) return COleVariant(v.llVal != 0);
+        if (v.vt == VT_R8) return COleVariant(v.dblVal != 0);
+    }
+    if (vt == VT_CY && v.vt == (VARTYPE)VT_I8) {
+        CY cy;
+        cy.int64 = v.llVal * 10000;
+        return COleVariant(COleCurrency(cy));
+    }
+    if (vt == VT_DECIMAL && v.vt == (VARTYPE)VT_I8) {
+        DECIMAL d = DecimalFromInt64(v.llVal);
+        return COleVariant(d);
+    }
+    if ((vt == VT_I4 || vt == VT_I2 || vt == VT_UI1) && v.vt == (VARTYPE)VT_I8) {
+        long long lo = vt == VT_I4 ? INT32_MIN : vt == VT_I2 ? INT16_MIN : 0;
+        long long hi = vt == VT_I4 ? INT32_MAX : vt == VT_I2 ? INT16_MAX : 255;
+        if (v.llVal < lo || v.llVal > hi) return v;  // wider than declared: keep it whole
+    }
+    COleVariant out;
+    if (CoerceToType(v, c.adoType, c.scale, out)) return out;
+    return v;
+}
+
+bool FitsInt32(long long v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// A column without a declared type takes its type from its values.
+void TypeFromValues(ColumnInfo& c, const std::vector<std::vector<RawValue>>& rows, size_t col) {
+    bool anyInt = false, anyFloat = false, anyText = false, anyBlob = false, allDates = true, allFit = true;
+    long maxLen = 0;
+    for (const auto& row : rows) {
+        const RawValue& r = row[col];
+        switch (r.type) {
+        case SQLITE_INTEGER: anyInt = true; allFit = allFit && FitsInt32(r.i); allDates = false; break;
+        case SQLITE_FLOAT: anyFloat = true; allDates = false; break;
+        case SQLITE_TEXT: {
+            anyText = true;
+            DATE d;
+            if (!ParseIsoDate(r.bytes.c_str(), false, d)) allDates = false;
+            maxLen = std::max(maxLen, TextLength(r.bytes));
+            break;
+        }
+        case SQLITE_BLOB: anyBlob = true; allDates = false; maxLen = std::max(maxLen, (long)r.bytes.size()); break;
+        default: break;
+        }
+    }
+    if (anyText && !anyInt && !anyFloat && !anyBlob && allDates) c.adoType = adDBTimeStamp;
+    else if (anyText || (anyBlob && (anyInt || anyFloat))) c.adoType = adVarChar;
+    else if (anyBlob) c.adoType = adLongVarBinary;
+    else if (anyFloat) c.adoType = adDouble;
+    else if (anyInt && !allFit) c.adoType = adBigInt;
+    else c.adoType = adInteger;
+    SetDefaultSizes(c);
+    if (c.adoType == adVarChar) c.definedSize = maxLen > 0 ? maxLen : 1;
+    c.attributes |= adFldIsNullable | adFldMayBeNull;
+}
+
+class SqliteSession : public Session {
+public:
+    SqliteSession(sqlite3* db, std::string key, std::string path, CString name, dev_t dev, ino_t ino)
+        : m_db(db), m_key(std::move(key)), m_path(std::move(path)), m_name(name), m_dev(dev), m_ino(ino) {}
+    ~SqliteSession() override {
+        if (m_db) sqlite3_close_v2(m_db);
+    }
+
+    ExecResult ExecuteText(const CString& text) override {
+        CheckAlive();
+        if (StartsWithKeyword(text, "EXEC") || StartsWithKeyword(text, "EXECUTE")) return RunExec(text);
+        std::string rewritten, error;
+        if (!mexor_sql::RewriteForSqlite(text.str(), rewritten, error)) ThrowProvider(error.c_str());
+        return RunBatch(rewritten);
+    }
+
+    ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) override {
+        CheckAlive();
+        std::vector<COleVariant> values;
+        for (const ProcArg& a : args) values.push_back(a.value);
+        ExecResult r = CallProcedure(name, values, &returnValue);
+        for (size_t i = 0; i < args.size() && i < values.size(); ++i)
+            if (args[i].direction == adParamOutput || args[i].direction == adParamInputOutput) args[i].value = values[i];
+        return r;
+    }
+
+    long ExecuteInternal(const CString& sql, const std::vector<COleVariant>& params,
+                         const std::vector<int>& paramTypes) override {
+        CheckAlive();
+        std::string utf8 = cp1254::ToUtf8(sql.str());
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, utf8.c_str(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) Fail(rc);
+        for (size_t i = 0; i < params.size(); ++i) Bind(st, (int)i + 1, params[i]);
+        rc = sqlite3_step(st);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) Fail(rc);
+        return sqlite3_changes(m_db);
+    }
+
+    bool ReadInserted(const CString& table, const std::vector<CString>& columns,
+                      std::vector<COleVariant>& values) override {
+        long long rowid = sqlite3_last_insert_rowid(m_db);
+        CString sql = "SELECT ";
+        for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdent(columns[i]);
+        sql += " FROM " + QuoteIdent(table) + " WHERE rowid = ?";
+        std::string utf8 = cp1254::ToUtf8(sql.str());
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, utf8.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;  // a table without rowid: the values stay as written
+        }
+        sqlite3_bind_int64(st, 1, rowid);
+        ResultSet rs = ReadRows(st);
+        if (rs.rows.size() != 1) return false;
+        values = rs.rows[0];
+        return true;
+    }
+
+    std::vector<CString> KeyColumns(const CString& table) override {
+        std::vector<std::pair<int, CString>> keys;
+        std::string sql = "PRAGMA table_info(" + cp1254::ToUtf8(QuoteIdent(table).str()) + ")";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                int pk = sqlite3_column_int(st, 5);
+                if (pk > 0) keys.emplace_back(pk, Utf8To1254((const char*)sqlite3_column_text(st, 1)));
+            }
+        }
+        sqlite3_finalize(st);
+        std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<CString> out;
+        for (auto& k : keys) out.push_back(k.second);
+        return out;
+    }
+
+    void Begin() override { Simple("BEGIN"); }
+    void Commit() override { Simple("COMMIT"); }
+    void Rollback() override { Simple("ROLLBACK"); }
+
+    void SetTimeout(long seconds) override {
+        // 0 is "no limit" for ADO; SQLite takes milliseconds in an int.
+        long ms = seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000;
+        sqlite3_busy_timeout(m_db, (int)ms);
+    }
+
+    ResultSet Schema(int schema) override {
+        CheckAlive();
+        if (schema == adSchemaTables) {
+            ExecResult r = RunBatch(
+                "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
+                "CASE type WHEN 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE FROM sqlite_master "
+                "WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
+            return std::move(r.result);
+        }
+        if (schema == adSchemaColumns) {
+            ExecResult r = RunBatch(
+                "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, "
+                "p.cid + 1 AS ORDINAL_POSITION, CASE p.\"notnull\" WHEN 0 THEN 1 ELSE 0 END AS IS_NULLABLE, "
+                "0 AS DATA_TYPE, 0 AS CHARACTER_MAXIMUM_LENGTH, p.type AS TYPE_NAME "
+                "FROM sqlite_master m, pragma_table_info(m.name) p "
+                "WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.name, p.cid");
+            for (auto& row : r.result.rows) {
+                ColumnInfo c;
+                COleVariant type = row[8];
+                if (type.vt == VT_BSTR && ColumnFromDeclaredType(type.strVal, c)) {
+                    row[6] = COleVariant((int)c.adoType);
+                    if (!(c.attributes & adFldFixed) || c.adoType == adChar || c.adoType == adWChar)
+                        row[7] = COleVariant((int)c.definedSize);
+                }
+            }
+            return std::move(r.result);
+        }
+        ThrowAdo(ADO_E_FEATURENOTAVAILABLE, "Object or provider is not capable of performing requested operation.");
+    }
+
+    void Release() override {
+        if (!m_db) return;
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        dev_t dev;
+        ino_t ino;
+        bool same = !m_broken && Identity(m_path, dev, ino) && dev == m_dev && ino == m_ino;
+        if (same && sqlite3_get_autocommit(m_db)) {
+            std::lock_guard<std::mutex> lock(PoolMutex());
+            Pool()[m_key].push_back(Pooled{m_db, m_dev, m_ino});
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    // A database file removed or replaced under an open connection would go
+    // on working on the old inode; the system must see the loss instead.
+    void CheckAlive() {
+        dev_t dev;
+        ino_t ino;
+        if (m_broken || !Identity(m_path, dev, ino) || dev != m_dev || ino != m_ino) {
+            m_broken = true;
+            CString d;
+            d.Format("[SQLite][ConnectionRead] General network error: the database '%s' can no longer be reached.",
+                     m_name);
+            ThrowConnection(d);
+        }
+    }
+
+    [[noreturn]] void Fail(int rc) {
+        CString msg = Utf8To1254(sqlite3_errmsg(m_db));
+        if (IsConnectionFailure(rc)) {
+            m_broken = true;
+            CString d;
+            d.Format("[SQLite][ConnectionRead] %s", msg);
+            ThrowConnection(d);
+        }
+        ThrowProvider(msg);
+    }
+
+    void Simple(const char* sql) {
+        CheckAlive();
+        int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) Fail(rc);
+    }
+
+    void Bind(sqlite3_stmt* st, int i, const COleVariant& v) {
+        switch (v.vt) {
+        case VT_EMPTY: case VT_NULL: sqlite3_bind_null(st, i); break;
+        case VT_I2: sqlite3_bind_int(st, i, v.iVal); break;
+        case VT_I4: case VT_INT: sqlite3_bind_int(st, i, v.lVal); break;
+        case VT_UI1: sqlite3_bind_int(st, i, v.bVal); break;
+        case VT_UI4: case VT_UINT: sqlite3_bind_int64(st, i, v.ulVal); break;
+        case VT_I8: case VT_I1: case VT_UI2: case VT_UI8: sqlite3_bind_int64(st, i, v.llVal); break;
+        case VT_R4: sqlite3_bind_double(st, i, v.fltVal); break;
+        case VT_R8: sqlite3_bind_double(st, i, v.dblVal); break;
+        case VT_CY:
+            if (v.cyVal.int64 % 10000 == 0) sqlite3_bind_int64(st, i, v.cyVal.int64 / 10000);
+            else sqlite3_bind_double(st, i, (double)v.cyVal.int64 / 10000.0);
+            break;
+        case VT_DECIMAL:
+            if (v.decVal.scale == 0 && v.decVal.Hi32 == 0 && v.decVal.Lo64 <= (ULONGLONG)INT64_MAX)
+                sqlite3_bind_int64(st, i, (v.decVal.sign & DECIMAL_NEG) ? -(long long)v.decVal.Lo64 : (long long)v.decVal.Lo64);
+            else
+                sqlite3_bind_double(st, i, v.decVal.ToDouble());
+            break;
+        case VT_BOOL: sqlite3_bind_int(st, i, v.boolVal ? 1 : 0); break;
+        case VT_DATE: {
+            std::string s = FormatIsoDate(v.date).str();
+            sqlite3_bind_text(st, i, s.c_str(), (int)s.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case VT_BSTR: {
+            std::string s = cp1254::ToUtf8(v.strVal.str());
+            sqlite3_bind_text(st, i, s.c_str(), (int)s.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (v.IsBytes()) sqlite3_bind_blob(st, i, v.arrayVal.data(), (int)v.arrayVal.size(), SQLITE_TRANSIENT);
+            else ThrowAdo(DISP_E_TYPEMISMATCH, "Type mismatch.");
+        }
+    }
+
+    // Steps the statement to its end and returns its rows; finalizes it.
+    ResultSet ReadRows(sqlite3_stmt* st) {
+        ResultSet rs;
+        int n = sqlite3_column_count(st);
+        std::vector<bool> declared((size_t)n, false);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            c.name = Utf8To1254(sqlite3_column_name(st, i));
+            const char* decl = sqlite3_column_decltype(st, i);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            if (decl && ColumnFromDeclaredType(CString(decl), c)) declared[(size_t)i] = true;
+            if (table && origin) {
+                c.baseTable = Utf8To1254(table);
+                c.baseColumn = Utf8To1254(origin);
+                const char* dt = nullptr;
+                const char* coll = nullptr;
+                int notNull = 0, pk = 0, autoinc = 0;
+                if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(st, i), table, origin, &dt,
+                                                  &coll, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                    if (!notNull) c.attributes |= adFldIsNullable | adFldMayBeNull;
+                    c.key = pk != 0;
+                    if (pk) c.attributes |= adFldKeyColumn;
+                    c.autoIncrement = autoinc || (pk && dt && strcasecmp(dt, "INTEGER") == 0);
+                }
+            } else if (declared[(size_t)i]) {
+                c.attributes |= adFldIsNullable | adFldMayBeNull;
+            }
+            rs.columns.push_back(c);
+        }
+        std::vector<std::vector<RawValue>> raw;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<RawValue> row((size_t)n);
+            for (int i = 0; i < n; ++i) {
+                RawValue& r = row[(size_t)i];
+                r.type = sqlite3_column_type(st, i);
+                if (r.type == SQLITE_INTEGER) r.i = sqlite3_column_int64(st, i);
+                else if (r.type == SQLITE_FLOAT) r.d = sqlite3_column_double(st, i);
+                else if (r.type == SQLITE_TEXT)
+                    r.bytes.assign((const char*)sqlite3_column_text(st, i), (size_t)sqlite3_column_bytes(st, i));
+                else if (r.type == SQLITE_BLOB) {
+                    const void* b = sqlite3_column_blob(st, i);
+                    r.bytes.assign((const char*)b, (size_t)sqlite3_column_bytes(st, i));
+                }
+            }
+            raw.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) Fail(rc);
+        for (int i = 0; i < n; ++i)
+            if (!declared[(size_t)i]) TypeFromValues(rs.columns[(size_t)i], raw, (size_t)i);
+        rs.rows.reserve(raw.size());
+        for (auto& row : raw) {
+            std::vector<COleVariant> values((size_t)n);
+            for (int i = 0; i < n; ++i) {
+                const ColumnInfo& c = rs.columns[(size_t)i];
+                if (declared[(size_t)i]) values[(size_t)i] = ConvertTyped(row[(size_t)i], c);
+                else {
+                    COleVariant v = ConvertTyped(row[(size_t)i], c);
+                    values[(size_t)i] = v;
+                }
+            }
+            rs.rows.push_back(std::move(values));
+        }
+        return rs;
+    }
+
+    ExecResult RunBatch(const std::string& sqliteText) {
+        ExecResult out;
+        std::string utf8 = cp1254::ToUtf8(sqliteText);
+        const char* tail = utf8.c_str();
+        while (*tail) {
+            const char* p = tail;
+            while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';') ++p;
+            if (!*p) break;
+            if (StartsWithKeyword(CString(p), "EXEC") || StartsWithKeyword(CString(p), "EXECUTE")) {
+                const char* end = StatementEnd(p);
+                ExecResult r = RunExec(Utf8To1254(std::string(p, (size_t)(end - p)).c_str()));
+                if (r.hasResult) { out.hasResult = true; out.result = std::move(r.result); }
+                out.recordsAffected += r.recordsAffected;
+                tail = *end ? end + 1 : end;
+                continue;
+            }
+            sqlite3_stmt* st = nullptr;
+            const char* next = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, p, -1, &st, &next);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                Fail(rc);
+            }
+            tail = next;
+            if (!st) continue;
+            bool writes = !sqlite3_stmt_readonly(st);
+            if (sqlite3_column_count(st) > 0) {
+                out.result = ReadRows(st);
+                out.hasResult = true;
+            } else {
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE) Fail(rc);
+            }
+            if (writes) out.recordsAffected += sqlite3_changes(m_db);
+        }
+        return out;
+    }
+
+    static const char* StatementEnd(const char* p) {
+        char quote = 0;
+        for (; *p; ++p) {
+            if (quote) {
+                if (*p == quote) quote = 0;
+            } else if (*p == '\'' || *p == '"') {
+                quote = *p;
+            } else if (*p == '[') {
+                quote = ']';
+            } else if (*p == ';') {
+                break;
+            }
+        }
+        return p;
+    }
+
+    ExecResult RunExec(const CString& text) {
+        CString name, error;
+        std::vector<COleVariant> args;
+        if (!ParseExecCall(text, name, args, error)) ThrowProvider(error);
+        return CallProcedure(name, args, nullptr);
+    }
+
+    ExecResult CallProcedure(const CString& name, std::vector<COleVariant>& args, COleVariant* returnValue) {
+        mexor_sql::Procedure proc;
+        if (!mexor_sql::FindProcedure(name.str(), &proc)) {
+            CString d;
+            d.Format("Could not find stored procedure '%s'.", name);
+            ThrowProvider(d);
+        }
+        mexor_sql::ProcedureResult pr;
+        std::string error;
+        bool ok = proc(m_db, args, pr, error);
+        if (!ok) {
+            if (error.empty()) error = "The procedure failed.";
+            ThrowProvider(error.c_str());
+        }
+        if (returnValue) *returnValue = pr.returnValue;
+        ExecResult out;
+        if (pr.columnNames.empty()) return out;
+        out.hasResult = true;
+        for (size_t i = 0; i < pr.columnNames.size(); ++i) {
+            ColumnInfo c;
+            c.name = pr.columnNames[i];
+            c.attributes |= adFldIsNullable | adFldMayBeNull;
+            if (i < pr.columnTypes.size()) {
+                c.adoType = pr.columnTypes[i];
+            } else {
+                c.adoType = adInteger;
+                for (auto& row : pr.rows) {
+                    if (i >= row.size() || row[i].vt == VT_NULL || row[i].vt == VT_EMPTY) continue;
+                    switch (row[i].vt) {
+                    case VT_I2: c.adoType = adSmallInt; break;
+                    case VT_UI1: c.adoType = adUnsignedTinyInt; break;
+                    case VT_I8: c.adoType = adBigInt; break;
+                    case VT_R4: c.adoType = adSingle; break;
+                    case VT_R8: c.adoType = adDouble; break;
+                    case VT_CY: c.adoType = adCurrency; break;
+                    case VT_DATE: c.adoType = adDBTimeStamp; break;
+                    case VT_BOOL: c.adoType = adBoolean; break;
+                    case VT_DECIMAL: c.adoType = adNumeric; break;
+                    case VT_BSTR: c.adoType = adVarChar; break;
+                    default: c.adoType = row[i].IsBytes() ? adLongVarBinary : adInteger;
+                    }
+                    break;
+                }
+            }
+            SetDefaultSizes(c);
+            if (c.adoType == adVarChar) {
+                long n = 1;
+                for (auto& row : pr.rows)
+                    if (i < row.size() && row[i].vt == VT_BSTR) n = std::max(n, (long)row[i].strVal.GetLength());
+                c.definedSize = n;
+            }
+            out.result.columns.push_back(c);
+        }
+        for (auto& row : pr.rows) {
+            std::vector<COleVariant> values(pr.columnNames.size(), COleVariant::Null());
+            for (size_t i = 0; i < values.size() && i < row.size(); ++i) {
+                COleVariant v;
+                values[i] = CoerceToType(row[i], out.result.columns[i].adoType, out.result.columns[i].scale, v) ? v : row[i];
+            }
+            out.result.rows.push_back(std::move(values));
+        }
+        return out;
+    }
+
+    sqlite3* m_db;
+    std::string m_key;
+    std::string m_path;
+    CString m_name;
+    dev_t m_dev;
+    ino_t m_ino;
+    bool m_broken = false;
+};
+
+void Configure(sqlite3* db, const CString& name) {
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        CString d;
+        d.Format("[SQLite][ConnectionOpen] Cannot open the database '%s': %s", name, Utf8To1254(sqlite3_errmsg(db)));
+        sqlite3_close_v2(db);
+        ThrowConnection(d);
+    }
+    mexor_sql::RegisterSqliteExtensions(db);
+}
+}  // namespace
+
+CString EmbeddedDatabasePath(const char* databaseName) {
+    if (!PlainName(databaseName)) return CString();
+    return mexor_paths::Root() + "/data/" + databaseName + ".db";
+}
+
+BOOL CreateEmbeddedDatabase(const char* databaseName) {
+    CString path = EmbeddedDatabasePath(databaseName);
+    if (path.IsEmpty() || !mexor_paths::EnsureParent(path)) return FALSE;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
+}
+
+void ClearConnectionPool() {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    for (auto& kv : Pool())
+        for (auto& p : kv.second) sqlite3_close_v2(p.db);
+    Pool().clear();
+}
+
+int PooledConnectionCount(const char* connectionString) {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    auto it = Pool().find(connectionString ? connectionString : "");
+    return it == Pool().end() ? 0 : (int)it->second.size();
+}
+
+std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& databaseName, long timeoutSeconds) {
+    CString path = EmbeddedDatabasePath(databaseName);
+    if (path.IsEmpty()) {
+        CString d;
+        d.Format("[SQLite][ConnectionOpen] Cannot open database \"%s\" requested by the login: the name must be a "
+                 "plain database name.", databaseName);
+        ThrowConnection(d);
+    }
+    std::string p = path.str();
+    dev_t dev;
+    ino_t ino;
+    bool exists = Identity(p, dev, ino);
+    {
+        std::lock_guard<std::mutex> lock(PoolMutex());
+        auto it = Pool().find(key.str());
+        while (it != Pool().end() && !it->second.empty()) {
+            Pooled pooled = it->second.back();
+            it->second.pop_back();
+            if (exists && pooled.dev == dev && pooled.ino == ino) {
+                auto s = std::make_unique<SqliteSession>(pooled.db, key.str(), p, databaseName, dev, ino);
+                s->SetTimeout(timeoutSeconds);
+                return s;
+            }
+            sqlite3_close_v2(pooled.db);
+        }
+    }
+    sqlite3* db = nullptr;
+    int rc = exists ? sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) : SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK || !Identity(p, dev, ino)) {
+        CString d;
+        d.Format("[SQLite][ConnectionOpen (sqlite3_open_v2()).] Cannot open database \"%s\": %s", databaseName,
+                 db ? Utf8To1254(sqlite3_errmsg(db)) : CString("the database does not exist"));
+        if (db) sqlite3_close_v2(db);
+        ThrowConnection(d);
+    }
+    Configure(db, databaseName);
+    auto s = std::make_unique<SqliteSession>(db, key.str(), p, databaseName, dev, ino);
+    s->SetTimeout(timeoutSeconds);
+    return s;
+}
+}  // namespace mexor_ado
