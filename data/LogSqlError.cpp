@@ -4,6 +4,6 @@
 // what went wrong; the recording fills this in.
 BOOL LogSqlError(CString sql, CString message) {
     (void)sql;
-    AfxMessageBox(message);
+    AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return TRUE;
 }
