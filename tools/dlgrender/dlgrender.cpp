@@ -1,0 +1,79 @@
+// dlgrender [--expect N] OUTDIR module...
+// Loads each deliverable (".\X.dll"; the program's own resources are linked
+// into this tool) and renders every dialog template it registered to
+// OUTDIR/<module>/<dialog>.png. Exits non-zero when a module cannot be loaded,
+// a template cannot be rendered, or the count differs from --expect.
+#include "Render.h"
+#include "platform/afx/Resources.h"
+#include "platform/system/Module.h"
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+HINSTANCE FindModule(const CString& name) {
+    for (const AfxResourceModule& m : AfxResourceModules())
+        if (m.name == name) return m.module;
+    return nullptr;
+}
+
+std::string Label(const DialogTemplate& d) {
+    return d.name.IsEmpty() ? std::to_string(d.id) : std::string(d.name.str());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int expect = -1;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--expect" && i + 1 < argc) expect = atoi(argv[++i]);
+        else args.push_back(a);
+    }
+    if (args.size() < 2) {
+        fprintf(stderr, "usage: dlgrender [--expect N] OUTDIR module...\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int rendered = 0, failed = 0;
+    for (size_t i = 1; i < args.size(); ++i) {
+        CString name = args[i].c_str();
+        HINSTANCE module = FindModule(name);
+        if (!module && name != DLGRENDER_PROGRAM) {  // the program's resources are linked in, or it has none
+            if (!LoadLibrary(".\\" + name + ".dll")) {
+                fprintf(stderr, "dlgrender: %s: cannot load: %s\n", name.GetString(), GetModuleLoadError().GetString());
+                ++failed;
+                continue;
+            }
+            module = FindModule(name);
+        }
+        std::vector<const DialogTemplate*> dialogs;
+        if (module) dialogs = AfxDialogTemplates(module);
+        std::string folder = args[0] + "/" + name.str();
+        if (!dialogs.empty() && !QDir().mkpath(QString::fromStdString(folder))) {
+            fprintf(stderr, "dlgrender: cannot create %s\n", folder.c_str());
+            return 1;
+        }
+        int count = 0;
+        for (const DialogTemplate* d : dialogs) {
+            std::string error;
+            if (RenderDialogTemplate(*d, module, folder + "/" + Label(*d) + ".png", error)) {
+                ++count;
+            } else {
+                fprintf(stderr, "dlgrender: %s: dialog %s cannot be rendered: %s\n", name.GetString(), Label(*d).c_str(),
+                        error.c_str());
+                ++failed;
+            }
+        }
+        printf("%s: %d dialog(s) rendered to %s\n", name.GetString(), count, folder.c_str());
+        rendered += count;
+    }
+    if (expect >= 0 && rendered != expect) {
+        fprintf(stderr, "dlgrender: %d dialog(s) rendered, %d expected\n", rendered, expect);
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
