@@ -1,12 +1,74 @@
 #include "../SqlDialect.h"
+#include "Functions.h"
+#include "DatabaseProcedures.h"
+#include "Translator.h"
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
-// Until the dialect rewrite is in place, statements pass unchanged and SQLite
-// gets no extensions of its own.
 namespace mexor_sql {
+namespace {
+struct Rewritten {
+    bool ok;
+    std::string text;  // the SQLite statements, or the error
+};
+
+// Statements repeat with the same text (list screens refresh, lookups), but
+// texts carry their literals, so the cache is bounded and starts afresh when
+// it is full.
+class RewriteCache {
+public:
+    bool Find(const std::string& key, Rewritten& out) {
+        std::shared_lock<std::shared_mutex> lock(mutex_);
+        auto it = map_.find(key);
+        if (it == map_.end()) return false;
+        out = it->second;
+        return true;
+    }
+    void Store(const std::string& key, const Rewritten& value) {
+        std::unique_lock<std::shared_mutex> lock(mutex_);
+        if (map_.size() >= kCapacity) map_.clear();
+        map_.emplace(key, value);
+    }
+
+private:
+    static const size_t kCapacity = 4096;
+    std::shared_mutex mutex_;
+    std::unordered_map<std::string, Rewritten> map_;
+};
+
+RewriteCache& Cache() {
+    static RewriteCache cache;
+    return cache;
+}
+}  // namespace
+
 bool RewriteForSqlite(const std::string& sqlServerText, std::string& sqliteText, std::string& error) {
-    sqliteText = sqlServerText;
+    Rewritten r;
+    if (!Cache().Find(sqlServerText, r)) {
+        std::vector<std::string> statements;
+        std::string message;
+        r.ok = TranslateBatch(sqlServerText, statements, message);
+        if (r.ok) {
+            for (size_t i = 0; i < statements.size(); ++i) r.text += (i ? ";\n" : "") + statements[i];
+        } else {
+            r.text = message;
+        }
+        Cache().Store(sqlServerText, r);
+    }
+    if (!r.ok) {
+        sqliteText.clear();
+        error = r.text;
+        return false;
+    }
+    sqliteText = r.text;
     error.clear();
     return true;
 }
-void RegisterSqliteExtensions(sqlite3*) {}
+
+void RegisterSqliteExtensions(sqlite3* db) {
+    static std::once_flag procedures;
+    std::call_once(procedures, RegisterDatabaseProcedures);
+    RegisterFunctions(db);
+}
 }

@@ -1,0 +1,58 @@
+#include "db/Schema.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/base/CodePage.h"
+#include <sqlite3.h>
+#include <sstream>
+
+namespace mexor_db {
+std::vector<std::string> SplitBatches(const std::string& text) {
+    std::vector<std::string> batches;
+    std::string current, line;
+    std::istringstream in(text);
+    auto flush = [&] {
+        if (current.find_first_not_of(" \t\r\n") != std::string::npos) batches.push_back(current);
+        current.clear();
+    };
+    while (std::getline(in, line)) {
+        size_t a = line.find_first_not_of(" \t\r"), b = line.find_last_not_of(" \t\r");
+        if (a != std::string::npos && b - a == 1 && (line[a] == 'G' || line[a] == 'g') &&
+            (line[a + 1] == 'O' || line[a + 1] == 'o')) {
+            flush();
+            continue;
+        }
+        current += line;
+        current += '\n';
+    }
+    flush();
+    return batches;
+}
+
+namespace {
+bool Exec(sqlite3* db, const std::string& utf8, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, utf8.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+}  // namespace
+
+bool ApplySchema(sqlite3* db, std::string& error) {
+    // The schema's collation and defaults need the extensions on this connection.
+    mexor_sql::RegisterSqliteExtensions(db);
+    if (!Exec(db, "BEGIN", error)) return false;
+    for (const SchemaSource& source : SchemaSources()) {
+        for (const std::string& batch : SplitBatches(source.text)) {
+            std::string sqlite, why;
+            bool ok = mexor_sql::RewriteForSqlite(batch, sqlite, why) && Exec(db, cp1254::ToUtf8(sqlite), why);
+            if (!ok) {
+                std::string ignored;
+                Exec(db, "ROLLBACK", ignored);
+                error = std::string(source.subsystem) + ".sql: " + why + "\n" + batch;
+                return false;
+            }
+        }
+    }
+    return Exec(db, "COMMIT", error);
+}
+}

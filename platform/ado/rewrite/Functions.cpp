@@ -1,0 +1,685 @@
+#include "Functions.h"
+#include "DateValue.h"
+#include "Translator.h"
+#include "TurkishText.h"
+#include "platform/base/AfxBase.h"
+#include <sqlite3.h>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+namespace mexor_sql {
+namespace {
+using turkish::Decode;
+using turkish::Encode;
+
+std::string Text(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? std::string((const char*)t, (size_t)sqlite3_value_bytes(v)) : std::string();
+}
+
+std::u32string Chars(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? Decode((const char*)t, (size_t)sqlite3_value_bytes(v)) : std::u32string();
+}
+
+bool AnyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i) if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+    sqlite3_result_text(ctx, s.data(), (int)s.size(), SQLITE_TRANSIENT);
+}
+
+void ResultChars(sqlite3_context* ctx, const std::u32string& s) { ResultText(ctx, Encode(s)); }
+
+// Error texts as the server words them, in UTF-8.
+void Error(sqlite3_context* ctx, const std::string& message) { sqlite3_result_error(ctx, message.c_str(), -1); }
+
+std::string Trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Text to an integer as the server converts it: blanks around, a sign, digits;
+// an empty text is 0.
+bool TextToInteger(const std::string& s, long long& out) {
+    std::string t = Trimmed(s);
+    if (t.empty()) { out = 0; return true; }
+    char* end;
+    errno = 0;
+    out = strtoll(t.c_str(), &end, 10);
+    return *end == 0 && errno == 0 && isdigit((unsigned char)t.back());
+}
+
+bool TextToReal(const std::string& s, double& out) {
+    std::string t = Trimmed(s);
+    if (t.empty()) { out = 0; return true; }
+    if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end;
+    out = strtod(t.c_str(), &end);
+    return *end == 0;
+}
+
+bool ValueIsDate(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    return IsStoredDateText((const char*)sqlite3_value_text(v), (size_t)sqlite3_value_bytes(v));
+}
+
+// A date operand: a date text, or a number of days since 1900-01-01.
+bool ValueToDate(sqlite3_value* v, DateValue& d) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: d = DateValue::FromSeconds(sqlite3_value_int64(v) * 86400); return d.Valid();
+    case SQLITE_FLOAT: d = DateValue::FromSeconds(llround(sqlite3_value_double(v) * 86400)); return d.Valid();
+    case SQLITE_TEXT: return ParseDate(Text(v), 0, d);
+    default: return false;
+    }
+}
+
+const char* kDateError = "Conversion failed when converting date and/or time from character string.";
+
+// A number operand of arithmetic: numbers as they are, a text converted to
+// the type of the other operand.
+bool NumberOperand(sqlite3_context* ctx, sqlite3_value* v, bool otherIsReal, bool& isReal, long long& i, double& r) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: isReal = false; i = sqlite3_value_int64(v); return true;
+    case SQLITE_FLOAT: isReal = true; r = sqlite3_value_double(v); return true;
+    case SQLITE_TEXT: {
+        std::string t = Text(v);
+        if (!otherIsReal) {
+            if (TextToInteger(t, i)) { isReal = false; return true; }
+            Error(ctx, "Conversion failed when converting the varchar value '" + t + "' to data type int.");
+            return false;
+        }
+        if (TextToReal(t, r)) { isReal = true; return true; }
+        Error(ctx, "Error converting data type varchar to float.");
+        return false;
+    }
+    default: Error(ctx, "Operand type clash: varbinary is incompatible with arithmetic."); return false;
+    }
+}
+
+enum class Op { Add, Sub, Div };
+
+void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op) {
+    bool aReal = sqlite3_value_type(a) == SQLITE_FLOAT, bReal = sqlite3_value_type(b) == SQLITE_FLOAT;
+    bool ai = false, bi = false;
+    long long x = 0, y = 0;
+    double rx = 0, ry = 0;
+    if (!NumberOperand(ctx, a, bReal, ai, x, rx) || !NumberOperand(ctx, b, aReal, bi, y, ry)) return;
+    if (!ai && !bi) {
+        switch (op) {
+        case Op::Add: sqlite3_result_int64(ctx, x + y); return;
+        case Op::Sub: sqlite3_result_int64(ctx, x - y); return;
+        case Op::Div:
+            if (y == 0) { Error(ctx, "Divide by zero error encountered."); return; }
+            sqlite3_result_int64(ctx, x / y);
+            return;
+        }
+    }
+    double l = ai ? rx : (double)x, r = bi ? ry : (double)y;
+    switch (op) {
+    case Op::Add: sqlite3_result_double(ctx, l + r); return;
+    case Op::Sub: sqlite3_result_double(ctx, l - r); return;
+    case Op::Div:
+        if (r == 0) { Error(ctx, "Divide by zero error encountered."); return; }
+        sqlite3_result_double(ctx, l / r);
+        return;
+    }
+}
+
+bool IsNumber(sqlite3_value* v) {
+    int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+void DatePlusDays(sqlite3_context* ctx, sqlite3_value* date, sqlite3_value* days, int sign) {
+    DateValue d;
+    ParseDate(Text(date), 0, d);
+    double n = sqlite3_value_double(days) * sign;
+    DateValue r = DateValue::FromSeconds(d.Seconds() + llround(n * 86400));
+    if (!r.Valid()) { Error(ctx, "Adding a value to a 'datetime' column caused an overflow."); return; }
+    ResultText(ctx, r.ToText());
+}
+
+// "+": texts concatenate, numbers add, a text beside a number becomes a
+// number, a date plus a number adds days, NULL gives NULL.
+void Add(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value *a = argv[0], *b = argv[1];
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_TEXT && tb == SQLITE_TEXT) { ResultText(ctx, Text(a) + Text(b)); return; }
+    if (ValueIsDate(a) && IsNumber(b)) { DatePlusDays(ctx, a, b, 1); return; }
+    if (ValueIsDate(b) && IsNumber(a)) { DatePlusDays(ctx, b, a, 1); return; }
+    if (ta == SQLITE_BLOB && tb == SQLITE_BLOB) {
+        std::string s((const char*)sqlite3_value_blob(a), (size_t)sqlite3_value_bytes(a));
+        s.append((const char*)sqlite3_value_blob(b), (size_t)sqlite3_value_bytes(b));
+        sqlite3_result_blob(ctx, s.data(), (int)s.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    Arithmetic(ctx, a, b, Op::Add);
+}
+
+void Sub(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value *a = argv[0], *b = argv[1];
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    if (ValueIsDate(a) && IsNumber(b)) { DatePlusDays(ctx, a, b, -1); return; }
+    if (ValueIsDate(a) && ValueIsDate(b)) {
+        DateValue x, y;
+        ParseDate(Text(a), 0, x);
+        ParseDate(Text(b), 0, y);
+        DateValue r = DateValue::FromSeconds(x.Seconds() - y.Seconds());
+        if (!r.Valid()) { Error(ctx, "Adding a value to a 'datetime' column caused an overflow."); return; }
+        ResultText(ctx, r.ToText());
+        return;
+    }
+    if (sqlite3_value_type(a) == SQLITE_TEXT && sqlite3_value_type(b) == SQLITE_TEXT) {
+        Error(ctx, "Operand data type varchar is invalid for subtract operator.");
+        return;
+    }
+    Arithmetic(ctx, a, b, Op::Sub);
+}
+
+void Div(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        Error(ctx, "Operand data type varchar is invalid for divide operator.");
+        return;
+    }
+    Arithmetic(ctx, argv[0], argv[1], Op::Div);
+}
+
+void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    COleDateTime now = COleDateTime::GetCurrentTime();
+    DateValue d;
+    d.year = now.GetYear();
+    d.month = now.GetMonth();
+    d.day = now.GetDay();
+    d.hour = now.GetHour();
+    d.minute = now.GetMinute();
+    d.second = now.GetSecond();
+    ResultText(ctx, d.ToText());
+}
+
+struct TypeName {
+    std::string base;
+    long length = -1;  // -1 none, 0 MAX
+    int scale = 0;
+};
+
+TypeName ParseTypeName(const std::string& t) {
+    TypeName n;
+    size_t open = t.find('(');
+    n.base = t.substr(0, open);
+    if (open != std::string::npos) {
+        std::string inside = t.substr(open + 1);
+        if (inside.compare(0, 3, "MAX") == 0) n.length = 0;
+        else {
+            n.length = atol(inside.c_str());
+            size_t comma = inside.find(',');
+            if (comma != std::string::npos) n.scale = atoi(inside.c_str() + comma + 1);
+        }
+    }
+    return n;
+}
+
+std::string RealText(double r) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.15g", r);
+    return buf;
+}
+
+double RoundTo(double v, int digits) {
+    double f = pow(10.0, digits);
+    return std::round(v * f) / f;
+}
+
+// CONVERT/CAST to the server types the system uses.
+void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    TypeName type = ParseTypeName(Text(argv[0]));
+    sqlite3_value* v = argv[1];
+    bool hasStyle = sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    int style = hasStyle ? sqlite3_value_int(argv[2]) : 0;
+    int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const std::string& b = type.base;
+    if (b == "VARCHAR" || b == "NVARCHAR" || b == "CHAR" || b == "NCHAR" || b == "TEXT" || b == "NTEXT" || b == "SYSNAME") {
+        std::string out;
+        bool number = false;
+        if (ValueIsDate(v)) {
+            DateValue d;
+            ParseDate(Text(v), 0, d);
+            if (!FormatDate(d, style, out)) { Error(ctx, "CONVERT style " + std::to_string(style) + " is not supported."); return; }
+        } else if (vt == SQLITE_INTEGER) {
+            out = std::to_string(sqlite3_value_int64(v));
+            number = true;
+        } else if (vt == SQLITE_FLOAT) {
+            out = RealText(sqlite3_value_double(v));
+            number = true;
+        } else {
+            out = Text(v);
+        }
+        long limit = type.length < 0 ? 30 : type.length;
+        if (b == "TEXT" || b == "NTEXT") limit = 0;
+        if (limit > 0) {
+            std::u32string chars = Decode(out.data(), out.size());
+            if ((long)chars.size() > limit) {
+                if (number) { ResultText(ctx, "*"); return; }
+                chars.resize((size_t)limit);
+                out = Encode(chars);
+            }
+        }
+        if (b == "CHAR" || b == "NCHAR") {
+            std::u32string chars = Decode(out.data(), out.size());
+            if (type.length > 0 && (long)chars.size() < type.length) out.append((size_t)(type.length - (long)chars.size()), ' ');
+        }
+        ResultText(ctx, out);
+        return;
+    }
+    if (b == "DATETIME" || b == "SMALLDATETIME" || b == "DATE" || b == "DATETIME2") {
+        DateValue d;
+        bool ok = vt == SQLITE_TEXT ? ParseDate(Text(v), hasStyle ? style : 0, d) : ValueToDate(v, d);
+        if (!ok) { Error(ctx, kDateError); return; }
+        if (b == "DATE") d.hour = d.minute = d.second = 0;
+        if (b == "SMALLDATETIME" && d.second >= 30) d = DateValue::FromSeconds(d.Seconds() + 60 - d.second);
+        else if (b == "SMALLDATETIME") d.second = 0;
+        ResultText(ctx, d.ToText());
+        return;
+    }
+    bool integer = b == "INT" || b == "INTEGER" || b == "SMALLINT" || b == "TINYINT" || b == "BIGINT" || b == "BIT";
+    bool decimal = b == "DECIMAL" || b == "NUMERIC";
+    bool money = b == "MONEY" || b == "SMALLMONEY";
+    if (!integer && !decimal && !money && b != "FLOAT" && b != "REAL") { Error(ctx, "CONVERT to " + b + " is not supported."); return; }
+    double r = 0;
+    long long i = 0;
+    bool isReal;
+    if (vt == SQLITE_INTEGER) { i = sqlite3_value_int64(v); r = (double)i; isReal = false; }
+    else if (vt == SQLITE_FLOAT) { r = sqlite3_value_double(v); isReal = true; }
+    else if (ValueIsDate(v)) {
+        DateValue d;
+        ParseDate(Text(v), 0, d);
+        r = d.DayNumber() + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+        isReal = true;
+        if (integer) r = std::floor(r + 0.5);
+    } else {
+        std::string t = Text(v);
+        if (integer) {
+            if (!TextToInteger(t, i)) {
+                Error(ctx, "Conversion failed when converting the varchar value '" + t + "' to data type int.");
+                return;
+            }
+            r = (double)i;
+            isReal = false;
+        } else {
+            if (!TextToReal(t, r)) {
+                Error(ctx, std::string("Error converting data type varchar to ") + (money ? "money." : decimal ? "numeric." : "float."));
+                return;
+            }
+            isReal = true;
+        }
+    }
+    if (integer) {
+        if (isReal) i = (long long)std::trunc(r);
+        if (b == "BIT") i = i != 0;
+        else if (b != "BIGINT" && (i > INT_MAX || i < INT_MIN)) { Error(ctx, "Arithmetic overflow error converting expression to data type int."); return; }
+        sqlite3_result_int64(ctx, i);
+        return;
+    }
+    if (money) r = RoundTo(r, 4);
+    if (decimal) {
+        if (type.scale == 0) { sqlite3_result_int64(ctx, (long long)std::llround(r)); return; }
+        r = RoundTo(r, type.scale);
+    }
+    sqlite3_result_double(ctx, r);
+}
+
+bool DateArgument(sqlite3_context* ctx, sqlite3_value* v, DateValue& d) {
+    if (ValueToDate(v, d)) return true;
+    Error(ctx, kDateError);
+    return false;
+}
+
+long WeekIndex(long dayNumber) {
+    // 1899-12-31, day -1, was a Sunday: weeks turn on Sundays.
+    long n = dayNumber + 1;
+    return n >= 0 ? n / 7 : -((-n + 6) / 7);
+}
+
+int DayOfYear(const DateValue& d) {
+    DateValue jan1 = d;
+    jan1.month = 1;
+    jan1.day = 1;
+    return (int)(d.DayNumber() - jan1.DayNumber()) + 1;
+}
+
+int WeekDay(const DateValue& d) {  // 1 = Sunday
+    long n = (d.DayNumber() + 1) % 7;
+    if (n < 0) n += 7;
+    return (int)n + 1;
+}
+
+// DATEDIFF counts the boundaries crossed: calendar years, months, midnights.
+void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(3, argv)) { sqlite3_result_null(ctx); return; }
+    std::string part = Text(argv[0]);
+    DateValue a, b;
+    if (!DateArgument(ctx, argv[1], a) || !DateArgument(ctx, argv[2], b)) return;
+    long long r;
+    if (part == "year") r = b.year - a.year;
+    else if (part == "quarter") r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
+    else if (part == "month") r = (b.year * 12 + b.month) - (a.year * 12 + a.month);
+    else if (part == "day" || part == "dayofyear" || part == "weekday") r = b.DayNumber() - a.DayNumber();
+    else if (part == "week") r = WeekIndex(b.DayNumber()) - WeekIndex(a.DayNumber());
+    else if (part == "hour") r = (b.DayNumber() * 24LL + b.hour) - (a.DayNumber() * 24LL + a.hour);
+    else if (part == "minute") r = (b.Seconds() / 60) - (a.Seconds() / 60);
+    else r = b.Seconds() - a.Seconds();
+    sqlite3_result_int64(ctx, r);
+}
+
+void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(3, argv)) { sqlite3_result_null(ctx); return; }
+    std::string part = Text(argv[0]);
+    long long n = (long long)std::trunc(sqlite3_value_double(argv[1]));
+    DateValue d;
+    if (!DateArgument(ctx, argv[2], d)) return;
+    if (part == "year" || part == "quarter" || part == "month") {
+        long long months = part == "year" ? n * 12 : part == "quarter" ? n * 3 : n;
+        long long total = d.year * 12LL + (d.month - 1) + months;
+        if (total < 1753 * 12LL || total > 9999 * 12LL + 11) { Error(ctx, "Adding a value to a 'datetime' column caused an overflow."); return; }
+        d.year = (int)(total / 12);
+        d.month = (int)(total % 12) + 1;
+        if (d.day > DaysInMonth(d.year, d.month)) d.day = DaysInMonth(d.year, d.month);
+    } else {
+        long long unit = part == "week" ? 7 * 86400LL : (part == "hour" ? 3600 : part == "minute" ? 60 : part == "second" ? 1 : 86400);
+        if (n > 4000000000LL || n < -4000000000LL) { Error(ctx, "Adding a value to a 'datetime' column caused an overflow."); return; }
+        d = DateValue::FromSeconds(d.Seconds() + n * unit);
+    }
+    if (!d.Valid()) { Error(ctx, "Adding a value to a 'datetime' column caused an overflow."); return; }
+    ResultText(ctx, d.ToText());
+}
+
+void DatePartFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    std::string part = Text(argv[0]);
+    DateValue d;
+    if (!DateArgument(ctx, argv[1], d)) return;
+    long r;
+    if (part == "year") r = d.year;
+    else if (part == "quarter") r = (d.month - 1) / 3 + 1;
+    else if (part == "month") r = d.month;
+    else if (part == "dayofyear") r = DayOfYear(d);
+    else if (part == "day") r = d.day;
+    else if (part == "weekday") r = WeekDay(d);
+    else if (part == "week") {
+        DateValue jan1 = d;
+        jan1.month = jan1.day = 1;
+        r = (DayOfYear(d) + WeekDay(jan1) - 2) / 7 + 1;
+    } else if (part == "hour") r = d.hour;
+    else if (part == "minute") r = d.minute;
+    else r = d.second;
+    sqlite3_result_int64(ctx, r);
+}
+
+std::u32string TrimBlanks(std::u32string s, bool left, bool right) {
+    if (right) while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (left) {
+        size_t i = 0;
+        while (i < s.size() && s[i] == ' ') ++i;
+        s.erase(0, i);
+    }
+    return s;
+}
+
+void Len(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_int64(ctx, (long long)TrimBlanks(Chars(argv[0]), false, true).size());
+}
+
+void Substring(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(3, argv)) { sqlite3_result_null(ctx); return; }
+    std::u32string s = Chars(argv[0]);
+    long long start = sqlite3_value_int64(argv[1]), len = sqlite3_value_int64(argv[2]);
+    if (len < 0) { Error(ctx, "Invalid length parameter passed to the substring function."); return; }
+    long long from = start < 1 ? 1 : start, to = start + len;  // characters [from, to)
+    if (to > (long long)s.size() + 1) to = (long long)s.size() + 1;
+    ResultChars(ctx, to > from ? s.substr((size_t)(from - 1), (size_t)(to - from)) : std::u32string());
+}
+
+void LeftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    std::u32string s = Chars(argv[0]);
+    long long n = sqlite3_value_int64(argv[1]);
+    if (n < 0) { Error(ctx, std::string("Invalid length parameter passed to the ") + (left ? "left" : "right") + " function."); return; }
+    if ((size_t)n >= s.size()) { ResultChars(ctx, s); return; }
+    ResultChars(ctx, left ? s.substr(0, (size_t)n) : s.substr(s.size() - (size_t)n));
+}
+void Left(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftRight(ctx, argv, true); }
+void Right(sqlite3_context* ctx, int, sqlite3_value** argv) { LeftRight(ctx, argv, false); }
+
+void LTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    ResultChars(ctx, TrimBlanks(Chars(argv[0]), true, false));
+}
+void RTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    ResultChars(ctx, TrimBlanks(Chars(argv[0]), false, true));
+}
+
+void CaseMap(sqlite3_context* ctx, sqlite3_value** argv, char32_t (*map)(char32_t)) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    std::u32string s = Chars(argv[0]);
+    for (char32_t& c : s) c = map(c);
+    ResultChars(ctx, s);
+}
+void UpperFn(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv, turkish::Upper); }
+void LowerFn(sqlite3_context* ctx, int, sqlite3_value** argv) { CaseMap(ctx, argv, turkish::Lower); }
+
+// Where needle first occurs in hay at or after from, case-free; npos if never.
+size_t FindFolded(const std::u32string& hay, const std::u32string& needle, size_t from) {
+    if (needle.empty() || needle.size() > hay.size()) return std::u32string::npos;
+    for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && turkish::Fold(hay[i + k]) == turkish::Fold(needle[k])) ++k;
+        if (k == needle.size()) return i;
+    }
+    return std::u32string::npos;
+}
+
+// REPLACE finds under the database's case-insensitive collation.
+void Replace(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(3, argv)) { sqlite3_result_null(ctx); return; }
+    std::u32string s = Chars(argv[0]), f = Chars(argv[1]), r = Chars(argv[2]);
+    if (f.empty()) { ResultChars(ctx, s); return; }
+    std::u32string out;
+    size_t i = 0;
+    for (;;) {
+        size_t at = FindFolded(s, f, i);
+        if (at == std::u32string::npos) break;
+        out += s.substr(i, at - i);
+        out += r;
+        i = at + f.size();
+    }
+    out += s.substr(i);
+    ResultChars(ctx, out);
+}
+
+void CharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    long long start = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int64(argv[2]) : 1;
+    if (start < 1) start = 1;
+    size_t at = FindFolded(Chars(argv[1]), Chars(argv[0]), (size_t)(start - 1));
+    sqlite3_result_int64(ctx, at == std::u32string::npos ? 0 : (long long)at + 1);
+}
+
+void PatIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_int64(ctx, turkish::PatIndex(Chars(argv[0]), Chars(argv[1])));
+}
+
+void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    char32_t escape = 0;
+    if (argc == 3) {
+        std::u32string e = Chars(argv[2]);
+        if (e.size() != 1) { Error(ctx, "The invalid escape character was specified in a LIKE predicate."); return; }
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, turkish::Like(Chars(argv[0]), Chars(argv[1]), escape) ? 1 : 0);
+}
+
+void NewId(sqlite3_context* ctx, int, sqlite3_value**) {
+    thread_local std::mt19937_64 gen{std::random_device{}()};
+    unsigned char b[16];
+    for (int i = 0; i < 16; i += 8) {
+        uint64_t r = gen();
+        memcpy(b + i, &r, 8);
+    }
+    b[6] = (unsigned char)((b[6] & 0x0F) | 0x40);
+    b[8] = (unsigned char)((b[8] & 0x3F) | 0x80);
+    char buf[40];
+    snprintf(buf, sizeof buf, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+             b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    ResultText(ctx, buf);
+}
+
+std::string HostName() {
+    char buf[256] = {0};
+    if (gethostname(buf, sizeof buf - 1) != 0) return std::string();
+    return buf;
+}
+
+void HostNameFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, HostName()); }
+
+// The embedded database has one principal, its owner (id 1); the system's
+// users are rows of its own tables, not database users.
+void UserId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc == 0 || strcasecmp(Text(argv[0]).c_str(), "dbo") == 0) sqlite3_result_int(ctx, 1);
+    else sqlite3_result_null(ctx);
+}
+
+void ServerProperty(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    std::string p = Text(argv[0]);
+    if (strcasecmp(p.c_str(), "servername") == 0 || strcasecmp(p.c_str(), "machinename") == 0) ResultText(ctx, HostName());
+    else if (strcasecmp(p.c_str(), "productversion") == 0) ResultText(ctx, sqlite3_libversion());
+    else if (strcasecmp(p.c_str(), "edition") == 0) ResultText(ctx, "SQLite");
+    else sqlite3_result_null(ctx);
+}
+
+void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
+    int digits = sqlite3_value_int(argv[1]);
+    bool truncate = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL && sqlite3_value_int(argv[2]) != 0;
+    double f = pow(10.0, digits);
+    double v = sqlite3_value_double(argv[0]);
+    double r = truncate ? std::trunc(v * f) / f : std::round(v * f) / f;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) sqlite3_result_int64(ctx, (long long)r);
+    else sqlite3_result_double(ctx, r);
+}
+
+void FloorCeiling(sqlite3_context* ctx, sqlite3_value** argv, bool floor) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) { sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return; }
+    double v = sqlite3_value_double(argv[0]);
+    sqlite3_result_double(ctx, floor ? std::floor(v) : std::ceil(v));
+}
+void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) { FloorCeiling(ctx, argv, true); }
+void Ceiling(sqlite3_context* ctx, int, sqlite3_value** argv) { FloorCeiling(ctx, argv, false); }
+
+// dbo.MakeFloat and dbo.CastFLOAT: a stored text as a number, a decimal comma
+// accepted; NULL when the text is no number.
+void MakeFloat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (AnyNull(1, argv)) { sqlite3_result_null(ctx); return; }
+    if (IsNumber(argv[0])) { sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return; }
+    std::string t = Trimmed(Text(argv[0]));
+    for (char& c : t) if (c == ',') c = '.';
+    double r;
+    if (t.empty() || !TextToReal(t, r)) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_double(ctx, r);
+}
+
+// The condition of an IF, kept per connection while its branches run.
+struct ConnectionState {
+    int condition = 0;
+};
+
+void IfSet(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* state = (ConnectionState*)sqlite3_user_data(ctx);
+    state->condition = sqlite3_value_int(argv[0]) != 0;
+    sqlite3_result_int(ctx, state->condition);
+}
+
+void IfGet(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, ((ConnectionState*)sqlite3_user_data(ctx))->condition);
+}
+
+// A day-first date text written for a column: a date when the column is
+// declared as one, the text itself otherwise.
+void ColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    std::string table = Text(argv[1]), column = Text(argv[2]);
+    const char* declared = nullptr;
+    if (!column.empty() &&
+        sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.c_str(), column.c_str(),
+                                      &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        declared && (strcasestr(declared, "DATE") || strcasestr(declared, "TIME"))) {
+        DateValue d;
+        if (!ParseDate(Text(argv[0]), 103, d)) { Error(ctx, kDateError); return; }
+        ResultText(ctx, d.ToText());
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+int Collate(void*, int na, const void* a, int nb, const void* b) {
+    return turkish::Compare((const char*)a, (size_t)na, (const char*)b, (size_t)nb);
+}
+
+struct Function {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+}  // namespace
+
+void RegisterFunctions(sqlite3* db) {
+    static const Function kFunctions[] = {
+        {"mx_add", 2, Add, true},           {"mx_sub", 2, Sub, true},
+        {"mx_div", 2, Div, true},           {"mx_getdate", 0, GetDate, false},
+        {"mx_convert", 3, Convert, true},   {"mx_datediff", 3, DateDiff, true},
+        {"mx_dateadd", 3, DateAdd, true},   {"mx_datepart", 2, DatePartFn, true},
+        {"mx_len", 1, Len, true},           {"mx_substring", 3, Substring, true},
+        {"mx_left", 2, Left, true},         {"mx_right", 2, Right, true},
+        {"mx_ltrim", 1, LTrim, true},       {"mx_rtrim", 1, RTrim, true},
+        {"mx_upper", 1, UpperFn, true},     {"mx_lower", 1, LowerFn, true},
+        {"mx_replace", 3, Replace, true},   {"mx_charindex", 2, CharIndex, true},
+        {"mx_charindex", 3, CharIndex, true}, {"mx_patindex", 2, PatIndex, true},
+        {"mx_newid", 0, NewId, false},      {"mx_host_name", 0, HostNameFn, false},
+        {"mx_user_id", 0, UserId, true},    {"mx_user_id", 1, UserId, true},
+        {"mx_serverproperty", 1, ServerProperty, false},
+        {"mx_round", 2, Round, true},       {"mx_round", 3, Round, true},
+        {"mx_floor", 1, Floor, true},       {"mx_ceiling", 1, Ceiling, true},
+        {"mx_makefloat", 1, MakeFloat, true}, {"mx_castfloat", 1, MakeFloat, true},
+        {"mx_column_value", 3, ColumnValue, false},
+        {"like", 2, Like, true},            {"like", 3, Like, true},
+    };
+    for (const Function& f : kFunctions) {
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   nullptr, f.fn, nullptr, nullptr, nullptr);
+    }
+    auto* state = new ConnectionState;
+    sqlite3_create_function_v2(db, "mx_if_set", 1, SQLITE_UTF8, state, IfSet, nullptr, nullptr,
+                               [](void* p) { delete (ConnectionState*)p; });
+    sqlite3_create_function_v2(db, "mx_if", 0, SQLITE_UTF8, state, IfGet, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
+    // A misspelt name in double quotes must be an error, never a text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, (int*)nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, (int*)nullptr);
+}
+}

@@ -1,0 +1,1456 @@
+#include "Translator.h"
+#include "DateValue.h"
+#include "Tokenizer.h"
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <strings.h>
+
+namespace mexor_sql {
+const char* const kTextCollation = "TURKISH_CI_AS";
+
+namespace {
+struct RewriteError {
+    std::string message;
+};
+
+enum class Ty { Unknown, Text, Number, Date, Null };
+
+// A translated expression with what is known of it without the schema.
+struct Ex {
+    std::string sql;
+    Ty ty = Ty::Unknown;
+    bool atomic = true;   // usable as an operand without parentheses
+    bool column = false;  // a bare column reference
+    bool textLiteral = false;
+    bool numberLiteral = false;
+    std::string value;    // the literal's value
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = (char)toupper((unsigned char)c);
+    return s;
+}
+
+std::string QuoteName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string QuoteText(const std::string& value) {
+    std::string out = "'";
+    for (char c : value) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string Operand(const Ex& e) { return e.atomic ? e.sql : "(" + e.sql + ")"; }
+
+std::string Collated(const Ex& e) { return Operand(e) + " COLLATE " + kTextCollation; }
+
+bool OneOf(const std::string& upper, std::initializer_list<const char*> words) {
+    for (const char* w : words) if (upper == w) return true;
+    return false;
+}
+
+// Words that end an expression or a list item, so they are never aliases.
+bool IsReserved(const Token& t) {
+    if (t.kind != Token::Word) return false;
+    static const char* kWords[] = {
+        "SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVING", "ORDER", "UNION", "ALL", "EXCEPT", "INTERSECT",
+        "INSERT", "UPDATE", "DELETE", "SET", "VALUES", "INTO", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+        "CROSS", "OUTER", "AS", "WHEN", "THEN", "ELSE", "END", "AND", "OR", "NOT", "IN", "LIKE", "BETWEEN",
+        "IS", "NULL", "EXISTS", "CASE", "ASC", "DESC", "BEGIN", "COMMIT", "ROLLBACK", "IF", "EXEC", "EXECUTE",
+        "CREATE", "DROP", "ALTER", "TOP", "DISTINCT", "WITH", "FOR", "OPTION", "DECLARE", "PRINT", "RETURN",
+        "GO", "WHILE", "COLLATE", "ESCAPE", "OVER", "APPLY", "PIVOT", "UNPIVOT", "TRUNCATE", "USE", "OUTPUT",
+        "PRIMARY", "KEY", "UNIQUE", "DEFAULT", "CONSTRAINT", "REFERENCES", "FOREIGN", "CHECK", "IDENTITY",
+        "LOOP", "HASH", "MERGE", "TABLE", "INDEX", "VIEW", "PROCEDURE", "PROC", "FUNCTION", "TRIGGER",
+        "GRANT", "REVOKE", "DENY", "WAITFOR", "GOTO", "BREAK", "CONTINUE", "RAISERROR", "THROW", "FETCH",
+        "OPEN", "CLOSE", "DEALLOCATE", "CURSOR", "TRAN", "TRANSACTION", "SAVE", "COMPUTE", "BROWSE"};
+    for (const char* w : kWords) if (strcasecmp(t.text.c_str(), w) == 0) return true;
+    return false;
+}
+
+bool IsTableHint(const std::string& u) {
+    return OneOf(u, {"NOLOCK", "READUNCOMMITTED", "UPDLOCK", "ROWLOCK", "HOLDLOCK", "TABLOCK", "TABLOCKX",
+                     "PAGLOCK", "READPAST", "XLOCK", "NOWAIT", "READCOMMITTED", "READCOMMITTEDLOCK",
+                     "REPEATABLEREAD", "SERIALIZABLE", "FASTFIRSTROW", "FORCESEEK", "FORCESCAN", "NOEXPAND",
+                     "INDEX", "KEEPIDENTITY", "KEEPDEFAULTS", "IGNORE_CONSTRAINTS", "IGNORE_TRIGGERS"});
+}
+
+// SQL Server's date-part names and abbreviations.
+const char* DatePart(const std::string& u) {
+    static const std::pair<const char*, const char*> kParts[] = {
+        {"YEAR", "year"}, {"YY", "year"}, {"YYYY", "year"}, {"QUARTER", "quarter"}, {"QQ", "quarter"},
+        {"Q", "quarter"}, {"MONTH", "month"}, {"MM", "month"}, {"M", "month"}, {"DAYOFYEAR", "dayofyear"},
+        {"DY", "dayofyear"}, {"Y", "dayofyear"}, {"DAY", "day"}, {"DD", "day"}, {"D", "day"},
+        {"WEEK", "week"}, {"WK", "week"}, {"WW", "week"}, {"WEEKDAY", "weekday"}, {"DW", "weekday"},
+        {"HOUR", "hour"}, {"HH", "hour"}, {"MINUTE", "minute"}, {"MI", "minute"}, {"N", "minute"},
+        {"SECOND", "second"}, {"SS", "second"}, {"S", "second"}};
+    for (auto& p : kParts) if (u == p.first) return p.second;
+    return nullptr;
+}
+
+struct TypeSpec {
+    std::string name;   // upper case
+    std::string text;   // as declared, e.g. "VARCHAR(20)"
+    enum Kind { Text, Date, Integer, Float, Money, Decimal, Binary, Other } kind = Other;
+};
+
+TypeSpec::Kind KindOf(const std::string& u) {
+    if (OneOf(u, {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "NTEXT", "SYSNAME"})) return TypeSpec::Text;
+    if (OneOf(u, {"DATETIME", "SMALLDATETIME", "DATE", "DATETIME2"})) return TypeSpec::Date;
+    if (OneOf(u, {"INT", "INTEGER", "SMALLINT", "TINYINT", "BIGINT", "BIT"})) return TypeSpec::Integer;
+    if (OneOf(u, {"FLOAT", "REAL"})) return TypeSpec::Float;
+    if (OneOf(u, {"MONEY", "SMALLMONEY"})) return TypeSpec::Money;
+    if (OneOf(u, {"DECIMAL", "NUMERIC"})) return TypeSpec::Decimal;
+    if (OneOf(u, {"IMAGE", "VARBINARY", "BINARY"})) return TypeSpec::Binary;
+    return TypeSpec::Other;
+}
+
+Ty TyOf(TypeSpec::Kind k) {
+    switch (k) {
+    case TypeSpec::Text: return Ty::Text;
+    case TypeSpec::Date: return Ty::Date;
+    case TypeSpec::Integer: case TypeSpec::Float: case TypeSpec::Money: case TypeSpec::Decimal: return Ty::Number;
+    default: return Ty::Unknown;
+    }
+}
+
+// The type several values share (CASE branches, ISNULL, COALESCE).
+Ty Merge(Ty a, Ty b) {
+    if (a == Ty::Null) return b;
+    if (b == Ty::Null) return a;
+    return a == b ? a : Ty::Unknown;
+}
+
+struct SelectColumn {
+    std::string name;  // upper case
+    Ex expr;
+};
+
+class Parser {
+public:
+    explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
+
+    void Batch(std::vector<std::string>& out) {
+        if (Cur().Is("EXEC") || Cur().Is("EXECUTE")) {
+            ProcedureCall(out);
+            return;
+        }
+        while (Cur().kind != Token::End) {
+            if (AcceptSym(";")) continue;
+            Statement("", out);
+        }
+    }
+
+private:
+    const std::vector<Token>& t_;
+    size_t p_ = 0;
+    int depth_ = 0;
+    std::string original_;
+
+    struct Depth {
+        Parser& p;
+        explicit Depth(Parser& parser) : p(parser) {
+            if (++p.depth_ > 100) p.Fail("the statement is nested too deeply");
+        }
+        ~Depth() { --p.depth_; }
+    };
+
+    const Token& Cur() const { return t_[p_]; }
+    const Token& Peek(size_t k = 1) const { return t_[std::min(p_ + k, t_.size() - 1)]; }
+    bool At(const char* w) const { return Cur().Is(w); }
+    bool AtSym(const char* s) const { return Cur().IsSymbol(s); }
+    bool Accept(const char* w) {
+        if (!At(w)) return false;
+        ++p_;
+        return true;
+    }
+    bool AcceptSym(const char* s) {
+        if (!AtSym(s)) return false;
+        ++p_;
+        return true;
+    }
+    void Expect(const char* w) {
+        if (!Accept(w)) Unexpected(std::string("expected ") + w);
+    }
+    void ExpectSym(const char* s) {
+        if (!AcceptSym(s)) Unexpected(std::string("expected \"") + s + "\"");
+    }
+
+    [[noreturn]] void Fail(const std::string& message) { throw RewriteError{message}; }
+
+    static std::string Describe(const Token& t) {
+        switch (t.kind) {
+        case Token::End: return "the end of the statement";
+        case Token::String: return "the literal '" + t.text.substr(0, 30) + "'";
+        case Token::QuotedName: return "[" + t.text + "]";
+        case Token::HexNumber: return "0x" + t.text;
+        default: return "\"" + t.text + "\"";
+        }
+    }
+    [[noreturn]] void Unexpected(const std::string& what) {
+        Fail(what + ", found " + Describe(Cur()) + " at offset " + std::to_string(Cur().offset));
+    }
+    [[noreturn]] void Unsupported(const std::string& construct) {
+        Fail("not supported on the embedded database: " + construct);
+    }
+
+    // ---- names -------------------------------------------------------------
+
+    bool AtName() const { return (Cur().kind == Token::Word && !IsReserved(Cur())) || Cur().kind == Token::QuotedName; }
+
+    std::string Name() {
+        if (Cur().kind == Token::Word && Cur().text[0] == '#') Unsupported("temporary table " + Cur().text);
+        if (!AtName()) Unexpected("expected a name");
+        return t_[p_++].text;
+    }
+
+    std::vector<std::string> NameParts() {
+        std::vector<std::string> parts{Name()};
+        while (AtSym(".") && (Peek().kind == Token::Word || Peek().kind == Token::QuotedName)) {
+            ++p_;
+            parts.push_back(t_[p_++].text);
+        }
+        return parts;
+    }
+
+    // A table, view or procedure name: "dbo." and brackets go, other schemas
+    // and databases are refused.
+    std::string ObjectName(const std::vector<std::string>& parts) {
+        if (parts.size() == 1) return parts[0];
+        if (parts.size() == 2 && strcasecmp(parts[0].c_str(), "dbo") == 0) return parts[1];
+        if (parts.size() == 2) Unsupported("schema " + parts[0] + " (" + parts[0] + "." + parts[1] + ")");
+        Unsupported("a name in another database (" + parts[0] + "." + parts[1] + "." + parts[2] + ")");
+    }
+
+    std::string TableName() { return ObjectName(NameParts()); }
+
+    // ---- statements --------------------------------------------------------
+
+    void ProcedureCall(std::vector<std::string>& out) {
+        size_t start = Cur().offset;
+        ++p_;
+        NameParts();
+        while (Cur().kind != Token::End && !AtSym(";")) {
+            if (Cur().kind == Token::Variable) Unsupported("variable " + Cur().text);
+            if (At("SELECT") || At("INSERT") || At("UPDATE") || At("DELETE") || At("SET") || At("EXEC"))
+                Unsupported("EXEC inside a batch of statements");
+            ++p_;
+        }
+        while (AcceptSym(";")) {}
+        if (Cur().kind != Token::End) Unsupported("EXEC inside a batch of statements");
+        out.push_back(std::string("EXEC@") + std::to_string(start));
+    }
+
+    void Statement(const std::string& guard, std::vector<std::string>& out) {
+        Depth d(*this);
+        const Token& t = Cur();
+        if (!guard.empty() && !(At("INSERT") || At("UPDATE") || At("DELETE") || At("SET"))) {
+            if (At("IF")) Unsupported("IF inside IF");
+            Unsupported(Describe(t) + " inside IF");
+        }
+        if (At("SELECT") || At("WITH") || (AtSym("(") && Peek().Is("SELECT"))) {
+            out.push_back(Query(true));
+        } else if (At("INSERT")) {
+            out.push_back(Insert(guard));
+        } else if (At("UPDATE")) {
+            out.push_back(Update(guard));
+        } else if (At("DELETE")) {
+            out.push_back(Delete(guard));
+        } else if (At("SET")) {
+            ++p_;
+            if (Accept("NOCOUNT")) {
+                if (!Accept("ON") && !Accept("OFF")) Unexpected("expected ON or OFF");
+            } else {
+                Unsupported("SET " + Cur().text);
+            }
+        } else if (At("BEGIN")) {
+            ++p_;
+            if (!Accept("TRAN") && !Accept("TRANSACTION")) Unsupported("a BEGIN ... END block outside IF");
+            if (AtName() && !Peek().IsSymbol(".")) ++p_;  // transaction name
+            out.push_back("BEGIN");
+        } else if (At("COMMIT") || At("ROLLBACK")) {
+            std::string word = Upper(t_[p_++].text);
+            if (!Accept("TRAN") && !Accept("TRANSACTION")) Accept("WORK");
+            if (AtName()) ++p_;
+            out.push_back(word);
+        } else if (At("IF")) {
+            If(out);
+        } else if (At("CREATE")) {
+            Create(out);
+        } else if (At("DROP")) {
+            out.push_back(Drop());
+        } else if (At("EXEC") || At("EXECUTE")) {
+            Unsupported("EXEC inside a batch of statements");
+        } else if (t.kind == Token::Word) {
+            Unsupported("statement " + Upper(t.text));
+        } else {
+            Unexpected("expected a statement");
+        }
+    }
+
+    void If(std::vector<std::string>& out) {
+        Expect("IF");
+        Ex cond = Expr();
+        out.push_back("SELECT mx_if_set(CASE WHEN " + cond.sql + " THEN 1 ELSE 0 END)");
+        Branch("mx_if()", out);
+        while (AcceptSym(";")) {}
+        if (Accept("ELSE")) Branch("NOT mx_if()", out);
+    }
+
+    void Branch(const std::string& guard, std::vector<std::string>& out) {
+        if (At("BEGIN") && !Peek().Is("TRAN") && !Peek().Is("TRANSACTION")) {
+            ++p_;
+            while (!At("END")) {
+                if (Cur().kind == Token::End) Unexpected("expected END");
+                if (AcceptSym(";")) continue;
+                Statement(guard, out);
+            }
+            ++p_;
+        } else {
+            Statement(guard, out);
+        }
+    }
+
+    static std::string Guarded(const std::string& guard, const std::string& where) {
+        if (guard.empty()) return where.empty() ? "" : " WHERE " + where;
+        return " WHERE " + guard + (where.empty() ? "" : " AND (" + where + ")");
+    }
+
+    // A day-first date text written for a date column becomes a date there;
+    // the column's declared type decides when the statement runs.
+    static std::string ColumnValue(const Ex& v, const std::string& table, const std::string& column) {
+        if (v.textLiteral && IsDayFirstDateText(v.value))
+            return "mx_column_value(" + v.sql + ", " + QuoteText(table) + ", " + QuoteText(column) + ")";
+        return v.sql;
+    }
+
+    void SkipHintsAfterTarget() {
+        if (At("WITH") && Peek().IsSymbol("(")) {
+            ++p_;
+            HintList();
+        }
+    }
+
+    std::string Insert(const std::string& guard) {
+        Expect("INSERT");
+        if (At("TOP")) Unsupported("INSERT TOP");
+        Accept("INTO");
+        std::string table = TableName();
+        SkipHintsAfterTarget();
+        std::vector<std::string> columns;
+        std::string sql = "INSERT INTO " + QuoteName(table);
+        if (AtSym("(") && !Peek().Is("SELECT") && !Peek().Is("WITH")) {
+            ++p_;
+            do columns.push_back(Name()); while (AcceptSym(","));
+            ExpectSym(")");
+            sql += " (";
+            for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + QuoteName(columns[i]);
+            sql += ")";
+        }
+        if (At("OUTPUT")) Unsupported("OUTPUT clause");
+        if (Accept("VALUES")) {
+            std::vector<std::string> rows;
+            do {
+                ExpectSym("(");
+                std::string row;
+                size_t i = 0;
+                do {
+                    Ex v = Expr();
+                    row += (i ? ", " : "") + ColumnValue(v, table, i < columns.size() ? columns[i] : "");
+                    ++i;
+                } while (AcceptSym(","));
+                ExpectSym(")");
+                rows.push_back(row);
+            } while (AcceptSym(","));
+            if (guard.empty()) {
+                sql += " VALUES ";
+                for (size_t i = 0; i < rows.size(); ++i) sql += (i ? ", (" : "(") + rows[i] + ")";
+            } else if (rows.size() == 1) {
+                sql += " SELECT " + rows[0] + Guarded(guard, "");
+            } else {
+                sql += " SELECT * FROM (VALUES ";
+                for (size_t i = 0; i < rows.size(); ++i) sql += (i ? ", (" : "(") + rows[i] + ")";
+                sql += ")" + Guarded(guard, "");
+            }
+        } else if (At("SELECT") || At("WITH") || AtSym("(")) {
+            std::string q = Query(false);
+            sql += guard.empty() ? " " + q : " SELECT * FROM (" + q + ")" + Guarded(guard, "");
+        } else if (Accept("DEFAULT")) {
+            Expect("VALUES");
+            if (!guard.empty()) Unsupported("INSERT ... DEFAULT VALUES inside IF");
+            sql += " DEFAULT VALUES";
+        } else if (At("EXEC") || At("EXECUTE")) {
+            Unsupported("INSERT ... EXEC");
+        } else {
+            Unexpected("expected VALUES or SELECT");
+        }
+        return sql;
+    }
+
+    std::string Update(const std::string& guard) {
+        Expect("UPDATE");
+        if (At("TOP")) Unsupported("UPDATE TOP");
+        std::string table = TableName();
+        SkipHintsAfterTarget();
+        Expect("SET");
+        std::string sql = "UPDATE " + QuoteName(table) + " SET ";
+        bool first = true;
+        do {
+            if (Cur().kind == Token::Variable) Unsupported("variable " + Cur().text);
+            std::vector<std::string> parts = NameParts();
+            if (parts.size() > 2) Unsupported("a qualified column in SET");
+            if (parts.size() == 2 && strcasecmp(parts[0].c_str(), table.c_str()) != 0)
+                Unsupported("UPDATE through an alias (" + parts[0] + "." + parts[1] + ")");
+            std::string column = parts.back();
+            if (!AcceptSym("=")) Unexpected("expected \"=\" after the column " + column);
+            Ex v = Expr();
+            sql += (first ? "" : ", ") + QuoteName(column) + " = " + ColumnValue(v, table, column);
+            first = false;
+        } while (AcceptSym(","));
+        if (At("OUTPUT")) Unsupported("OUTPUT clause");
+        if (At("FROM")) Unsupported("UPDATE ... FROM");
+        std::string where;
+        if (Accept("WHERE")) where = Expr().sql;
+        return sql + Guarded(guard, where);
+    }
+
+    std::string Delete(const std::string& guard) {
+        Expect("DELETE");
+        if (At("TOP")) Unsupported("DELETE TOP");
+        Accept("FROM");
+        std::string table = TableName();
+        SkipHintsAfterTarget();
+        if (At("OUTPUT")) Unsupported("OUTPUT clause");
+        if (At("FROM")) Unsupported("DELETE ... FROM");
+        std::string where;
+        if (Accept("WHERE")) where = Expr().sql;
+        return "DELETE FROM " + QuoteName(table) + Guarded(guard, where);
+    }
+
+    // ---- queries -----------------------------------------------------------
+
+    struct Core {
+        std::string sql;
+        std::string top;
+        std::vector<SelectColumn> columns;
+    };
+
+    std::string Query(bool topLevel) {
+        Depth d(*this);
+        std::string with;
+        if (Accept("WITH")) {
+            with = "WITH ";
+            do {
+                std::string name = Name();
+                with += QuoteName(name);
+                if (AcceptSym("(")) {
+                    with += " (";
+                    bool first = true;
+                    do { with += (first ? "" : ", ") + QuoteName(Name()); first = false; } while (AcceptSym(","));
+                    ExpectSym(")");
+                    with += ")";
+                }
+                Expect("AS");
+                ExpectSym("(");
+                with += " AS (" + Query(false) + ")";
+                ExpectSym(")");
+                if (AtSym(",")) with += ", ";
+            } while (AcceptSym(","));
+            with += " ";
+        }
+        std::vector<Core> members;
+        std::vector<std::string> operators;
+        for (;;) {
+            if (AtSym("(")) {
+                ++p_;
+                Core c;
+                c.sql = "SELECT * FROM (" + Query(false) + ")";
+                ExpectSym(")");
+                members.push_back(c);
+            } else {
+                members.push_back(SelectCore(topLevel && members.empty()));
+            }
+            if (At("UNION")) {
+                ++p_;
+                operators.push_back(Accept("ALL") ? "UNION ALL" : "UNION");
+            } else if (At("EXCEPT") || At("INTERSECT")) {
+                operators.push_back(Upper(t_[p_++].text));
+            } else {
+                break;
+            }
+        }
+        std::string order;
+        if (Accept("ORDER")) {
+            Expect("BY");
+            order = " ORDER BY " + OrderList(members.front().columns);
+        }
+        if (At("FOR")) Unsupported("FOR " + Upper(Peek().text) + " (a query shaped as XML or for browsing)");
+        if (At("COMPUTE")) Unsupported("COMPUTE");
+        if (Accept("OPTION")) {  // query hints only steer the plan
+            if (!AtSym("(")) Unexpected("expected \"(\"");
+            SkipParenthesised();
+        }
+        std::string sql = with;
+        if (members.size() == 1) {
+            sql += members[0].sql + order;
+            if (!members[0].top.empty()) sql += " LIMIT " + members[0].top;
+            return sql;
+        }
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i) sql += " " + operators[i - 1] + " ";
+            if (members[i].top.empty()) sql += members[i].sql;
+            else sql += "SELECT * FROM (" + members[i].sql + " LIMIT " + members[i].top + ")";
+        }
+        return sql + order;
+    }
+
+    void SkipParenthesised() {
+        int level = 0;
+        do {
+            if (Cur().kind == Token::End) Unexpected("unbalanced parentheses");
+            if (AtSym("(")) ++level;
+            else if (AtSym(")")) --level;
+            ++p_;
+        } while (level > 0);
+    }
+
+    std::string OrderList(const std::vector<SelectColumn>& columns) {
+        std::string out;
+        do {
+            Ex e = Expr();
+            bool textual = e.ty == Ty::Text || e.ty == Ty::Unknown;
+            if (e.numberLiteral) textual = false;
+            if (e.column && textual) {
+                // A bare name keeps its column's collation, unless it names a
+                // select-list expression, which has none.
+                textual = false;
+                std::string u = Upper(e.sql.substr(1, e.sql.size() - 2));
+                for (auto& c : columns) {
+                    if (c.name == u && !c.expr.column) {
+                        textual = c.expr.ty == Ty::Text || c.expr.ty == Ty::Unknown;
+                        break;
+                    }
+                }
+            }
+            std::string term = textual ? Collated(e) : e.sql;
+            if (Accept("DESC")) term += " DESC";
+            else if (Accept("ASC")) term += " ASC";
+            out += (out.empty() ? "" : ", ") + term;
+        } while (AcceptSym(","));
+        return out;
+    }
+
+    Core SelectCore(bool topLevel) {
+        Core c;
+        Expect("SELECT");
+        std::string sql = "SELECT ";
+        if (Accept("DISTINCT")) sql += "DISTINCT ";
+        else Accept("ALL");
+        if (Accept("TOP")) {
+            if (AcceptSym("(")) {
+                c.top = Expr().sql;
+                ExpectSym(")");
+            } else if (Cur().kind == Token::Number) {
+                c.top = t_[p_++].text;
+            } else {
+                Unexpected("expected the number of TOP");
+            }
+            if (At("PERCENT")) Unsupported("TOP ... PERCENT");
+            if (At("WITH") && Peek().Is("TIES")) Unsupported("TOP ... WITH TIES");
+        }
+        bool first = true;
+        do {
+            sql += (first ? "" : ", ") + SelectItem(topLevel, c.columns);
+            first = false;
+        } while (AcceptSym(","));
+        if (At("INTO")) Unsupported("SELECT ... INTO");
+        if (Accept("FROM")) {
+            sql += " FROM ";
+            bool firstSource = true;
+            do {
+                sql += (firstSource ? "" : ", ") + TableSource();
+                firstSource = false;
+            } while (AcceptSym(","));
+        }
+        if (Accept("WHERE")) sql += " WHERE " + Expr().sql;
+        if (Accept("GROUP")) {
+            Expect("BY");
+            if (At("ALL")) Unsupported("GROUP BY ALL");
+            sql += " GROUP BY ";
+            bool firstTerm = true;
+            do {
+                sql += (firstTerm ? "" : ", ") + Expr().sql;
+                firstTerm = false;
+            } while (AcceptSym(","));
+            if (At("WITH")) Unsupported("GROUP BY ... WITH " + Upper(Peek().text));
+        }
+        if (Accept("HAVING")) sql += " HAVING " + Expr().sql;
+        c.sql = sql;
+        return c;
+    }
+
+    bool AtAliasToken() const {
+        return (Cur().kind == Token::Word && !IsReserved(Cur())) || Cur().kind == Token::QuotedName ||
+               Cur().kind == Token::String;
+    }
+
+    std::string SelectItem(bool topLevel, std::vector<SelectColumn>& columns) {
+        if (AcceptSym("*")) return "*";
+        if ((Cur().kind == Token::Word || Cur().kind == Token::QuotedName) && Peek().IsSymbol(".") &&
+            Peek(2).IsSymbol("*")) {
+            std::string t = t_[p_].text;
+            p_ += 3;
+            return QuoteName(t) + ".*";
+        }
+        if (Cur().kind == Token::Variable && Peek().IsSymbol("=")) Unsupported("assignment to variable " + Cur().text);
+        std::string alias;
+        bool hasAlias = false;
+        // "alias = expr" names the column; only a select list reads it so.
+        if (AtAliasToken() && Peek().IsSymbol("=")) {
+            alias = t_[p_].text;
+            hasAlias = true;
+            p_ += 2;
+        }
+        Ex e = Expr();
+        if (!hasAlias) {
+            if (Accept("AS")) {
+                if (!AtAliasToken() && Cur().kind != Token::Word) Unexpected("expected a column name after AS");
+                alias = t_[p_++].text;
+                hasAlias = true;
+            } else if (AtAliasToken()) {
+                alias = t_[p_++].text;
+                hasAlias = true;
+            }
+        }
+        std::string name = hasAlias ? alias : (e.column ? e.sql : std::string());
+        if (e.column && !hasAlias) {
+            size_t dot = e.sql.rfind(".\"");
+            name = e.sql.substr(dot == std::string::npos ? 1 : dot + 2);
+            name.pop_back();
+        }
+        columns.push_back({Upper(name), e});
+        if (hasAlias) return e.sql + " AS " + QuoteName(alias);
+        // The server names a computed column with nothing; so does this.
+        if (topLevel && !e.column) return e.sql + " AS \"\"";
+        return e.sql;
+    }
+
+    void HintList() {
+        ExpectSym("(");
+        do {
+            if (Cur().kind != Token::Word) Unexpected("expected a table hint");
+            std::string hint = Upper(t_[p_++].text);
+            if (!IsTableHint(hint)) Unsupported("table hint " + hint);
+            if (hint == "INDEX") {
+                if (AcceptSym("=")) {
+                    ++p_;
+                } else if (AtSym("(")) {
+                    SkipParenthesised();
+                } else {
+                    Unexpected("expected the index of the hint");
+                }
+            }
+        } while (AcceptSym(","));
+        ExpectSym(")");
+    }
+
+    // Hints after a table: "(NOLOCK)", "WITH (NOLOCK)", "WITH (INDEX(IDX))".
+    bool SkipHints() {
+        bool any = false;
+        for (;;) {
+            if (At("WITH") && Peek().IsSymbol("(")) {
+                ++p_;
+                HintList();
+            } else if (AtSym("(") && Peek().kind == Token::Word && IsTableHint(Upper(Peek().text))) {
+                HintList();
+            } else {
+                return any;
+            }
+            any = true;
+        }
+    }
+
+    std::string TableSource() {
+        Depth d(*this);
+        std::string sql = PrimarySource();
+        for (;;) {
+            std::string join;
+            if (Accept("INNER")) {
+                join = "JOIN";
+            } else if (At("LEFT") || At("RIGHT") || At("FULL")) {
+                join = Upper(t_[p_++].text) + " JOIN";
+                Accept("OUTER");
+            } else if (At("CROSS")) {
+                if (Peek().Is("APPLY")) Unsupported("CROSS APPLY");
+                ++p_;
+                join = "CROSS JOIN";
+            } else if (At("OUTER") && Peek().Is("APPLY")) {
+                Unsupported("OUTER APPLY");
+            } else if (At("JOIN")) {
+                join = "JOIN";
+            } else {
+                break;
+            }
+            if (Accept("LOOP") || Accept("HASH") || Accept("MERGE") || Accept("REMOTE")) {}
+            Expect("JOIN");
+            sql += " " + join + " " + PrimarySource();
+            if (join != "CROSS JOIN") {
+                Expect("ON");
+                sql += " ON " + Expr().sql;
+            }
+        }
+        return sql;
+    }
+
+    std::string PrimarySource() {
+        std::string sql;
+        if (AtSym("(")) {
+            ++p_;
+            if (At("SELECT") || At("WITH")) {
+                sql = "(" + Query(false) + ")";
+                ExpectSym(")");
+            } else {
+                sql = "(" + TableSource() + ")";
+                ExpectSym(")");
+                return sql;
+            }
+        } else {
+            if (Cur().kind == Token::Variable) Unsupported("table variable " + Cur().text);
+            std::vector<std::string> parts = NameParts();
+            if (AtSym("(") && !(Peek().kind == Token::Word && IsTableHint(Upper(Peek().text))))
+                Unsupported("table-valued function " + parts.back());
+            sql = QuoteName(ObjectName(parts));
+        }
+        SkipHints();
+        if (Accept("AS")) {
+            sql += " AS " + QuoteName(Name());
+        } else if (AtName()) {
+            sql += " AS " + QuoteName(Name());
+        }
+        SkipHints();
+        return sql;
+    }
+
+    // ---- expressions -------------------------------------------------------
+
+    Ex Expr() {
+        Depth d(*this);
+        Ex l = AndExpr();
+        while (Accept("OR")) {
+            Ex r = AndExpr();
+            l = Ex{Operand(l) + " OR " + Operand(r), Ty::Number, false};
+        }
+        return l;
+    }
+
+    Ex AndExpr() {
+        Ex l = NotExpr();
+        while (Accept("AND")) {
+            Ex r = NotExpr();
+            l = Ex{Operand(l) + " AND " + Operand(r), Ty::Number, false};
+        }
+        return l;
+    }
+
+    Ex NotExpr() {
+        if (Accept("NOT")) {
+            Depth d(*this);
+            Ex e = NotExpr();
+            return Ex{"NOT " + Operand(e), Ty::Number, false};
+        }
+        return Predicate();
+    }
+
+    static bool TextOperand(const Ex& e) { return !e.column && e.ty == Ty::Text; }
+    static bool UnknownOrText(const Ex& e) { return e.ty == Ty::Text || e.ty == Ty::Unknown; }
+
+    // Text compares under the Turkish case-insensitive collation. Columns of
+    // the schema carry it; literals and computed texts are given it here.
+    Ex Compare(const Ex& l, const std::string& op, const Ex& r) {
+        std::string ls = Operand(l), rs = Operand(r);
+        if (r.textLiteral) rs = Collated(r);
+        else if (l.textLiteral) ls = Collated(l);
+        else if (TextOperand(l) || (!l.column && l.ty == Ty::Unknown && TextOperand(r))) ls = Collated(l);
+        else if (TextOperand(r)) rs = Collated(r);
+        return Ex{ls + " " + op + " " + rs, Ty::Number, false};
+    }
+
+    // The left side of IN and BETWEEN decides their collation.
+    std::string LeftOfSet(const Ex& l) { return (!l.column && UnknownOrText(l) && !l.numberLiteral) ? Collated(l) : Operand(l); }
+
+    Ex Predicate() {
+        Ex l = Additive();
+        static const std::pair<const char*, const char*> kCompare[] = {
+            {"=", "="}, {"<>", "<>"}, {"!=", "<>"}, {"<", "<"}, {">", ">"}, {"<=", "<="}, {">=", ">="},
+            {"!<", ">="}, {"!>", "<="}};
+        for (auto& c : kCompare) {
+            if (AcceptSym(c.first)) {
+                if (At("ANY") || At("ALL") || At("SOME")) Unsupported("comparison with " + Upper(Cur().text));
+                if (AtSym("*")) Unsupported("the old outer-join operator =*");
+                return Compare(l, c.second, Additive());
+            }
+        }
+        if (AtSym("*") && Peek().IsSymbol("=")) Unsupported("the old outer-join operator *=");
+        bool negated = false;
+        if (At("NOT") && (Peek().Is("LIKE") || Peek().Is("IN") || Peek().Is("BETWEEN"))) {
+            ++p_;
+            negated = true;
+        }
+        std::string notText = negated ? " NOT" : "";
+        if (Accept("LIKE")) {
+            Ex pattern = Additive();
+            std::string sql = Operand(l) + notText + " LIKE " + Operand(pattern);
+            if (Accept("ESCAPE")) sql += " ESCAPE " + Operand(Additive());
+            return Ex{sql, Ty::Number, false};
+        }
+        if (Accept("IN")) {
+            ExpectSym("(");
+            std::string list;
+            if (At("SELECT") || At("WITH")) {
+                list = Query(false);
+            } else {
+                if (AtSym(")")) Unexpected("expected the values of IN");
+                do list += (list.empty() ? "" : ", ") + Expr().sql; while (AcceptSym(","));
+            }
+            ExpectSym(")");
+            return Ex{LeftOfSet(l) + notText + " IN (" + list + ")", Ty::Number, false};
+        }
+        if (Accept("BETWEEN")) {
+            Ex lo = Additive();
+            Expect("AND");
+            Ex hi = Additive();
+            return Ex{LeftOfSet(l) + notText + " BETWEEN " + Operand(lo) + " AND " + Operand(hi), Ty::Number, false};
+        }
+        if (negated) Unexpected("expected LIKE, IN or BETWEEN");
+        if (Accept("IS")) {
+            bool isNot = Accept("NOT");
+            Expect("NULL");
+            return Ex{Operand(l) + (isNot ? " IS NOT NULL" : " IS NULL"), Ty::Number, false};
+        }
+        return l;
+    }
+
+    Ex Additive() {
+        Ex l = Multiplicative();
+        for (;;) {
+            if (AcceptSym("+")) {
+                l = Plus(l, Multiplicative());
+            } else if (AcceptSym("-")) {
+                Ex r = Multiplicative();
+                if (l.ty == Ty::Number && r.ty == Ty::Number) l = Ex{Operand(l) + " - " + Operand(r), Ty::Number, false};
+                else l = Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", l.ty == Ty::Date && r.ty != Ty::Date ? Ty::Date : Ty::Unknown};
+            } else if (AtSym("&") || AtSym("|")) {
+                std::string op = t_[p_++].text;
+                Ex r = Multiplicative();
+                l = Ex{Operand(l) + " " + op + " " + Operand(r), Ty::Number, false};
+            } else if (AtSym("^")) {
+                Unsupported("the operator ^");
+            } else if (AtSym("||")) {
+                Unsupported("the operator ||");
+            } else {
+                return l;
+            }
+        }
+    }
+
+    // "+" as the server decides it by operand types: known here for literals,
+    // decided by value otherwise (mx_add).
+    static Ex Plus(const Ex& l, const Ex& r) {
+        if (l.ty == Ty::Number && r.ty == Ty::Number) return Ex{Operand(l) + " + " + Operand(r), Ty::Number, false};
+        if (l.ty == Ty::Text && r.ty == Ty::Text) return Ex{Operand(l) + " || " + Operand(r), Ty::Text, false};
+        Ty ty = Ty::Unknown;
+        if ((l.ty == Ty::Date && r.ty == Ty::Number) || (l.ty == Ty::Number && r.ty == Ty::Date)) ty = Ty::Date;
+        else if (l.ty == Ty::Number || r.ty == Ty::Number) ty = Ty::Number;
+        return Ex{"mx_add(" + l.sql + ", " + r.sql + ")", ty};
+    }
+
+    Ex Multiplicative() {
+        Ex l = Unary();
+        for (;;) {
+            if (AtSym("*") && !Peek().IsSymbol("=")) {
+                ++p_;
+                Ex r = Unary();
+                l = Ex{Operand(l) + " * " + Operand(r), Ty::Number, false};
+            } else if (AcceptSym("/")) {
+                Ex r = Unary();
+                // The server refuses a division by zero; SQLite would give NULL.
+                if (r.numberLiteral && atof(r.value.c_str()) != 0 && l.ty == Ty::Number)
+                    l = Ex{Operand(l) + " / " + Operand(r), Ty::Number, false};
+                else
+                    l = Ex{"mx_div(" + l.sql + ", " + r.sql + ")", Ty::Number};
+            } else if (AcceptSym("%")) {
+                Ex r = Unary();
+                l = Ex{Operand(l) + " % " + Operand(r), Ty::Number, false};
+            } else {
+                return l;
+            }
+        }
+    }
+
+    Ex Unary() {
+        if (AcceptSym("-")) {
+            Depth d(*this);
+            Ex e = Unary();
+            if (e.numberLiteral && e.value[0] != '-') {
+                e.value = "-" + e.value;
+                e.sql = "(" + e.value + ")";
+                return e;
+            }
+            return Ex{"-" + Operand(e), e.ty == Ty::Number ? Ty::Number : Ty::Unknown, false};
+        }
+        if (AcceptSym("+")) return Unary();
+        if (AcceptSym("~")) {
+            Depth d(*this);
+            Ex e = Unary();
+            return Ex{"~" + Operand(e), Ty::Number, false};
+        }
+        Ex e = Primary();
+        if (Accept("COLLATE")) {
+            std::string name = Name();
+            if (strcasecmp(name.c_str(), "Turkish_CI_AS") != 0) Unsupported("COLLATE " + name);
+            e = Ex{Collated(e), e.ty, false};
+        }
+        return e;
+    }
+
+    static Ex TextLiteral(const std::string& value) {
+        Ex e{QuoteText(value), Ty::Text};
+        e.value = value;
+        e.textLiteral = true;
+        if (IsStoredDateText(value.data(), value.size())) {
+            e.ty = Ty::Date;
+            e.textLiteral = false;
+        }
+        return e;
+    }
+
+    Ex Primary() {
+        Depth d(*this);
+        const Token& t = Cur();
+        switch (t.kind) {
+        case Token::Number: {
+            ++p_;
+            Ex e{t.text, Ty::Number};
+            e.numberLiteral = true;
+            e.value = t.text;
+            return e;
+        }
+        case Token::HexNumber:
+            ++p_;
+            if (t.text.size() % 2) return Ex{"X'0" + t.text + "'", Ty::Unknown};
+            return Ex{"X'" + t.text + "'", Ty::Unknown};
+        case Token::String:
+            ++p_;
+            return TextLiteral(t.text);
+        case Token::Variable: {
+            std::string u = Upper(t.text);
+            if (u == "@@IDENTITY") { ++p_; return Ex{"last_insert_rowid()", Ty::Number}; }
+            if (u == "@@ROWCOUNT") { ++p_; return Ex{"changes()", Ty::Number}; }
+            Unsupported("variable " + t.text);
+        }
+        case Token::Symbol:
+            if (t.text == "(") {
+                ++p_;
+                if (At("SELECT") || At("WITH")) {
+                    std::string q = Query(false);
+                    ExpectSym(")");
+                    return Ex{"(" + q + ")", Ty::Unknown};
+                }
+                Ex e = Expr();
+                ExpectSym(")");
+                e.sql = "(" + e.sql + ")";
+                e.atomic = true;
+                e.column = false;
+                e.textLiteral = false;
+                return e;
+            }
+            Unexpected("expected a value");
+        case Token::End: Unexpected("expected a value");
+        default: break;
+        }
+        std::string u = Upper(t.text);
+        if (t.kind == Token::Word) {
+            if (u == "NULL") { ++p_; return Ex{"NULL", Ty::Null}; }
+            if (u == "CASE") return Case();
+            if (u == "EXISTS") {
+                ++p_;
+                ExpectSym("(");
+                std::string q = Query(false);
+                ExpectSym(")");
+                return Ex{"EXISTS (" + q + ")", Ty::Number};
+            }
+            if (u == "CURRENT_TIMESTAMP") { ++p_; return Ex{"mx_getdate()", Ty::Date}; }
+            if (u == "CAST" && Peek().IsSymbol("(")) return Cast();
+            if (u == "CONVERT" && Peek().IsSymbol("(")) return Convert();
+            if ((u == "LEFT" || u == "RIGHT") && Peek().IsSymbol("(")) {
+                ++p_;
+                return Call({u});
+            }
+            if (IsReserved(t)) Unexpected("expected a value");
+        }
+        std::vector<std::string> parts = NameParts();
+        if (AtSym("(")) return Call(parts);
+        if (parts.size() == 3 && strcasecmp(parts[0].c_str(), "dbo") == 0) parts.erase(parts.begin());
+        if (parts.size() > 2) Unsupported("a name in another database or schema (" + parts[0] + "." + parts[1] + ")");
+        std::string sql;
+        for (size_t i = 0; i < parts.size(); ++i) sql += (i ? "." : "") + QuoteName(parts[i]);
+        Ex e{sql, Ty::Unknown};
+        e.column = true;
+        return e;
+    }
+
+    Ex Case() {
+        Expect("CASE");
+        std::string sql = "CASE";
+        bool simple = !At("WHEN");
+        if (simple) {
+            Ex base = Expr();
+            sql += " " + (TextOperand(base) ? Collated(base) : Operand(base));
+        }
+        Ty ty = Ty::Null;
+        bool any = false;
+        while (Accept("WHEN")) {
+            Ex w = Expr();
+            Expect("THEN");
+            Ex v = Expr();
+            sql += " WHEN " + (simple && w.textLiteral ? Collated(w) : Operand(w)) + " THEN " + Operand(v);
+            ty = any ? Merge(ty, v.ty) : v.ty;
+            any = true;
+        }
+        if (!any) Unexpected("expected WHEN");
+        if (Accept("ELSE")) {
+            Ex v = Expr();
+            sql += " ELSE " + Operand(v);
+            ty = Merge(ty, v.ty);
+        }
+        Expect("END");
+        return Ex{sql + " END", ty};
+    }
+
+    TypeSpec Type() {
+        if (Cur().kind != Token::Word && Cur().kind != Token::QuotedName) Unexpected("expected a type");
+        TypeSpec t;
+        t.name = Upper(t_[p_++].text);
+        t.text = t.name;
+        t.kind = KindOf(t.name);
+        if (t.name == "DOUBLE" && Accept("PRECISION")) { t.name = t.text = "FLOAT"; t.kind = TypeSpec::Float; }
+        if (AcceptSym("(")) {
+            if (Accept("MAX")) {
+                t.text += "(MAX)";
+            } else {
+                if (Cur().kind != Token::Number) Unexpected("expected the size of the type");
+                t.text += "(" + t_[p_++].text;
+                if (AcceptSym(",")) {
+                    if (Cur().kind != Token::Number) Unexpected("expected the scale of the type");
+                    t.text += "," + t_[p_++].text;
+                }
+                t.text += ")";
+            }
+            ExpectSym(")");
+        }
+        return t;
+    }
+
+    Ex ConvertTo(const TypeSpec& type, const Ex& value, const std::string& style) {
+        if (type.kind == TypeSpec::Other || type.kind == TypeSpec::Binary) Unsupported("CONVERT to " + type.text);
+        if (type.kind == TypeSpec::Date && value.ty == Ty::Text && value.textLiteral) {
+            // A date literal is turned into the stored form once, here.
+            DateValue d;
+            if (ParseDate(value.value, style.empty() ? 0 : atoi(style.c_str()), d)) return TextLiteral(d.ToText());
+        }
+        if (type.kind == TypeSpec::Date && value.ty == Ty::Date && style.empty()) return value;
+        return Ex{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + ")",
+                  TyOf(type.kind)};
+    }
+
+    Ex Cast() {
+        ++p_;
+        ExpectSym("(");
+        Ex v = Expr();
+        Expect("AS");
+        TypeSpec type = Type();
+        ExpectSym(")");
+        return ConvertTo(type, v, "");
+    }
+
+    Ex Convert() {
+        ++p_;
+        ExpectSym("(");
+        TypeSpec type = Type();
+        ExpectSym(",");
+        Ex v = Expr();
+        std::string style;
+        if (AcceptSym(",")) {
+            Ex s = Expr();
+            if (!s.numberLiteral) Unsupported("a CONVERT style that is not a number");
+            style = s.value;
+            if (type.kind == TypeSpec::Date || type.kind == TypeSpec::Text) {
+                static const int kStyles[] = {0, 1, 2, 3, 4, 8, 12, 23, 100, 101, 102, 103, 104, 108, 112, 120, 121, 126};
+                int n = atoi(style.c_str());
+                if (std::find(std::begin(kStyles), std::end(kStyles), n) == std::end(kStyles))
+                    Unsupported("CONVERT style " + style);
+            }
+        }
+        ExpectSym(")");
+        return ConvertTo(type, v, style);
+    }
+
+    std::vector<Ex> Arguments() {
+        ExpectSym("(");
+        std::vector<Ex> args;
+        if (AcceptSym(")")) return args;
+        do args.push_back(Expr()); while (AcceptSym(","));
+        ExpectSym(")");
+        return args;
+    }
+
+    static std::string Joined(const std::vector<Ex>& args) {
+        std::string s;
+        for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i].sql;
+        return s;
+    }
+
+    std::string DatePartArgument(const std::string& function) {
+        if (Cur().kind != Token::Word && Cur().kind != Token::String) Unexpected("expected the date part of " + function);
+        std::string unit = Upper(t_[p_++].text);
+        const char* part = DatePart(unit);
+        if (!part) Unsupported(function + " with the date part " + unit);
+        return QuoteText(part);
+    }
+
+    Ex Call(const std::vector<std::string>& parts) {
+        std::string display = parts.back();
+        bool user = parts.size() > 1;
+        if (parts.size() > 2 || (user && strcasecmp(parts[0].c_str(), "dbo") != 0))
+            Unsupported("function " + parts[0] + "." + parts[1]);
+        std::string u = Upper(display);
+        if (user) {
+            // The database's own functions: those registered in C++ by name,
+            // the others as they are named in the schema.
+            static const std::map<std::string, std::string> kRegistered = {
+                {"MAKEFLOAT", "mx_makefloat"}, {"CASTFLOAT", "mx_castfloat"}};
+            std::vector<Ex> args = Arguments();
+            auto it = kRegistered.find(u);
+            return Ex{(it != kRegistered.end() ? it->second : QuoteName(display)) + "(" + Joined(args) + ")",
+                      it != kRegistered.end() ? Ty::Number : Ty::Unknown};
+        }
+        auto arity = [&](const std::vector<Ex>& a, size_t lo, size_t hi) {
+            if (a.size() < lo || a.size() > hi) Fail("wrong number of arguments for " + u);
+        };
+        if (u == "COUNT") {
+            ExpectSym("(");
+            std::string inner;
+            if (AcceptSym("*")) inner = "*";
+            else if (Accept("DISTINCT")) inner = "DISTINCT " + Expr().sql;
+            else { Accept("ALL"); inner = Expr().sql; }
+            ExpectSym(")");
+            return After(Ex{"COUNT(" + inner + ")", Ty::Number});
+        }
+        if (u == "SUM" || u == "AVG" || u == "MIN" || u == "MAX") {
+            ExpectSym("(");
+            std::string distinct = Accept("DISTINCT") ? "DISTINCT " : "";
+            if (distinct.empty()) Accept("ALL");
+            Ex a = Expr();
+            ExpectSym(")");
+            return After(Ex{u + "(" + distinct + a.sql + ")", (u == "MIN" || u == "MAX") ? a.ty : Ty::Number});
+        }
+        if (u == "DATEDIFF" || u == "DATEADD") {
+            ExpectSym("(");
+            std::string part = DatePartArgument(u);
+            ExpectSym(",");
+            Ex a = Expr();
+            ExpectSym(",");
+            Ex b = Expr();
+            ExpectSym(")");
+            return Ex{"mx_" + Lower(u) + "(" + part + ", " + a.sql + ", " + b.sql + ")",
+                      u == "DATEADD" ? Ty::Date : Ty::Number};
+        }
+        if (u == "DATEPART") {
+            ExpectSym("(");
+            std::string part = DatePartArgument(u);
+            ExpectSym(",");
+            Ex a = Expr();
+            ExpectSym(")");
+            return Ex{"mx_datepart(" + part + ", " + a.sql + ")", Ty::Number};
+        }
+        if (u == "DATENAME") Unsupported("function DATENAME");
+        std::vector<Ex> a = Arguments();
+        if (u == "YEAR" || u == "MONTH" || u == "DAY") {
+            arity(a, 1, 1);
+            return Ex{"mx_datepart(" + QuoteText(Lower(u)) + ", " + a[0].sql + ")", Ty::Number};
+        }
+        if (u == "ISNULL") {
+            arity(a, 2, 2);
+            return Ex{"IFNULL(" + Joined(a) + ")", Merge(a[0].ty, a[1].ty)};
+        }
+        if (u == "COALESCE") {
+            arity(a, 2, 64);
+            Ty ty = a[0].ty;
+            for (auto& x : a) ty = Merge(ty, x.ty);
+            return Ex{"COALESCE(" + Joined(a) + ")", ty};
+        }
+        if (u == "NULLIF") { arity(a, 2, 2); return Ex{"NULLIF(" + Joined(a) + ")", a[0].ty}; }
+        struct Builtin { const char* name; const char* sqlite; size_t lo, hi; Ty ty; };
+        static const Builtin kBuiltins[] = {
+            {"GETDATE", "mx_getdate", 0, 0, Ty::Date},       {"LEN", "mx_len", 1, 1, Ty::Number},
+            {"SUBSTRING", "mx_substring", 3, 3, Ty::Text},   {"LEFT", "mx_left", 2, 2, Ty::Text},
+            {"RIGHT", "mx_right", 2, 2, Ty::Text},           {"LTRIM", "mx_ltrim", 1, 1, Ty::Text},
+            {"RTRIM", "mx_rtrim", 1, 1, Ty::Text},           {"UPPER", "mx_upper", 1, 1, Ty::Text},
+            {"LOWER", "mx_lower", 1, 1, Ty::Text},           {"REPLACE", "mx_replace", 3, 3, Ty::Text},
+            {"CHARINDEX", "mx_charindex", 2, 3, Ty::Number}, {"PATINDEX", "mx_patindex", 2, 2, Ty::Number},
+            {"NEWID", "mx_newid", 0, 0, Ty::Text},           {"HOST_NAME", "mx_host_name", 0, 0, Ty::Text},
+            {"USER_ID", "mx_user_id", 0, 1, Ty::Number},     {"SERVERPROPERTY", "mx_serverproperty", 1, 1, Ty::Unknown},
+            {"ABS", "ABS", 1, 1, Ty::Number},                {"ROUND", "mx_round", 2, 3, Ty::Number},
+            {"FLOOR", "mx_floor", 1, 1, Ty::Number},         {"CEILING", "mx_ceiling", 1, 1, Ty::Number},
+            {"SCOPE_IDENTITY", "last_insert_rowid", 0, 0, Ty::Number}};
+        for (const Builtin& b : kBuiltins) {
+            if (u == b.name) {
+                arity(a, b.lo, b.hi);
+                return After(Ex{std::string(b.sqlite) + "(" + Joined(a) + ")", b.ty});
+            }
+        }
+        Unsupported("function " + u);
+    }
+
+    Ex After(const Ex& e) {
+        if (At("OVER")) Unsupported("window function (OVER)");
+        return e;
+    }
+
+    static std::string Lower(std::string s) {
+        for (char& c : s) c = (char)tolower((unsigned char)c);
+        return s;
+    }
+
+    // ---- schema ------------------------------------------------------------
+
+    void Create(std::vector<std::string>& out) {
+        Expect("CREATE");
+        if (Accept("TABLE")) return CreateTable(out);
+        bool unique = Accept("UNIQUE");
+        if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+        if (Accept("INDEX")) return CreateIndex(unique, out);
+        if (!unique && Accept("VIEW")) {
+            std::string name = TableName();
+            std::string sql = "CREATE VIEW " + QuoteName(name);
+            if (AcceptSym("(")) {
+                sql += " (";
+                bool first = true;
+                do { sql += (first ? "" : ", ") + QuoteName(Name()); first = false; } while (AcceptSym(","));
+                ExpectSym(")");
+                sql += ")";
+            }
+            if (At("WITH")) Unsupported("CREATE VIEW ... WITH " + Upper(Peek().text));
+            Expect("AS");
+            out.push_back(sql + " AS " + Query(false));
+            return;
+        }
+        Unsupported("CREATE " + Upper(Cur().text));
+    }
+
+    // "ON [PRIMARY]", "TEXTIMAGE_ON [PRIMARY]" and index options only place or
+    // tune storage.
+    void SkipStorage() {
+        for (;;) {
+            if ((At("ON") || At("TEXTIMAGE_ON")) && (Peek().kind == Token::QuotedName || Peek().kind == Token::Word)) p_ += 2;
+            else if (At("WITH") && Peek().IsSymbol("(")) { ++p_; SkipParenthesised(); }
+            else return;
+        }
+    }
+
+    std::string ColumnList() {
+        ExpectSym("(");
+        std::string sql = "(";
+        bool first = true;
+        do {
+            sql += (first ? "" : ", ") + QuoteName(Name());
+            if (Accept("DESC")) sql += " DESC";
+            else Accept("ASC");
+            first = false;
+        } while (AcceptSym(","));
+        ExpectSym(")");
+        return sql + ")";
+    }
+
+    void CreateTable(std::vector<std::string>& out) {
+        std::string table = TableName();
+        ExpectSym("(");
+        std::vector<std::string> elements;
+        std::string identity;
+        long seed = 1;
+        std::vector<std::pair<std::string, std::string>> keys;  // kind, column list
+        do {
+            if (At("CONSTRAINT")) { ++p_; Name(); }
+            if (Accept("PRIMARY")) {
+                Expect("KEY");
+                if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                keys.push_back({"PRIMARY KEY", ColumnList()});
+                SkipStorage();
+                continue;
+            }
+            if (Accept("UNIQUE")) {
+                if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                keys.push_back({"UNIQUE", ColumnList()});
+                SkipStorage();
+                continue;
+            }
+            if (Accept("CHECK")) {
+                ExpectSym("(");
+                elements.push_back("CHECK (" + Expr().sql + ")");
+                ExpectSym(")");
+                continue;
+            }
+            if (At("FOREIGN")) Unsupported("FOREIGN KEY");
+            std::string column = Name();
+            TypeSpec type = Type();
+            std::string sql = QuoteName(column) + " ";
+            std::string constraints;
+            bool isIdentity = false;
+            for (;;) {
+                if (Accept("IDENTITY")) {
+                    isIdentity = true;
+                    if (AcceptSym("(")) {
+                        Ex s = Unary();
+                        ExpectSym(",");
+                        Ex i = Unary();
+                        ExpectSym(")");
+                        if (!s.numberLiteral || !i.numberLiteral) Unexpected("expected IDENTITY(seed, increment)");
+                        if (atol(i.value.c_str()) != 1) Unsupported("IDENTITY with an increment other than 1");
+                        seed = atol(s.value.c_str());
+                    }
+                } else if (Accept("NOT")) {
+                    Expect("NULL");
+                    if (!isIdentity) constraints += " NOT NULL";
+                } else if (Accept("NULL")) {
+                } else if (At("CONSTRAINT") || At("DEFAULT")) {
+                    if (Accept("CONSTRAINT")) Name();
+                    if (Accept("DEFAULT")) {
+                        Ex v = Unary();
+                        constraints += " DEFAULT (" + v.sql + ")";
+                    } else if (Accept("PRIMARY")) {
+                        Expect("KEY");
+                        if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                        keys.push_back({"PRIMARY KEY", "(" + QuoteName(column) + ")"});
+                    } else if (Accept("UNIQUE")) {
+                        if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                        keys.push_back({"UNIQUE", "(" + QuoteName(column) + ")"});
+                    } else {
+                        Unexpected("expected DEFAULT, PRIMARY KEY or UNIQUE");
+                    }
+                } else if (Accept("PRIMARY")) {
+                    Expect("KEY");
+                    if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                    keys.push_back({"PRIMARY KEY", "(" + QuoteName(column) + ")"});
+                } else if (Accept("UNIQUE")) {
+                    if (Accept("CLUSTERED") || Accept("NONCLUSTERED")) {}
+                    keys.push_back({"UNIQUE", "(" + QuoteName(column) + ")"});
+                } else if (Accept("ROWGUIDCOL")) {
+                } else if (At("COLLATE")) {
+                    ++p_;
+                    std::string name = Name();
+                    if (strcasecmp(name.c_str(), "Turkish_CI_AS") != 0) Unsupported("COLLATE " + name);
+                } else if (At("REFERENCES")) {
+                    Unsupported("FOREIGN KEY");
+                } else if (At("CHECK")) {
+                    ++p_;
+                    ExpectSym("(");
+                    constraints += " CHECK (" + Expr().sql + ")";
+                    ExpectSym(")");
+                } else {
+                    break;
+                }
+            }
+            if (isIdentity) {
+                if (!identity.empty()) Unsupported("a second IDENTITY column");
+                if (type.kind != TypeSpec::Integer && type.kind != TypeSpec::Decimal) Unsupported("IDENTITY on " + type.text);
+                identity = column;
+                // The row id: numbers are never reused, as on the server.
+                sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
+            } else {
+                // The declared type stays as written so that the engine maps it.
+                sql += type.text == "VARCHAR(MAX)" || type.text == "NVARCHAR(MAX)" || type.text == "VARBINARY(MAX)"
+                           ? type.name : type.text;
+                if (type.kind == TypeSpec::Text) sql += std::string(" COLLATE ") + kTextCollation;
+            }
+            elements.push_back(sql + constraints);
+        } while (AcceptSym(","));
+        ExpectSym(")");
+        SkipStorage();
+        for (auto& k : keys) {
+            if (!identity.empty() && k.second == "(" + QuoteName(identity) + ")") continue;
+            // SQLite has one key, the identity; the table's key stays unique.
+            std::string kind = !identity.empty() && k.first == "PRIMARY KEY" ? "UNIQUE" : k.first;
+            elements.push_back(kind + " " + k.second);
+        }
+        std::string sql = "CREATE TABLE " + QuoteName(table) + " (";
+        for (size_t i = 0; i < elements.size(); ++i) sql += (i ? ", " : "") + elements[i];
+        out.push_back(sql + ")");
+        if (!identity.empty() && seed != 1)
+            out.push_back("INSERT INTO sqlite_sequence (name, seq) VALUES (" + QuoteText(table) + ", " +
+                          std::to_string(seed - 1) + ")");
+    }
+
+    void CreateIndex(bool unique, std::vector<std::string>& out) {
+        std::string name = Name();
+        Expect("ON");
+        std::string table = TableName();
+        std::string columns = ColumnList();
+        if (Accept("INCLUDE")) SkipParenthesised();  // covering columns only speed reads
+        if (At("WHERE")) Unsupported("a filtered index");
+        SkipStorage();
+        // Index names are per table on the server, per database here.
+        out.push_back(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + QuoteName(table + "." + name) +
+                      " ON " + QuoteName(table) + " " + columns);
+    }
+
+    std::string Drop() {
+        Expect("DROP");
+        std::string kind;
+        if (Accept("TABLE")) kind = "TABLE";
+        else if (Accept("VIEW")) kind = "VIEW";
+        else if (Accept("INDEX")) kind = "INDEX";
+        else Unsupported("DROP " + Upper(Cur().text));
+        std::string ifExists = (At("IF") && Peek().Is("EXISTS")) ? (p_ += 2, " IF EXISTS") : "";
+        std::vector<std::string> parts = NameParts();
+        if (kind == "INDEX") {
+            std::string table, index;
+            if (Accept("ON")) { index = ObjectName(parts); table = TableName(); }
+            else if (parts.size() == 2) { table = parts[0]; index = parts[1]; }
+            else Unexpected("expected table.index");
+            return "DROP INDEX" + ifExists + " " + QuoteName(table + "." + index);
+        }
+        return "DROP " + kind + ifExists + " " + QuoteName(ObjectName(parts));
+    }
+};
+}  // namespace
+
+bool TranslateBatch(const std::string& text, std::vector<std::string>& statements, std::string& error) {
+    statements.clear();
+    error.clear();
+    std::vector<Token> tokens;
+    if (!Tokenize(text, tokens, error)) return false;
+    try {
+        Parser parser(tokens);
+        parser.Batch(statements);
+    } catch (const RewriteError& e) {
+        statements.clear();
+        error = e.message;
+        return false;
+    }
+    if (statements.size() == 1 && statements[0].compare(0, 5, "EXEC@") == 0) {
+        size_t start = std::stoul(statements[0].substr(5));
+        size_t end = text.find_last_not_of(" \t\r\n;");
+        statements[0] = text.substr(start, end + 1 - start);
+    }
+    return true;
+}
+}
