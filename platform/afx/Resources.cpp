@@ -8,6 +8,7 @@ namespace {
 struct ModuleEntry {
     CString name;
     CString file;
+    void* loaderHandle = nullptr;   // what LoadLibrary returned for it, once asked
     // one table per registration, so earlier pointers survive a later one
     std::vector<std::unique_ptr<ResourceTable>> tables;
 };
@@ -18,10 +19,29 @@ std::map<HINSTANCE, ModuleEntry>& Modules() {
     return modules;
 }
 
+// The entry of a module, by its own handle or by the handle LoadLibrary gave
+// for it (on Windows the two are one). Called with the lock held.
+std::map<HINSTANCE, ModuleEntry>::iterator Entry(HINSTANCE module) {
+    auto& modules = Modules();
+    auto m = modules.find(module);
+    if (m != modules.end() || !module) return m;
+    for (auto i = modules.begin(); i != modules.end(); ++i) {
+        if (!i->second.loaderHandle && !i->second.file.IsEmpty()) {
+            // RTLD_NOLOAD only finds a library already loaded; it runs nothing
+            if (void* h = dlopen(i->second.file, RTLD_LAZY | RTLD_NOLOAD)) {
+                i->second.loaderHandle = h;
+                dlclose(h);
+            }
+        }
+        if (i->second.loaderHandle == (void*)module) return i;
+    }
+    return modules.end();
+}
+
 template <class F>
 auto Find(HINSTANCE module, F&& f) -> decltype(f(std::declval<const ResourceTable&>())) {
     std::lock_guard<std::mutex> g(g_lock);
-    auto m = Modules().find(module);
+    auto m = Entry(module);
     if (m == Modules().end()) return nullptr;
     for (const auto& t : m->second.tables)
         if (auto r = f(*t)) return r;
@@ -96,7 +116,7 @@ BOOL AfxLoadString(UINT id, CString& text, HINSTANCE module) {
 std::vector<const DialogTemplate*> AfxDialogTemplates(HINSTANCE module) {
     std::lock_guard<std::mutex> g(g_lock);
     std::vector<const DialogTemplate*> out;
-    auto m = Modules().find(module);
+    auto m = Entry(module);
     if (m != Modules().end())
         for (const auto& t : m->second.tables)
             for (const DialogTemplate& d : t->dialogs) out.push_back(&d);

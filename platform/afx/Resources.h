@@ -19,7 +19,8 @@ struct AfxResourceModule {
 };
 std::vector<AfxResourceModule> AfxResourceModules();
 
-// Lookups return nullptr (FALSE) when the module has no such resource. The
+// Lookups take a module's own handle or the one LoadLibrary returned for it,
+// and return nullptr (FALSE) when the module has no such resource. The
 // pointers stay valid while the module is loaded.
 const DialogTemplate* AfxFindDialogTemplate(UINT id, HINSTANCE module = AfxGetResourceHandle());
 const DialogTemplate* AfxFindDialogTemplate(const char* name, HINSTANCE module = AfxGetResourceHandle());

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: dlgrender [--expect N] OUTDIR module...\n");
         return 2;
     }
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // keep reports and errors in order
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
@@ -43,12 +44,13 @@ int main(int argc, char** argv) {
         CString name = args[i].c_str();
         HINSTANCE module = FindModule(name);
         if (!module && name != DLGRENDER_PROGRAM) {  // the program's resources are linked in, or it has none
-            if (!LoadLibrary(".\\" + name + ".dll")) {
+            // the loader's handle names the module, as on Windows
+            module = LoadLibrary(".\\" + name + ".dll");
+            if (!module) {
                 fprintf(stderr, "dlgrender: %s: cannot load: %s\n", name.GetString(), GetModuleLoadError().GetString());
                 ++failed;
                 continue;
             }
-            module = FindModule(name);
         }
         std::vector<const DialogTemplate*> dialogs;
         if (module) dialogs = AfxDialogTemplates(module);
