@@ -79,7 +79,7 @@ public:
 
     // How many times Refresh and RefreshProcedure reconnect (each after the
     // user confirms the message) before they give up.
-    static const int kReconnectAttempts = 3;
+    static constexpr int kReconnectAttempts = 3;
 
 protected:
     // The debug display: entry 1 covers Execute and Refresh, entry 2 the id and

@@ -61,9 +61,10 @@ TEST_F(AdoCtrlTest, RefreshReadsRowsByColumnName) {
     q.MoveNext();
     q.GetValue("YAS", name);
     EXPECT_STREQ(name, "12");
+    const DATE before = when.m_dt;
     q.GetValue("TARIH", when);
     EXPECT_EQ(when.GetStatus(), COleDateTime::null);
-    EXPECT_EQ(when.GetYear(), 2015) << "a NULL date keeps the old value";
+    EXPECT_EQ(when.m_dt, before) << "a NULL date keeps the old value";
     q.GetValue("TUTAR", money);
     EXPECT_EQ(money.m_cur.int64, 0);
     EXPECT_TRUE(q.IsFieldNull("TUTAR"));

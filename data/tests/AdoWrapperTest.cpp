@@ -108,9 +108,19 @@ TEST_F(AdoRecordsetTest, WithSearchIsCaseSensitiveAndMatchesInsideWords) {
     CADODatabase db;
     ASSERT_TRUE(db.Open(m_conn));
     CADORecordset rs(&db);
-    // Not a select, but "with" in a literal lets it through as a read-only query.
-    EXPECT_TRUE(rs.Open("VALUES ('without')", 1));
-    EXPECT_FALSE(rs.Open("VALUES ('wITh')", 1));
+    // Not a query, but "with" inside a literal lets it through option 1.
+    EXPECT_TRUE(rs.Open("UPDATE KISI SET ADI = 'without' WHERE ID = 1", 1));
+    EXPECT_TRUE(mexor_msgbox::Texts().empty());
+    EXPECT_FALSE(rs.Open("UPDATE KISI SET ADI = 'wITh' WHERE ID = 2", 1));
+    EXPECT_EQ(mexor_msgbox::Texts(), std::vector<CString>{kRefused});
+
+    ASSERT_TRUE(rs.Open("SELECT ADI FROM KISI WHERE ID IN (1, 2) ORDER BY ID", 1));
+    CString name;
+    rs.GetFieldValue(0, name);
+    EXPECT_STREQ(name, "without");
+    rs.MoveNext();
+    rs.GetFieldValue(0, name);
+    EXPECT_STREQ(name, "Ali");
 }
 
 TEST_F(AdoRecordsetTest, RecordCountsAndFieldInfo) {
@@ -174,9 +184,10 @@ TEST_F(AdoRecordsetTest, TypedReadsOfRealColumns) {
     EXPECT_TRUE(rs.GetFieldValue(2, age));
     EXPECT_EQ(age, 12);
     COleDateTime when(2000, 1, 1, 0, 0, 0);
+    const DATE before = when.m_dt;
     EXPECT_TRUE(rs.GetFieldValue("TARIH", when));
     EXPECT_EQ(when.GetStatus(), COleDateTime::null);
-    EXPECT_EQ(when.GetYear(), 2000);
+    EXPECT_EQ(when.m_dt, before);
     COleCurrency byPos(7, 0), byName(7, 0);
     EXPECT_TRUE(rs.GetFieldValue(3, byPos));
     EXPECT_TRUE(rs.GetFieldValue("TUTAR", byName));
