@@ -1,0 +1,348 @@
+// Statements in SQL Server's dialect run on SQLite with the extensions, and
+// must give SQL Server's answers.
+#include "platform/ado/SqlDialect.h"
+#include "platform/base/AfxBase.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+struct Result {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;  // cp1254; NULL as "<NULL>"
+    std::string Cell(size_t r = 0, size_t c = 0) const {
+        return r < rows.size() && c < rows[r].size() ? rows[r][c] : "<no row>";
+    }
+};
+
+class RewriteTest : public ::testing::Test {
+protected:
+    sqlite3* db = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        mexor_sql::RegisterSqliteExtensions(db);
+        mexor_clock::SetClock(COleDateTime(2026, 3, 4, 5, 6, 7));
+    }
+    void TearDown() override {
+        mexor_clock::ResetClock();
+        sqlite3_close(db);
+    }
+
+    // Rewrites the cp1254 text and runs its statements in order, as the
+    // engine does; the last result set is the result.
+    Result Run(const std::string& sqlServer) {
+        Result r;
+        std::string sqlite;
+        if (!mexor_sql::RewriteForSqlite(sqlServer, sqlite, r.error)) return r;
+        std::string utf8 = cp1254::ToUtf8(sqlite);
+        const char* p = utf8.c_str();
+        while (*p) {
+            sqlite3_stmt* st = nullptr;
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(db, p, -1, &st, &next) != SQLITE_OK) {
+                r.error = cp1254::FromUtf8(sqlite3_errmsg(db)) + " in: " + sqlite;
+                return r;
+            }
+            p = next;
+            if (!st) continue;
+            bool rows = sqlite3_column_count(st) > 0;
+            if (rows) {
+                r.columns.clear();
+                r.rows.clear();
+                for (int i = 0; i < sqlite3_column_count(st); ++i) r.columns.push_back(cp1254::FromUtf8(sqlite3_column_name(st, i)));
+            }
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    const unsigned char* t = sqlite3_column_text(st, i);
+                    row.push_back(t ? cp1254::FromUtf8((const char*)t) : "<NULL>");
+                }
+                r.rows.push_back(row);
+            }
+            if (rc != SQLITE_DONE) {
+                r.error = cp1254::FromUtf8(sqlite3_errmsg(db));
+                sqlite3_finalize(st);
+                return r;
+            }
+            sqlite3_finalize(st);
+        }
+        r.ok = true;
+        return r;
+    }
+
+    std::string Value(const std::string& sql) {
+        Result r = Run(sql);
+        EXPECT_TRUE(r.ok) << sql << ": " << r.error;
+        return r.Cell();
+    }
+
+    void CreatePeople() {
+        Result r = Run("CREATE TABLE [dbo].[KISI] (ID INT IDENTITY(1,1) NOT NULL, ADI VARCHAR(50) NULL, "
+                       "DOGUM DATETIME NULL, GRUP INT NULL, NOTU VARCHAR(30) NULL, "
+                       "CONSTRAINT PK_KISI PRIMARY KEY CLUSTERED (ID))");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(Run("CREATE INDEX IDX_ADI ON KISI (ADI)").ok);
+        for (const char* name : {"Çağrı", "Cem", "Ömer", "Oya", "ılgın", "İpek", "Zeki", "ismail", "Irmak"}) {
+            Result ins = Run(std::string("INSERT INTO KISI (ADI, GRUP) VALUES ('") + name + "', 0)");
+            ASSERT_TRUE(ins.ok) << ins.error;
+        }
+    }
+};
+
+struct ValueCase {
+    const char* sql;
+    const char* expected;
+};
+
+TEST_F(RewriteTest, ExpressionsGiveTheServersAnswers) {
+    const ValueCase cases[] = {
+        // + by operand types
+        {"SELECT 'A' + 'B'", "AB"},
+        {"SELECT 1 + 2", "3"},
+        {"SELECT '1' + 2", "3"},
+        {"SELECT 2 + '1'", "3"},
+        {"SELECT 1.5 + '2'", "3.5"},
+        {"SELECT 'x' + NULL", "<NULL>"},
+        {"SELECT NULL + 1", "<NULL>"},
+        {"SELECT CONVERT(DATETIME,'12/31/2015 23:59:59',101) + 1", "2016-01-01 23:59:59"},
+        {"SELECT GETDATE() - 7", "2026-02-25 05:06:07"},
+        {"SELECT ISNULL(NULL, 1) + ISNULL(NULL, 1)", "2"},
+        {"SELECT CONVERT(VARCHAR(10), 7) + '.' + CONVERT(VARCHAR(10), 2)", "7.2"},
+        {"SELECT 7 / 2", "3"},
+        // dates
+        {"SELECT DATEDIFF(YEAR, '2025-12-31', '2026-01-01')", "1"},
+        {"SELECT DATEDIFF(YEAR, '2025-01-01', '2025-12-31')", "0"},
+        {"SELECT DATEDIFF(MONTH, '2025-01-31', '2025-02-01')", "1"},
+        {"SELECT DATEDIFF(DAY, '2025-01-01 23:59:59', '2025-01-02 00:00:00')", "1"},
+        {"SELECT DATEDIFF(HOUR, '2025-01-01 10:59:59', '2025-01-01 11:00:00')", "1"},
+        {"SELECT DATEDIFF(MINUTE, '2025-01-01 10:00:59', '2025-01-01 10:01:00')", "1"},
+        {"SELECT DATEDIFF(DAY, '2025-01-10', '2025-01-03')", "-7"},
+        {"SELECT DATEADD(DAY, 40, '2025-01-01')", "2025-02-10 00:00:00"},
+        {"SELECT DATEADD(MONTH, 1, '2024-01-31')", "2024-02-29 00:00:00"},
+        {"SELECT DATEPART(HOUR, CONVERT(DATETIME,'01/02/2025 13:04:05',101))", "13"},
+        {"SELECT YEAR('2025-06-07') * 100 + MONTH('2025-06-07')", "202506"},
+        {"SELECT CONVERT(DATETIME, '31/12/2025 10:00:00')", "2025-12-31 10:00:00"},
+        {"SELECT CONVERT(DATETIME,'',101)", "1900-01-01 00:00:00"},
+        {"SELECT CONVERT(VARCHAR(20), CONVERT(DATETIME,'12/31/2015 23:59:59',101), 104)", "31.12.2015"},
+        {"SELECT CONVERT(VARCHAR(20), CONVERT(DATETIME,'12/31/2015 23:59:59',101), 102)", "2015.12.31"},
+        {"SELECT CONVERT(VARCHAR(20), CONVERT(DATETIME,'12/31/2015 23:59:59',101), 1)", "12/31/15"},
+        {"SELECT CONVERT(VARCHAR(20), CONVERT(DATETIME,'12/31/2015 23:59:59',101), 108)", "23:59:59"},
+        {"SELECT CONVERT(VARCHAR(8), CONVERT(DATETIME,'12/31/2015 23:59:59',101), 112)", "20151231"},
+        {"SELECT CONVERT(DATETIME, '2015.12.31 00:00:00', 102)", "2015-12-31 00:00:00"},
+        {"SELECT CONVERT(VARCHAR(4), 'abcdef')", "abcd"},
+        {"SELECT CONVERT(INT, '42') + 1", "43"},
+        {"SELECT CAST(12.7 AS INT)", "12"},
+        {"SELECT CONVERT(MONEY, '12.34567')", "12.3457"},
+        // text
+        {"SELECT CASE WHEN 'ışık' = 'IŞIK  ' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'i' = 'I' THEN 1 ELSE 0 END", "0"},
+        {"SELECT CASE WHEN 'a' = 'â' THEN 1 ELSE 0 END", "0"},
+        {"SELECT CASE WHEN 'Özlem' LIKE '[OÖ]%' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'özlem' LIKE '[OÖ]%' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'Ali' LIKE '[OÖ]%' THEN 1 ELSE 0 END", "0"},
+        {"SELECT CASE WHEN 'Gül' LIKE '[GĞ][uü]l' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'Ali' LIKE '[^OÖ]_i' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'x5' LIKE 'x[0-9]' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'abc  ' LIKE 'abc' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN '10%' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE 'evet' WHEN 'EVET' THEN 'E' ELSE 'H' END", "E"},
+        {"SELECT CASE WHEN ISNULL(NULL,'h') = 'H' THEN 1 ELSE 0 END", "1"},
+        {"SELECT CASE WHEN 'b' IN ('A', 'B') THEN 1 ELSE 0 END", "1"},
+        {"SELECT LEN('ab  ')", "2"},
+        {"SELECT LEN('ışık')", "4"},
+        {"SELECT UPPER('istanbul ılık')", "İSTANBUL ILIK"},
+        {"SELECT LOWER('IŞIK İZ')", "ışık iz"},
+        {"SELECT SUBSTRING('abcdef', 0, 3)", "ab"},
+        {"SELECT SUBSTRING('çğışöü', 2, 3)", "ğış"},
+        {"SELECT LEFT('abc', 2) + RIGHT('abc', 1)", "abc"},
+        {"SELECT LTRIM(RTRIM('  a b  ')) + '|'", "a b|"},
+        {"SELECT REPLACE('Ali ALİ ali', 'ali', 'X')", "X X X"},
+        {"select ADI = replace('1-2-3','-','')", "123"},
+        {"SELECT CHARINDEX('b', 'ABC')", "2"},
+        {"SELECT CHARINDEX('a', 'abca', 2)", "4"},
+        {"SELECT PATINDEX('%[0-9]%', 'ab3d')", "3"},
+        {"SELECT COALESCE(NULL, NULL, 3)", "3"},
+        {"SELECT dbo.MakeFloat('12,5')", "12.5"},
+        {"SELECT [dbo].[CastFLOAT]('x')", "<NULL>"},
+        {"SELECT LEN(replace(convert(varchar(200),newid()),'-',''))", "32"},
+        {"SELECT TARIH = GETDATE()", "2026-03-04 05:06:07"},
+        {"SELECT USER_ID('dbo')", "1"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(RewriteTest, ServerErrorsStayErrors) {
+    const ValueCase cases[] = {
+        {"SELECT 'abc' + 1", "Conversion failed when converting the varchar value 'abc' to data type int."},
+        {"SELECT 10 / 0", "Divide by zero error encountered."},
+        {"SELECT CONVERT(INT, '1.5')", "Conversion failed"},
+        {"SELECT CONVERT(DATETIME, '13/13/2025', 101)", "Conversion failed when converting date"},
+        {"SELECT SUBSTRING('abc', 1, -1)", "Invalid length parameter"},
+    };
+    for (const ValueCase& c : cases) {
+        Result r = Run(c.sql);
+        EXPECT_FALSE(r.ok) << c.sql;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.sql << ": " << r.error;
+    }
+}
+
+TEST_F(RewriteTest, SelectListAliasesNameTheColumns) {
+    Result r = Run("SELECT TARIH = GETDATE(), servername = SERVERPROPERTY('servername'), 'Adı' = 1, X = 2, 3 AS Y, 4 Z, 5");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> expected{"TARIH", "servername", "Adı", "X", "Y", "Z", ""};
+    EXPECT_EQ(r.columns, expected);
+    EXPECT_FALSE(r.Cell(0, 1).empty());
+}
+
+TEST_F(RewriteTest, TurkishOrderEqualityAndLikeOnColumns) {
+    CreatePeople();
+    std::vector<std::string> order{"Cem", "Çağrı", "ılgın", "Irmak", "İpek", "ismail", "Oya", "Ömer", "Zeki"};
+    for (const char* sql : {"SELECT ADI FROM KISI (NOLOCK) ORDER BY ADI",
+                            "SELECT ISIM = ADI + '' FROM KISI ORDER BY ISIM",
+                            "SELECT ADI FROM KISI ORDER BY UPPER(ADI) ASC"}) {
+        Result r = Run(sql);
+        ASSERT_TRUE(r.ok) << sql << ": " << r.error;
+        std::vector<std::string> got;
+        for (auto& row : r.rows) got.push_back(row[0]);
+        EXPECT_EQ(got, order) << sql;
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE ADI = 'İSMAİL '"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE ADI = 'ISMAIL'"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE ADI LIKE '[OÖ]%'"), "2");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE ADI IN ('cem', 'ZEKİ')"), "2");
+    EXPECT_EQ(Value("SELECT COUNT(DISTINCT UPPER(ADI)) FROM KISI WHERE ADI BETWEEN 'c' AND 'd'"), "2");
+}
+
+TEST_F(RewriteTest, TopHintsJoinsAndSubqueries) {
+    CreatePeople();
+    const ValueCase cases[] = {
+        {"SELECT TOP 1 ADI FROM (SELECT TOP 3 ADI FROM KISI ORDER BY ADI) T ORDER BY ADI DESC", "ılgın"},
+        {"SELECT ADI FROM KISI WHERE ID = (SELECT TOP 1 ID FROM KISI K2 (NOLOCK) ORDER BY ADI DESC)", "Zeki"},
+        {"SELECT TOP (2) COUNT(*) FROM KISI", "9"},
+        {"SELECT COUNT(*) FROM KISI K (NOLOCK) INNER JOIN KISI K2 WITH (NOLOCK, INDEX(PK_KISI)) ON K2.ID = K.ID "
+         "LEFT OUTER JOIN KISI K3(NOLOCK) ON K3.ID = K.ID, KISI K4 WITH (INDEX(IDX_ADI)) WHERE K4.ID = K.ID",
+         "9"},
+        {"SELECT COUNT(*) FROM KISI SC(NOLOCK), KISI C (NOLOCK) WHERE SC.ID = C.ID AND C.ADI LIKE 'c%'", "1"},
+        {"SELECT COUNT(*) FROM [dbo].[KISI] WITH (NOLOCK) WHERE EXISTS (SELECT * FROM KISI X (NOLOCK) WHERE X.ID = KISI.ID)", "9"},
+        {"SELECT COUNT(*) FROM (SELECT ADI FROM KISI WHERE GRUP = 0 UNION SELECT TOP 1 ADI FROM KISI ORDER BY ADI) U", "9"},
+        {"SELECT S.ADI + ' ' + S.ADI FROM KISI S WHERE 1 = 1  AND S.ID = 2 ", "Cem Cem"},
+        {"WITH K AS (SELECT ID FROM KISI) SELECT COUNT(*) FROM K", "9"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(RewriteTest, StatementBuilderTexts) {
+    CreatePeople();
+    Result id = Run(" SET NOCOUNT ON \t\t\t\t\t\tINSERT INTO KISI (ADI, DOGUM, GRUP) VALUES ('Yeni', "
+                    "CONVERT(DATETIME,'02/03/2025 10:11:12',101), 0) \t\t\t\t\tSELECT ID = @@IDENTITY \t\t\t\t\tSET NOCOUNT OFF ");
+    ASSERT_TRUE(id.ok) << id.error;
+    EXPECT_EQ(id.columns, std::vector<std::string>{"ID"});
+    EXPECT_EQ(id.Cell(), "10");
+    Result whole = Run("SET NOCOUNT ON \t\t\t\t    INSERT INTO KISI (ADI) VALUES ('B')  \t\t\t\tSELECT ID = SCOPE_IDENTITY() \t\t\t\tSET NOCOUNT OFF ");
+    EXPECT_EQ(whole.Cell(), "11");
+    EXPECT_EQ(Value("SELECT DOGUM FROM KISI WHERE ID = 10"), "2025-02-03 10:11:12");
+
+    // The as-text date is day first; it becomes a date only in a date column.
+    ASSERT_TRUE(Run(" UPDATE KISI SET \t\t\t\t\t    \r  \r  DOGUM = '04/02/2025 10:11:12' ,  NOTU = '04/02/2025 10:11:12' ,  GRUP = GRUP + 1 "
+                    "\t\t\t\t\t   WHERE 1 = 1  AND ID = 10 ").ok);
+    EXPECT_EQ(Value("SELECT DOGUM FROM KISI WHERE ID = 10"), "2025-02-04 10:11:12");
+    EXPECT_EQ(Value("SELECT NOTU FROM KISI WHERE ID = 10"), "04/02/2025 10:11:12");
+    EXPECT_EQ(Value("SELECT GRUP FROM KISI WHERE ID = 10"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE DOGUM BETWEEN CONVERT(DATETIME,'02/04/2025 00:00:00',101) "
+                    "AND CONVERT(DATETIME,'02/04/2025 23:59:59',101)"),
+              "1");
+
+    // "alias = expr" is an alias only in a select list.
+    ASSERT_TRUE(Run("UPDATE KISI SET GRUP = 5 WHERE ADI = 'cem'").ok);
+    EXPECT_EQ(Value("SELECT ADI FROM KISI WHERE GRUP = 5"), "Cem");
+    ASSERT_TRUE(Run("UPDATE KISI SET NOTU = NULL, GRUP = 0").ok);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE NOTU IS NULL AND GRUP IS NOT NULL"), "11");
+
+    ASSERT_TRUE(Run("BEGIN TRANSACTION").ok);
+    ASSERT_TRUE(Run("DELETE FROM KISI WHERE ID = 11").ok);
+    ASSERT_TRUE(Run("ROLLBACK TRANSACTION").ok);
+    ASSERT_TRUE(Run("BEGIN TRANSACTION").ok);
+    ASSERT_TRUE(Run("DELETE FROM KISI WHERE ID = 10").ok);
+    ASSERT_TRUE(Run("COMMIT TRANSACTION").ok);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM KISI WHERE ID IN (10, 11)"), "1");
+}
+
+TEST_F(RewriteTest, IfExistsIsDecidedOnceForTheWholeStatement) {
+    ASSERT_TRUE(Run("CREATE TABLE FIS (KSF_ID INT NULL, X INT NULL)").ok);
+    // kT = 2 has a row: the rows of kS = 1 are deleted, and the ELSE branch
+    // must not run although the delete changed what EXISTS would see.
+    const char* merge = "IF EXISTS (SELECT * FROM FIS WHERE KSF_ID = %d) DELETE FROM FIS WHERE KSF_ID = 1 "
+                        "ELSE UPDATE FIS SET KSF_ID = %d WHERE KSF_ID = 1";
+    char sql[300];
+    ASSERT_TRUE(Run("INSERT INTO FIS (KSF_ID, X) VALUES (1, 1), (1, 2), (2, 3)").ok);
+    snprintf(sql, sizeof sql, merge, 1, 1);
+    ASSERT_TRUE(Run("IF EXISTS (SELECT * FROM FIS WHERE KSF_ID = 1) DELETE FROM FIS WHERE KSF_ID = 1 "
+                    "ELSE INSERT INTO FIS (KSF_ID, X) VALUES (1, 9)").ok);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FIS"), "1");
+    snprintf(sql, sizeof sql, merge, 3, 3);
+    ASSERT_TRUE(Run("INSERT INTO FIS (KSF_ID, X) VALUES (1, 4)").ok);
+    Result r = Run(sql);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FIS WHERE KSF_ID = 3"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FIS"), "2");
+    ASSERT_TRUE(Run("IF NOT EXISTS (SELECT * FROM FIS WHERE X = 7) BEGIN INSERT INTO FIS (KSF_ID, X) VALUES (7, 7) "
+                    "UPDATE FIS SET X = 8 WHERE X = 7 END").ok);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FIS WHERE X = 8"), "1");
+}
+
+TEST_F(RewriteTest, LiteralsCommentsAndQuotedNamesAreNotRewritten) {
+    const char* literal = "TOP 5 (NOLOCK) WITH (NOLOCK) ISNULL(a,b) GETDATE() x = y + 'z' -- /* [dbo]. @@IDENTITY";
+    std::string quoted;
+    for (const char* c = literal; *c; ++c) quoted += *c == '\'' ? "''" : std::string(1, *c);
+    std::string text = "SELECT X = '" + quoted + "' -- TOP 3 (NOLOCK)\n /* SELECT TOP 9 WITH (NOLOCK) */";
+    Result r = Run(text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.Cell(), literal);
+    std::string sqlite, error;
+    ASSERT_TRUE(mexor_sql::RewriteForSqlite(text, sqlite, error));
+    EXPECT_EQ(sqlite.find("LIMIT"), std::string::npos) << sqlite;
+    EXPECT_EQ(Value("SELECT 'it''s' + N'ok'"), "it'sok");
+
+    sqlite3_create_function(db, "Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", 2, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[1]); },
+                            nullptr, nullptr);
+    EXPECT_EQ(Value("SELECT DEGER = [dbo].[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]('1,2', 42)"), "42");
+    ASSERT_TRUE(Run("CREATE TABLE [dbo].[LabOrnekTakip.Kayit] ([Sıra No] INT NULL, [TEXT] VARCHAR(10) NULL)").ok);
+    ASSERT_TRUE(Run("INSERT INTO [LabOrnekTakip.Kayit] ([Sıra No], [TEXT]) VALUES (1, 'a')").ok);
+    EXPECT_EQ(Value("SELECT [TEXT] FROM [dbo].[LabOrnekTakip.Kayit] WHERE [Sıra No] = 1"), "a");
+}
+
+TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
+    const ValueCase cases[] = {
+        {"SELECT 'abc", "unbalanced quote"},
+        {"SELECT [abc FROM T", "unbalanced bracket"},
+        {"SELECT 1 /* open", "unterminated comment"},
+        {"SELECT (1", "expected \")\""},
+        {"SELECT * FROM T FOR XML AUTO", "FOR XML"},
+        {"SELECT * INTO #T FROM K", "SELECT ... INTO"},
+        {"UPDATE K SET A = 1 FROM K JOIN X ON 1 = 1", "UPDATE ... FROM"},
+        {"SELECT ROW_NUMBER() OVER (ORDER BY ID) FROM K", "ROW_NUMBER"},
+        {"SELECT TOP 10 PERCENT * FROM K", "PERCENT"},
+        {"DECLARE @x INT", "DECLARE"},
+        {"SELECT @x", "variable @x"},
+        {"SELECT * FROM K WITH (FOOLOCK)", "table hint FOOLOCK"},
+        {"SELECT * FROM K CROSS APPLY F(K.ID)", "CROSS APPLY"},
+        {"SELECT * FROM K, L WHERE K.A *= L.A", "*="},
+        {"SELECT CONVERT(VARCHAR, X, 999) FROM K", "CONVERT style 999"},
+        {"SELECT * FROM OTHERDB.dbo.K", "another database"},
+        {"SET DATEFORMAT dmy", "SET DATEFORMAT"},
+        {"SELECT 1 EXEC GETSIRANO 1, '2025-01-01'", "EXEC inside a batch"},
+    };
+    for (const ValueCase& c : cases) {
+        std::string out, error;
+        EXPECT_FALSE(mexor_sql::RewriteForSqlite(c.sql, out, error)) << c.sql << " -> " << out;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.sql << ": " << error;
+    }
+    std::string out, error;
+    EXPECT_TRUE(mexor_sql::RewriteForSqlite(" EXEC GETSIRANO 5,'2025-01-01 00:00:00' ", out, error));
+    EXPECT_EQ(out, "EXEC GETSIRANO 5,'2025-01-01 00:00:00'");
+}
+}
