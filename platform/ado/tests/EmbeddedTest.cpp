@@ -1,0 +1,202 @@
+// The embedded engine's own behaviour: types of every declared kind, the
+// pool, transactions left open, lost files, batches and procedures.
+#include "AdoTestSupport.h"
+#include "platform/ado/Procedures.h"
+#include <sqlite3.h>
+#include <cstdio>
+
+namespace {
+class EmbeddedTest : public AdoRoot {
+protected:
+    void SetUp() override {
+        AdoRoot::SetUp();
+        conn = Connect(EmbeddedString());
+    }
+    _ConnectionPtr conn;
+};
+
+TEST_F(EmbeddedTest, DeclaredAndExpressionColumnsMapToAdoTypes) {
+    Raw("CREATE TABLE T (I INT, N INTEGER, S SMALLINT, TI TINYINT, B BIGINT, F FLOAT, R REAL, M MONEY, SM SMALLMONEY, "
+        "BT BIT, DT DATETIME, SD SMALLDATETIME, D DATE, DC DECIMAL(10,2), NU NUMERIC(5), VC VARCHAR(20), C CHAR(3), "
+        "NV NVARCHAR(10), TX TEXT, IM IMAGE, VB VARBINARY(16), U UNIQUEIDENTIFIER);"
+        "INSERT INTO T VALUES (1, 2, 3, 4, 5000000000, 1.5, 2.25, 12.3456, 1, 1, '2015-12-31 23:59:59', "
+        "'2016-01-01 00:00:00', '2016-02-03', 12.34, 99, 'abc', 'xy', 'ğ', 'uzun', x'0102', x'FF', 'a-b')");
+    _RecordsetPtr rs = Query(conn, "SELECT * FROM T");
+    struct Case { const char* field; int adoType; VARTYPE vt; } cases[] = {
+        {"I", adInteger, VT_I4}, {"N", adInteger, VT_I4}, {"S", adSmallInt, VT_I2},
+        {"TI", adUnsignedTinyInt, VT_UI1}, {"B", adBigInt, VT_I8}, {"F", adDouble, VT_R8},
+        {"R", adSingle, VT_R4}, {"M", adCurrency, VT_CY}, {"SM", adCurrency, VT_CY},
+        {"BT", adBoolean, VT_BOOL}, {"DT", adDBTimeStamp, VT_DATE}, {"SD", adDBTimeStamp, VT_DATE},
+        {"D", adDBDate, VT_DATE}, {"DC", adNumeric, VT_DECIMAL}, {"NU", adNumeric, VT_DECIMAL},
+        {"VC", adVarChar, VT_BSTR}, {"C", adChar, VT_BSTR}, {"NV", adVarWChar, VT_BSTR},
+        {"TX", adLongVarChar, VT_BSTR}, {"IM", adLongVarBinary, (VARTYPE)(VT_ARRAY | VT_UI1)},
+        {"VB", adVarBinary, (VARTYPE)(VT_ARRAY | VT_UI1)}, {"U", adGUID, VT_BSTR},
+    };
+    for (const Case& c : cases) {
+        FieldPtr f = rs->GetFields()->GetItem(c.field);
+        EXPECT_EQ(f->GetType(), c.adoType) << c.field;
+        EXPECT_EQ(f->GetValue().vt, c.vt) << c.field;
+    }
+    EXPECT_EQ(Value(rs, "M").cyVal.int64, 123456);
+    EXPECT_EQ(Value(rs, "B").llVal, 5000000000LL);
+    COleVariant dc = Value(rs, "DC");
+    EXPECT_EQ(dc.decVal.scale, 2);
+    EXPECT_EQ(dc.decVal.Lo64, 1234u);
+    EXPECT_EQ(rs->GetFields()->GetItem("DC")->GetPrecision(), 10);
+    EXPECT_EQ(rs->GetFields()->GetItem("VC")->GetDefinedSize(), 20);
+    EXPECT_EQ(Value(rs, "IM").arrayVal, (std::vector<BYTE>{1, 2}));
+    EXPECT_TRUE(rs->GetFields()->GetItem("TX")->GetAttributes() & adFldLong);
+
+    // Expression columns take their types from their values.
+    _RecordsetPtr ex = Query(conn,
+        "SELECT COUNT(*), 2.5 AS D, 'x' AS S, '2016-05-06 07:08:09' AS DT, '2016-05-06' AS NOTDATE, "
+        "MAX(DT) AS SON, 3000000000 AS BIG, NULL AS N FROM T");
+    struct ExprCase { int index; int adoType; VARTYPE vt; } ecases[] = {
+        {0, adInteger, VT_I4}, {1, adDouble, VT_R8}, {2, adVarChar, VT_BSTR}, {3, adDBTimeStamp, VT_DATE},
+        {4, adVarChar, VT_BSTR}, {5, adDBTimeStamp, VT_DATE}, {6, adBigInt, VT_I8}, {7, adInteger, VT_NULL},
+    };
+    for (const ExprCase& c : ecases) {
+        FieldPtr f = ex->GetFields()->GetItem(c.index);
+        EXPECT_EQ(f->GetType(), c.adoType) << c.index;
+        EXPECT_EQ(f->GetValue().vt, c.vt) << c.index;
+    }
+}
+
+TEST_F(EmbeddedTest, TextIsStoredAsUtf8) {
+    Raw("CREATE TABLE K (AD VARCHAR(20))");
+    conn->Execute("INSERT INTO K VALUES ('Iğdır')");
+    conn->Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbFile(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT AD FROM K", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ((const char*)sqlite3_column_text(st, 0), u8"Iğdır");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(EmbeddedTest, ClosingPoolsTheConnectionAndRollsBackWhatWasLeftOpen) {
+    Raw("CREATE TABLE P (X INT)");
+    conn->Execute("BEGIN TRANSACTION");
+    conn->Execute("INSERT INTO P VALUES (1)");
+    conn->Close();
+    EXPECT_EQ(mexor_ado::PooledConnectionCount(EmbeddedString()), 1);
+
+    conn->Open(EmbeddedString(), "", "", adConnectUnspecified);
+    EXPECT_EQ(mexor_ado::PooledConnectionCount(EmbeddedString()), 0);  // taken from the pool
+    EXPECT_EQ(Query(conn, "SELECT * FROM P")->GetRecordCount(), 0);
+
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO P VALUES (2)");
+    conn->Close();
+    conn->Open(EmbeddedString(), "", "", adConnectUnspecified);
+    EXPECT_EQ(Query(conn, "SELECT * FROM P")->GetRecordCount(), 0);
+
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO P VALUES (3)");
+    conn->CommitTrans();
+    EXPECT_EQ(Query(conn, "SELECT * FROM P")->GetRecordCount(), 1);
+
+    // Two connections at once do not share a transaction.
+    _ConnectionPtr other = Connect(EmbeddedString());
+    conn->BeginTrans();
+    conn->Execute("INSERT INTO P VALUES (4)");
+    EXPECT_EQ(Query(other, "SELECT * FROM P")->GetRecordCount(), 1);
+    conn->RollbackTrans();
+}
+
+TEST_F(EmbeddedTest, LostOrMissingDatabaseFilesAreConnectionFailures) {
+    Raw("CREATE TABLE L (X INT)");
+    ASSERT_EQ(remove(DbFile()), 0);
+    CString lost = ErrorOf([&] { Query(conn, "SELECT * FROM L"); });
+    EXPECT_NE(lost.Find("Connection"), -1) << lost;
+    EXPECT_NE(ErrorOf([&] { conn->Execute("SELECT 1"); }).Find("Connection"), -1);
+    conn->Close();
+    EXPECT_EQ(mexor_ado::PooledConnectionCount(EmbeddedString()), 0);  // a lost connection is not pooled
+
+    _ConnectionPtr c;
+    c.CreateInstance();
+    const char* bad[] = {
+        "Provider=SQLOLEDB;Server=;Database=testdb;",                 // removed above
+        "Provider=SQLOLEDB;Server=(Embedded);Database=../testdb;",    // a path, not a name
+        "Provider=SQLOLEDB;Server=;Database=/etc/passwd;",
+        "Provider=SQLOLEDB;Server=;Database=;",
+    };
+    for (const char* cs : bad) {
+        CString e = ErrorOf([&] { c->Open(cs, "", "", adConnectUnspecified); });
+        EXPECT_NE(e.Find("Connection"), -1) << cs << ": " << e;
+        EXPECT_EQ(c->GetState(), adStateClosed);
+    }
+    EXPECT_FALSE(mexor_paths::FileExists(DbFile()));  // opening never creates a database
+
+    ASSERT_TRUE(mexor_ado::CreateEmbeddedDatabase("testdb"));
+    c->Open(bad[0], "", "", adConnectUnspecified);
+    EXPECT_EQ(c->GetState(), adStateOpen);
+}
+
+TEST_F(EmbeddedTest, ABatchGivesItsLastResult) {
+    Raw("CREATE TABLE B (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INT)");
+    COleVariant affected;
+    _RecordsetPtr rs = conn->Execute("INSERT INTO B (X) VALUES (7); INSERT INTO B (X) VALUES (8); "
+                                     "SELECT X FROM B; SELECT @@IDENTITY AS ID",
+                                     &affected, adCmdText);
+    ASSERT_EQ(rs->GetState(), adStateOpen);
+    EXPECT_EQ(rs->GetFields()->GetCount(), 1);
+    EXPECT_EQ(Value(rs, "ID").lVal, 2);
+    EXPECT_EQ(affected.lVal, 2);
+
+    _RecordsetPtr noRows = conn->Execute("UPDATE B SET X = 9", nullptr, adCmdText);
+    EXPECT_EQ(noRows->GetState(), adStateClosed);
+    EXPECT_NE(ErrorOf([&] { Value(noRows, "ID"); }), "");
+    _RecordsetPtr empty = conn->Execute("SELECT X AS ID FROM B WHERE X = 0", nullptr, adCmdText);
+    EXPECT_NE(ErrorOf([&] { Value(empty, "ID"); }), "");  // no current row
+}
+
+TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
+    mexor_sql::RegisterProcedure("dbo.SiraVer", [](sqlite3*, std::vector<COleVariant>& args,
+                                                    mexor_sql::ProcedureResult& r, std::string& error) {
+        if (args.size() < 2 || args[0].vt != VT_I4) { error = "SIRAVER needs a number and a text"; return false; }
+        r.columnNames = {"SIRANO", "KOD"};
+        r.rows.push_back({COleVariant(args[0].lVal + 1), args[1]});
+        if (args.size() > 2) args[2] = COleVariant(args[0].lVal * 10);
+        r.returnValue = COleVariant(5);
+        return true;
+    });
+    const char* texts[] = {" EXEC SIRAVER 41,'Ağ' ", "EXECUTE dbo.[SiraVer] 41, N'Ağ'", "exec siraver @NO = 41, @KOD = 'Ağ'"};
+    for (const char* t : texts) {
+        _RecordsetPtr rs = conn->Execute(t, nullptr, adCmdText);
+        ASSERT_EQ(rs->GetRecordCount(), 1) << t;
+        EXPECT_EQ(Value(rs, "SIRANO").lVal, 42) << t;
+        EXPECT_EQ(CString(Value(rs, "KOD").strVal), "Ağ") << t;
+    }
+
+    // The recordset's procedure open: a command of type adCmdStoredProc on the call text.
+    _CommandPtr cmd;
+    cmd.CreateInstance();
+    cmd->PutActiveConnection(conn);
+    cmd->PutCommandText(" EXEC SIRAVER 1,'x' ");
+    cmd->PutCommandType(adCmdStoredProc);
+    EXPECT_EQ(Value(cmd->Execute(nullptr, nullptr, adCmdText), "SIRANO").lVal, 2);
+
+    // A named procedure with typed parameters, an output and a return value.
+    _CommandPtr named;
+    named.CreateInstance();
+    named->PutActiveConnection(conn);
+    named->PutCommandText("SiraVer");
+    named->PutCommandType(adCmdStoredProc);
+    ParametersPtr ps = named->GetParameters();
+    ps->Append(named->CreateParameter("RETURN_VALUE", adInteger, adParamReturnValue, 4));
+    ps->Append(named->CreateParameter("@NO", adInteger, adParamInput, 4, COleVariant(9)));
+    ps->Append(named->CreateParameter("@KOD", adVarChar, adParamInput, 10, COleVariant("k")));
+    ps->Append(named->CreateParameter("@CIKTI", adInteger, adParamOutput, 4));
+    _RecordsetPtr rs = named->Execute(nullptr, nullptr, adCmdStoredProc);
+    EXPECT_EQ(Value(rs, "SIRANO").lVal, 10);
+    EXPECT_EQ(ps->GetItem("@CIKTI")->GetValue().lVal, 90);
+    EXPECT_EQ(ps->GetItem(0)->GetValue().lVal, 5);
+
+    EXPECT_EQ(ErrorOf([&] { conn->Execute("EXEC SIRAVER 'a'"); }), "SIRAVER needs a number and a text");
+    EXPECT_NE(ErrorOf([&] { conn->Execute("EXEC YOKPROC 1"); }).Find("YOKPROC"), -1);
+    EXPECT_NE(ErrorOf([&] { conn->Execute("EXEC SIRAVER 1, DROP"); }), "");
+}
+}  // namespace
