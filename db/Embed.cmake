@@ -1,5 +1,6 @@
 # Writes OUT, a C++ source holding each of SOURCES (the schema's .sql files)
-# as a raw string named after its file.
+# as a raw string named after its file. SOURCES is separated by "|".
+string(REPLACE "|" ";" SOURCES "${SOURCES}")
 set(_body "// Generated from db/*.sql; do not edit.\n#include \"db/Schema.h\"\n\nnamespace mexor_db {\nconst std::vector<SchemaSource>& SchemaSources() {\n    static const std::vector<SchemaSource> sources = {\n")
 foreach(f ${SOURCES})
   get_filename_component(_name ${f} NAME_WE)

@@ -1,0 +1,135 @@
+// The schema sources applied to a new embedded database, and the database's
+// own procedures on it.
+#include "db/Schema.h"
+#include "platform/ado/Procedures.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/base/AfxBase.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+std::string Query(sqlite3* db, const std::string& sqlServer) {
+    std::string sqlite, error;
+    EXPECT_TRUE(mexor_sql::RewriteForSqlite(sqlServer, sqlite, error)) << error;
+    std::string value = "<none>";
+    sqlite3_stmt* st = nullptr;
+    std::string utf8 = cp1254::ToUtf8(sqlite);
+    const char* p = utf8.c_str();
+    while (*p) {
+        EXPECT_EQ(sqlite3_prepare_v2(db, p, -1, &st, &p), SQLITE_OK) << sqlite3_errmsg(db) << " in " << sqlite;
+        if (!st) break;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            value = t ? cp1254::FromUtf8((const char*)t) : "<NULL>";
+        }
+        EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    return value;
+}
+
+int DrawQueueNumber(sqlite3* db, int doctor, const char* day) {
+    mexor_sql::Procedure proc;
+    EXPECT_TRUE(mexor_sql::FindProcedure("dbo.[GETSIRANO]", &proc));
+    std::vector<COleVariant> args{COleVariant(doctor), COleVariant(day)};
+    mexor_sql::ProcedureResult result;
+    std::string error;
+    if (!proc(db, args, result, error)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    EXPECT_EQ(result.rows.size(), 1u);
+    return result.rows.at(0).at(0).lVal;
+}
+
+TEST(SchemaTest, BatchesSplitAtGoLines) {
+    auto batches = mexor_db::SplitBatches("CREATE TABLE A (X INT)\nGO\n  go \r\nCREATE TABLE B (GOAL INT)\nGO\n");
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1], "CREATE TABLE B (GOAL INT)\n");
+}
+
+TEST(SchemaTest, SchemaAppliesAndTheDataAccessStatementsRun) {
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::string error;
+    ASSERT_TRUE(mexor_db::ApplySchema(db, error)) << error;
+    mexor_clock::SetClock(COleDateTime(2026, 1, 2, 3, 4, 5));
+
+    // The failed-statement log: an empty probe, then an identity insert.
+    EXPECT_EQ(Query(db, "SELECT * FROM SQL_HATA_LOGLARI WHERE ID = 0 "), "<none>");
+    EXPECT_EQ(Query(db, " SET NOCOUNT ON \t\t\t\t\t\tINSERT INTO SQL_HATA_LOGLARI (MESAJ, SQL, USERNAME) VALUES "
+                        "('Hata', 'SELECT 1', 'ali') \t\t\t\t\tSELECT ID = @@IDENTITY \t\t\t\t\tSET NOCOUNT OFF "),
+              "1");
+    // The cross-site counter, as the id scheme draws it.
+    EXPECT_EQ(Query(db, "SELECT MAXID FROM TABLEMAXID (NOLOCK) WHERE TABLE_NAME = 'PERSONEL'"), "<none>");
+    Query(db, "INSERT INTO TABLEMAXID (TABLE_NAME, MAXID) VALUES('PERSONEL',1) ");
+    Query(db, "UPDATE TABLEMAXID SET MAXID = MAXID + 1 \t\t\t\tWHERE TABLE_NAME = 'personel' ");
+    EXPECT_EQ(Query(db, "SELECT MAXID FROM TABLEMAXID (NOLOCK) WHERE TABLE_NAME = 'PERSONEL'"), "2");
+    // The change log with the server's time.
+    Query(db, " INSERT INTO TUM_LOG (LOG_TEXT, TABLE_NAME, TABLE_ID, INSERT_PC, INSERT_TIME, INSERT_USER) VALUES "
+              "('Değişti', 'HASTA', 5, 'PC1', GETDATE(), 'ali') ");
+    EXPECT_EQ(Query(db, "SELECT INSERT_TIME FROM TUM_LOG WHERE TABLE_NAME = 'hasta' AND TABLE_ID = 5"), "2026-01-02 03:04:05");
+    EXPECT_EQ(Query(db, "SELECT LOG_TEXT FROM TUM_LOG"), "Değişti");
+    Query(db, "INSERT INTO PARAMETRELER (HASTANE_ADI, BIRIM_KOD) VALUES ('Merkez', '012')");
+    EXPECT_EQ(Query(db, "SELECT HASTANE_ADI FROM PARAMETRELER"), "Merkez");
+    // Every text column compares the Turkish case-insensitive way.
+    EXPECT_EQ(Query(db, "SELECT COUNT(*) FROM PARAMETRELER WHERE HASTANE_ADI = 'MERKEZ '"), "1");
+    mexor_clock::ResetClock();
+    sqlite3_close(db);
+}
+
+TEST(SchemaTest, GetSiraNoCountsPerDoctorAndDay) {
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::string error;
+    ASSERT_TRUE(mexor_db::ApplySchema(db, error)) << error;
+    EXPECT_EQ(DrawQueueNumber(db, 7, "2026-01-02 00:00:00"), 1);
+    EXPECT_EQ(DrawQueueNumber(db, 7, "2026-01-02 00:00:00"), 2);
+    EXPECT_EQ(DrawQueueNumber(db, 8, "2026-01-02 00:00:00"), 1);
+    EXPECT_EQ(DrawQueueNumber(db, 7, "2026-01-03 00:00:00"), 1);
+    // The admission screen's own counter reads the same row by its date literal.
+    EXPECT_EQ(Query(db, "SELECT SIRANO FROM HASTA_FORM_SIRA WHERE DOKTOR_ID = 7 AND "
+                        "TARIH = CONVERT(DATETIME,'01/02/2026 00:00:00',101)"),
+              "2");
+    sqlite3_close(db);
+}
+
+TEST(SchemaTest, GetSiraNoNeverGivesOneNumberTwice) {
+    char path[] = "/tmp/mexor-sirano-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        sqlite3* db;
+        ASSERT_EQ(sqlite3_open(path, &db), SQLITE_OK);
+        std::string error;
+        ASSERT_TRUE(mexor_db::ApplySchema(db, error)) << error;
+        sqlite3_close(db);
+    }
+    const int kThreads = 4, kDraws = 25;
+    std::vector<std::vector<int>> drawn(kThreads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            sqlite3* db;
+            sqlite3_open(path, &db);
+            sqlite3_busy_timeout(db, 10000);
+            mexor_sql::RegisterSqliteExtensions(db);
+            for (int i = 0; i < kDraws; ++i) drawn[t].push_back(DrawQueueNumber(db, 1, "2026-01-02 00:00:00"));
+            sqlite3_close(db);
+        });
+    }
+    for (auto& w : workers) w.join();
+    std::set<int> all;
+    for (auto& v : drawn) all.insert(v.begin(), v.end());
+    EXPECT_EQ(all.size(), (size_t)(kThreads * kDraws));
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), kThreads * kDraws);
+    unlink(path);
+}
+}
