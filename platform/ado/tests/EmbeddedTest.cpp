@@ -200,3 +200,41 @@ TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
     EXPECT_NE(ErrorOf([&] { conn->Execute("EXEC SIRAVER 1, DROP"); }), "");
 }
 }  // namespace
+
+namespace {
+TEST_F(EmbeddedTest, ConnectionStringsChooseTheEngine) {
+    struct Case { const char* cs; HRESULT code; const char* has; } cases[] = {
+        // A named server goes to FreeTDS; nothing listens on port 1.
+        {"Provider=SQLOLEDB;Server=127.0.0.1,1;Database=x;User Id=u;Password=gizli;", E_FAIL, "Connection"},
+        {"DSN=mexor_no_such_dsn;", E_FAIL, "Connection"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;", ADO_E_PROVIDERNOTFOUND, "Provider"},
+    };
+    for (const Case& c : cases) {
+        _ConnectionPtr k;
+        k.CreateInstance();
+        try {
+            k->Open(c.cs, "", "", adConnectUnspecified);
+            ADD_FAILURE() << c.cs;
+        } catch (const _com_error& e) {
+            EXPECT_EQ(e.Error(), c.code) << c.cs;
+            EXPECT_NE(e.Description().Find(c.has), -1) << e.Description();
+            EXPECT_EQ(e.Description().Find("gizli"), -1);  // the password is never shown
+        }
+    }
+    EXPECT_EQ(conn->GetState(), adStateOpen);
+}
+
+TEST_F(EmbeddedTest, OpenSchemaListsTablesAndColumns) {
+    Raw("CREATE TABLE S1 (A INT, B VARCHAR(7)); CREATE VIEW V1 AS SELECT A FROM S1");
+    _RecordsetPtr t = conn->OpenSchema(adSchemaTables);
+    ASSERT_EQ(t->GetRecordCount(), 2);
+    EXPECT_EQ(CString(Value(t, "TABLE_NAME").strVal), "S1");
+    t->MoveNext();
+    EXPECT_EQ(CString(Value(t, "TABLE_TYPE").strVal), "VIEW");
+    _RecordsetPtr c = conn->OpenSchema(adSchemaColumns);
+    c->Find("COLUMN_NAME = 'B'", 0, adSearchForward, COleVariant(""));
+    ASSERT_FALSE(c->GetadoEOF());
+    EXPECT_EQ(Value(c, "DATA_TYPE").lVal, adVarChar);
+    EXPECT_EQ(Value(c, "CHARACTER_MAXIMUM_LENGTH").lVal, 7);
+}
+}  // namespace
