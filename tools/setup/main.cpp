@@ -1,0 +1,297 @@
+// mexor-setup: creates the embedded database of a new site under the
+// installation root (MEXOR_ROOT), the settings-file entry of its data source,
+// the database login setting and the first operator account.
+#include "data/SqlLiteral.h"
+#include "db/Schema.h"
+#include "platform/ado/Ado.h"
+#include "session/VelkorDllApp.h"
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+const char kUsage[] =
+    "usage: mexor-setup [--database NAME] [--dsn NAME] [--site-name TEXT] [--unit CODE]\n"
+    "                   [--user NAME] [--password TEXT] [--db-login NAME] [--db-password TEXT]\n"
+    "  --database     embedded database name, <root>/data/NAME.db (default MEXOR)\n"
+    "  --dsn          data-source name chosen at login (default: the database name)\n"
+    "  --site-name    the site's name in PARAMETRELER.HASTANE_ADI (default MEXOR)\n"
+    "  --unit         the site's three-digit unit code; 000 is the directorate (default 000)\n"
+    "  --user         the first operator's user name (default ADMIN)\n"
+    "  --password     the first operator's password; without it the terminal asks,\n"
+    "                 or a random one is made and shown once\n"
+    "  --db-login     the database login every connection uses (default VELKOR_USER)\n"
+    "  --db-password  its password, for a site whose database runs on a server\n";
+
+// The first operator's group: the widest built-in role ("ŞEF").
+const int kOperatorGroup = 4;
+const size_t kMaxPasswordLength = 50;
+
+struct Options {
+    std::string database = "MEXOR";
+    std::string dsn;
+    std::string siteName = "MEXOR";
+    std::string unit = "000";
+    std::string user = "ADMIN";
+    std::string password;
+    bool passwordGiven = false;
+    std::string dbLogin = VELKOR_DB_DEFAULT_LOGIN;
+    std::string dbPassword;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "mexor-setup: " << message << "\n";
+    return 1;
+}
+
+bool PlainName(const std::string& s, size_t maxLength) {
+    if (s.empty() || s.size() > maxLength) return false;
+    for (unsigned char c : s)
+        if (!(isalnum(c) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+bool AllDigits(const std::string& s) {
+    for (unsigned char c : s)
+        if (!isdigit(c)) return false;
+    return !s.empty();
+}
+
+// The system's texts are cp1254; the command line is UTF-8.
+CString Cp(const std::string& utf8) { return CString(cp1254::FromUtf8(utf8)); }
+
+std::string RandomPassword() {
+    static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    unsigned char bytes[14];
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    if (!random.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return std::string();
+    std::string out;
+    // 56 letters: a byte modulo 56 keeps the bias below one in four.
+    for (unsigned char b : bytes) out += kAlphabet[b % (sizeof kAlphabet - 1)];
+    return out;
+}
+
+std::string ReadHidden(const char* prompt) {
+    std::cerr << prompt << std::flush;
+    termios old;
+    bool tty = tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~(tcflag_t)ECHO;
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::cerr << "\n";
+    return line;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".new";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!(out << text)) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+// The settings file with the new data source added; false with the reason
+// when the file cannot take it.
+bool SettingsWithEntry(const std::string& path, const Options& o, std::string& out, std::string& why) {
+    std::string entry = "  <DNS>\r\n    <DnsName>" + o.dsn + "</DnsName>\r\n    <DatabaseName>" + o.database +
+                        "</DatabaseName>\r\n    <ServerName>(embedded)</ServerName>\r\n  </DNS>\r\n";
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        out = "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\r\n<SystemDns>\r\n" + entry + "</SystemDns>\r\n";
+        return true;
+    }
+    std::string text;
+    if (!ReadFile(path, text)) {
+        why = "cannot read " + path;
+        return false;
+    }
+    size_t end = text.find("</SystemDns>");
+    if (text.find("<SystemDns") == std::string::npos || end == std::string::npos) {
+        why = path + " has no SystemDns list to add the data source to";
+        return false;
+    }
+    if (text.find("<DnsName>" + o.dsn + "</DnsName>") != std::string::npos) {
+        why = "the data source " + o.dsn + " is already listed in " + path;
+        return false;
+    }
+    out = text.substr(0, end) + entry + text.substr(end);
+    return true;
+}
+
+void RemoveDatabase(const CString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).GetString());
+}
+
+bool ApplySchemaTo(const CString& path, std::string& why) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              mexor_db::ApplySchema(db, why);
+    if (db && why.empty() && !ok) why = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool TableExists(const _ConnectionPtr& c, const char* table) {
+    CString sql;
+    sql.Format("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = %s", SqlText(table));
+    _RecordsetPtr rs = c->Execute(sql);
+    COleVariant v = rs->GetCollect(COleVariant(0));
+    return v.ChangeType(VT_I4) == S_OK && v.lVal > 0;
+}
+
+// The reference rows of a new site, in one transaction.
+bool InsertSiteRows(const Options& o, std::string& why) {
+    CString cs;
+    cs.Format("Provider=SQLOLEDB;Server=(embedded);Database=%s;", o.database.c_str());
+    try {
+        _ConnectionPtr c;
+        c.CreateInstance();
+        c->Open(cs);
+        c->BeginTrans();
+        CString sql;
+        sql.Format("INSERT INTO PARAMETRELER (HASTANE_ADI, BIRIM_KOD) VALUES (%s, %s)", SqlText(Cp(o.siteName)),
+                   SqlText(o.unit.c_str()));
+        c->Execute(sql);
+        sql.Format("INSERT INTO GRUP_BIRIM_USER (USERNAME, PASSWORD, BIRIM_KOD, GRUP_ID) VALUES (%s, %s, %s, %s)",
+                   SqlText(Cp(o.user)), SqlText(Cp(o.password)), SqlText(o.unit.c_str()), SqlInt(kOperatorGroup));
+        c->Execute(sql);
+        // The login looks the user's unit up among the health centres.
+        if (TableExists(c, "SAGLIK_OCAKLARI")) {
+            sql.Format("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES (%s, %s)", SqlText(o.unit.c_str()),
+                       SqlText(Cp(o.siteName)));
+            c->Execute(sql);
+        }
+        c->CommitTrans();
+        c->Close();
+    } catch (const _com_error& e) {
+        why = cp1254::ToUtf8(e.Description().str());
+        return false;
+    }
+    return true;
+}
+
+// The database login, in VelkorDll's profile, readable by the owner only.
+bool WriteLoginSetting(const Options& o) {
+    CString file = mexor_profile::AppProfileFile("VELKOR", "Velkor");
+    if (!mexor_paths::EnsureParent(file)) return false;
+    mode_t old = umask(077);
+    bool ok = mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, Cp(o.dbLogin)) &&
+              (o.dbPassword.empty() ||
+               mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, Cp(o.dbPassword)));
+    umask(old);
+    return ok && chmod(file, 0600) == 0;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") return false;
+        if (i + 1 >= argc) {
+            why = "missing value for " + a;
+            return false;
+        }
+        std::string v = argv[++i];
+        if (a == "--database") o.database = v;
+        else if (a == "--dsn") o.dsn = v;
+        else if (a == "--site-name") o.siteName = v;
+        else if (a == "--unit") o.unit = v;
+        else if (a == "--user") o.user = v;
+        else if (a == "--password") { o.password = v; o.passwordGiven = true; }
+        else if (a == "--db-login") o.dbLogin = v;
+        else if (a == "--db-password") o.dbPassword = v;
+        else {
+            why = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.dsn.empty()) o.dsn = o.database;
+    // The names end up in the settings file, the connection string and file names.
+    if (!PlainName(o.database, 100)) why = "the database name may hold letters, digits, '_' and '-' only";
+    else if (!PlainName(o.dsn, 100)) why = "the data-source name may hold letters, digits, '_' and '-' only";
+    else if (!PlainName(o.user, 50)) why = "the user name may hold letters, digits, '_' and '-' only";
+    else if (!PlainName(o.dbLogin, 100)) why = "the database login may hold letters, digits, '_' and '-' only";
+    else if (o.unit.size() != 3 || !AllDigits(o.unit)) why = "the unit code is three digits";
+    else if (o.siteName.empty() || o.siteName.size() > 200) why = "the site name is 1 to 200 characters";
+    else if (o.passwordGiven && (o.password.empty() || o.password.size() > kMaxPasswordLength))
+        why = "the password is 1 to 50 characters";
+    return why.empty();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string why;
+    if (!ParseArgs(argc, argv, o, why)) {
+        if (!why.empty()) std::cerr << "mexor-setup: " << why << "\n";
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    CString dbPath = mexor_ado::EmbeddedDatabasePath(o.database.c_str());
+    struct stat st;
+    if (stat(dbPath, &st) == 0) return Fail(std::string("the database already exists: ") + dbPath.GetString());
+    std::string settingsPath = mexor_paths::Map(VELKOR_SETTINGS_FILE).str();
+    std::string settings;
+    if (!SettingsWithEntry(settingsPath, o, settings, why)) return Fail(why);
+
+    bool shown = false;
+    if (!o.passwordGiven && isatty(STDIN_FILENO)) {
+        std::string first = ReadHidden("Password of the first operator (empty: make one): ");
+        if (!first.empty()) {
+            if (ReadHidden("Once more: ") != first) return Fail("the two passwords differ");
+            if (first.size() > kMaxPasswordLength) return Fail("the password is 1 to 50 characters");
+            o.password = first;
+            o.passwordGiven = true;
+        }
+    }
+    if (!o.passwordGiven) {
+        o.password = RandomPassword();
+        if (o.password.empty()) return Fail("no random source for the password");
+        shown = true;
+    }
+
+    if (!mexor_ado::CreateEmbeddedDatabase(o.database.c_str()))
+        return Fail(std::string("cannot create ") + dbPath.GetString());
+    if (!ApplySchemaTo(dbPath, why) || !InsertSiteRows(o, why)) {
+        mexor_ado::ClearConnectionPool();
+        RemoveDatabase(dbPath);
+        return Fail("the database could not be set up: " + why);
+    }
+    mexor_ado::ClearConnectionPool();
+
+    if (!mexor_paths::EnsureParent(settingsPath.c_str()) || !WriteFile(settingsPath, settings)) {
+        RemoveDatabase(dbPath);
+        return Fail("cannot write " + settingsPath);
+    }
+    if (!WriteLoginSetting(o)) return Fail("cannot write the database login setting");
+
+    std::cout << "Database " << dbPath.GetString() << " created; data source " << o.dsn << ".\n";
+    if (shown)
+        std::cout << "Password of operator " << o.user << ": " << o.password
+                  << "\n(shown this once: note it now and change it after the first login)\n";
+    else
+        std::cout << "Operator " << o.user << " created.\n";
+    return 0;
+}
