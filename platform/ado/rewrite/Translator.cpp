@@ -154,7 +154,7 @@ private:
     const std::vector<Token>& t_;
     size_t p_ = 0;
     int depth_ = 0;
-    std::string original_;
+    std::vector<std::string> ctes_;  // names of the WITH queries being defined
 
     struct Depth {
         Parser& p;
@@ -451,6 +451,7 @@ private:
             with = "WITH ";
             do {
                 std::string name = Name();
+                ctes_.push_back(name);
                 with += QuoteName(name);
                 if (AcceptSym("(")) {
                     with += " (";
@@ -463,6 +464,7 @@ private:
                 ExpectSym("(");
                 with += " AS (" + Query(false) + ")";
                 ExpectSym(")");
+                ctes_.pop_back();
                 if (AtSym(",")) with += ", ";
             } while (AcceptSym(","));
             with += " ";
@@ -728,7 +730,12 @@ private:
             std::vector<std::string> parts = NameParts();
             if (AtSym("(") && !(Peek().kind == Token::Word && IsTableHint(Upper(Peek().text))))
                 Unsupported("table-valued function " + parts.back());
-            sql = QuoteName(ObjectName(parts));
+            std::string name = ObjectName(parts);
+            for (const std::string& cte : ctes_) {
+                // SQLite would recurse without the server's limit.
+                if (strcasecmp(cte.c_str(), name.c_str()) == 0) Unsupported("a recursive WITH query (" + name + ")");
+            }
+            sql = QuoteName(name);
         }
         SkipHints();
         if (Accept("AS")) {
