@@ -298,6 +298,41 @@ TEST_F(AdoCtrlTest, AddNewEditAndUpdateThroughUpdatableResults) {
     EXPECT_EQ(mexor_cursor::WaitDepth(), 0);
 }
 
+TEST_F(AdoCtrlTest, FileBytesGoIntoAColumnAndBackOut) {
+    Exec({"CREATE TABLE RESIM (ID INT PRIMARY KEY, EKRAN IMAGE)"});
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += (char)(i * 7);
+    const CString in = mexor_paths::Map(".\\TEMP\\giris.bin");
+    mexor_paths::EnsureParent(in);
+    FILE* f = std::fopen(in, "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+
+    CAdoCtrl q;
+    ASSERT_TRUE(q.AddNew("SELECT * FROM RESIM WHERE ID = 0 "));
+    q.SetFieldValue("ID", 1);
+    ASSERT_TRUE(q.SetFieldFromFile("EKRAN", ".\\TEMP\\giris.bin"));
+    ASSERT_TRUE(q.Update());
+    EXPECT_FALSE(q.SetFieldFromFile("EKRAN", ".\\TEMP\\yok.bin"));
+
+    q.SetSQL("SELECT EKRAN FROM RESIM WHERE ID = 1");
+    ASSERT_TRUE(q.Refresh());
+    EXPECT_EQ(q.GetColumnTypes()[0], (DWORD)(VT_ARRAY | VT_UI1));
+    ASSERT_TRUE(q.SaveFieldToFile("EKRAN", ".\\TEMP\\cikis.bin"));
+    f = std::fopen(mexor_paths::Map(".\\TEMP\\cikis.bin"), "rb");
+    ASSERT_TRUE(f);
+    std::string back(2000, '\0');
+    back.resize(std::fread(&back[0], 1, back.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(back, bytes);
+
+    // The same bytes in pieces of 100.
+    std::string chunked(bytes.size(), '\0');
+    ASSERT_TRUE(q.m_Recordset.GetChunk("EKRAN", (LPVOID)&chunked[0]));
+    EXPECT_EQ(chunked, bytes);
+}
+
 TEST_F(AdoCtrlTest, LoadXmlReadsASavedResult) {
     CreatePeople();
     CAdoCtrl q;
