@@ -1,0 +1,245 @@
+// The session store as the login meets it: a site made by the setup tool,
+// SetUserInfo through the binder's dlopen of libVelkor.so, then query objects
+// of this program taking their connection from VelkorDll.
+#include "data/AdoCtrl.h"
+#include "data/DllVelkor.h"
+#include "data/Table.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+const char kPassword[] = "Gül'ün 7 Şifresi";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int BoxesShowing(const char* text) {
+    int n = 0;
+    for (const CString& t : mexor_msgbox::Texts()) n += t == text;
+    return n;
+}
+
+class SessionStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/mexor-session-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_root = tmpl;
+        const char* old = getenv("MEXOR_ROOT");
+        m_hadRoot = old != nullptr;
+        if (old) m_oldRoot = old;
+        setenv("MEXOR_ROOT", tmpl, 1);
+        mexor_msgbox::SetScripted(true);
+        mexor_msgbox::Clear();
+        ASSERT_TRUE(CDllVelkor::LoadVelkorDll()) << GetModuleLoadError().GetString();
+    }
+    void TearDown() override {
+        mexor_ado::ClearConnectionPool();
+        mexor_clock::ResetClock();
+        mexor_msgbox::SetScripted(false);
+        if (m_hadRoot) setenv("MEXOR_ROOT", m_oldRoot.c_str(), 1);
+        else unsetenv("MEXOR_ROOT");
+        std::filesystem::remove_all(m_root);
+    }
+
+    // Runs the setup program of the program folder; its exit code.
+    int Setup(const std::string& args, std::string* output = nullptr) {
+        std::string out = m_root + "/setup.out";
+        std::string cmd = std::string(mexor_paths::ProgramFolder()) + "/mexor-setup " + args + " </dev/null >" + out + " 2>&1";
+        // a terminal hands the program UTF-8 arguments
+        int rc = system(cp1254::ToUtf8(cmd).c_str());
+        if (output) *output = ReadAll(out);
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string SettingsPath() const { return m_root + "/c/Windows/Velkor.xml"; }
+    void WriteSettings(const std::string& text) {
+        std::filesystem::create_directories(m_root + "/c/Windows");
+        std::ofstream(SettingsPath(), std::ios::binary) << text;
+    }
+    static std::string Entry(const char* dsn, const char* database, const char* server = "(embedded)") {
+        return std::string("<DNS><DnsName>") + dsn + "</DnsName><DatabaseName>" + database +
+               "</DatabaseName><ServerName>" + server + "</ServerName></DNS>";
+    }
+
+    std::string m_root, m_oldRoot;
+    bool m_hadRoot = false;
+};
+}
+
+TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
+    std::string out;
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ --site-name 'DORLAK HALK SAĞLIĞI' --unit 000 --user AYSE"
+                    " --password \"Gül'ün 7 Şifresi\"", &out), 0) << out;
+    // never over an existing database
+    EXPECT_NE(Setup("--database SITEDB --dsn BASKA --password x"), 0);
+
+    ASSERT_TRUE(CDllVelkor::SetUserInfo("AYSE", kPassword, "MERKEZ"));
+    EXPECT_TRUE(mexor_msgbox::Texts().empty());
+    EXPECT_STREQ(CDllVelkor::GetDatabaseName(), "SITEDB");
+    EXPECT_STREQ(CDllVelkor::GetServerName(), "(embedded)");
+    EXPECT_STREQ(CDllVelkor::GetDsnName(), "MERKEZ");
+    EXPECT_STREQ(CDllVelkor::GetPassWord(), kPassword);
+
+    CAdoCtrl query;
+    query.SetSQL("SELECT P.HASTANE_ADI, U.USERNAME, U.PASSWORD, U.GRUP_ID FROM PARAMETRELER P, GRUP_BIRIM_USER U");
+    ASSERT_TRUE(query.Refresh());
+    ASSERT_EQ(query.RowCount(), 1);
+    CString site, user, password;
+    int group = -1;
+    query.GetValue("HASTANE_ADI", site);
+    query.GetValue("USERNAME", user);
+    query.GetValue("PASSWORD", password);
+    query.GetValue("GRUP_ID", group);
+    EXPECT_STREQ(site, "DORLAK HALK SAĞLIĞI");
+    EXPECT_STREQ(user, "AYSE");
+    EXPECT_STREQ(password, kPassword);
+    EXPECT_GE(group, 0);
+
+    // the server's time is the platform clock the engine reads
+    COleDateTime now(2016, 3, 1, 10, 20, 30);
+    mexor_clock::SetClock(now);
+    EXPECT_EQ(CDllVelkor::GetCurrentDateTime(), now);
+
+    // the database login lives in a file only its owner reads; the operator's password in no file
+    struct stat st;
+    std::string profile = m_root + "/profile/VELKOR/Velkor.ini";
+    ASSERT_EQ(stat(profile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string secret = cp1254::ToUtf8("Şifresi");
+    EXPECT_EQ(ReadAll(profile).find(secret), std::string::npos);
+    EXPECT_EQ(ReadAll(SettingsPath()).find(secret), std::string::npos);
+    EXPECT_EQ(out.find(secret), std::string::npos);
+}
+
+TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
+    std::string out;
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ", &out), 0) << out;
+    const std::string marker = "Password of operator ADMIN: ";
+    size_t at = out.find(marker);
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string password = out.substr(at + marker.size(), out.find('\n', at) - at - marker.size());
+    EXPECT_GE(password.size(), 12u);
+
+    ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", password.c_str(), "MERKEZ"));
+    CAdoCtrl query;
+    query.SetSQL("SELECT PASSWORD FROM GRUP_BIRIM_USER WHERE USERNAME = 'ADMIN'");
+    ASSERT_TRUE(query.Refresh());
+    CString stored;
+    query.GetValue("PASSWORD", stored);
+    EXPECT_STREQ(stored, password.c_str());
+    EXPECT_EQ(ReadAll(SettingsPath()).find(password), std::string::npos);
+}
+
+// What the settings file can say, and what SetUserInfo makes of it.
+TEST_F(SessionStore, SettingsFileCases) {
+    ASSERT_EQ(Setup("--database SITEA --dsn A --password x"), 0);
+    ASSERT_EQ(Setup("--database SITEB --dsn B --password x"), 0);
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* dsn;
+        BOOL ok;
+        const char* database;  // expected when ok
+        const char* message;   // the one box shown when refused; null: none checked
+    };
+    const Case cases[] = {
+        {"listed", "<SystemDns>" + Entry("X", "SITEA") + "</SystemDns>", "X", TRUE, "SITEA", nullptr},
+        {"first match wins", "<SystemDns>" + Entry("X", "SITEB") + Entry("X", "SITEA") + "</SystemDns>", "X", TRUE,
+         "SITEB", nullptr},
+        {"later entries are reached", "<SystemDns>" + Entry("Y", "SITEA") + Entry("X", "SITEB") + "</SystemDns>", "X",
+         TRUE, "SITEB", nullptr},
+        {"attributes on the start tags", "<SystemDns a=\"1\"><DNS id=\"7\"><DnsName>X</DnsName><DatabaseName>SITEA"
+         "</DatabaseName><ServerName></ServerName></DNS></SystemDns>", "X", TRUE, "SITEA", nullptr},
+        {"empty name matches an empty DnsName", "<SystemDns>" + Entry("", "SITEB") + "</SystemDns>", "", TRUE, "SITEB",
+         nullptr},
+        {"not listed", "<SystemDns>" + Entry("X", "SITEA") + "</SystemDns>", "YOK", FALSE, nullptr,
+         "[ YOK ] Dns si Velkor.XML Dosyasında Kayıtlı Değil"},
+        {"names are case-sensitive", "<SystemDns>" + Entry("Merkez", "SITEA") + "</SystemDns>", "MERKEZ", FALSE, nullptr,
+         "[ MERKEZ ] Dns si Velkor.XML Dosyasında Kayıtlı Değil"},
+        {"no SystemDns", Entry("X", "SITEA"), "X", FALSE, nullptr, "[ X ] Dns si Velkor.XML Dosyasında Kayıtlı Değil"},
+        {"empty file", "", "X", FALSE, nullptr, "[ X ] Dns si Velkor.XML Dosyasında Kayıtlı Değil"},
+        {"binary content", std::string("<SystemDns>\0\0", 13) + Entry("X", "SITEA") + "</SystemDns>", "X", FALSE,
+         nullptr, "Velkor.XML Dosyası Bozuk. Bilgi İşleme Haber Veriniz\nDosyada ikili veri var"},
+        {"keys smuggled into the connection", "<SystemDns>" + Entry("X", "SITEA;Password=x") + "</SystemDns>", "X",
+         FALSE, nullptr, "Velkor.XML Dosyası Bozuk. Bilgi İşleme Haber Veriniz\nDatabaseName / ServerName"},
+        {"database missing", "<SystemDns>" + Entry("X", "YOKDB") + "</SystemDns>", "X", FALSE, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.file);
+        mexor_msgbox::Clear();
+        EXPECT_EQ(CDllVelkor::SetUserInfo("U", "P", c.dsn), c.ok);
+        EXPECT_STREQ(CDllVelkor::GetDsnName(), c.dsn);
+        if (c.ok) {
+            EXPECT_STREQ(CDllVelkor::GetDatabaseName(), c.database);
+            EXPECT_TRUE(mexor_msgbox::Texts().empty());
+        } else if (c.message) {
+            EXPECT_EQ(mexor_msgbox::Texts(), (std::vector<CString>{c.message}));
+        } else {
+            EXPECT_FALSE(mexor_msgbox::Texts().empty());
+        }
+    }
+}
+
+TEST_F(SessionStore, UnreadableSettingsFileIsRefusedWithAMessage) {
+    std::filesystem::create_directories(SettingsPath());  // a folder in the file's place
+    EXPECT_FALSE(CDllVelkor::SetUserInfo("U", "P", "X"));
+    ASSERT_EQ(mexor_msgbox::Texts().size(), 1u);
+    EXPECT_EQ(CString(mexor_msgbox::Texts()[0]).Find("Velkor.XML Dosyası Okunamadı."), 0);
+}
+
+// Without a settings file the data source is an ODBC one of the workstation.
+TEST_F(SessionStore, OdbcDataSourceThatCannotBeReached) {
+    struct Case {
+        const char* dsn;
+        const char* message;  // the box, exactly; null: the driver's own text, whatever it is
+    };
+    const Case cases[] = {
+        {"MEXOR_YOK_DSN", nullptr},
+        {"A;Driver=x", "[ A;Driver=x ] Geçersiz Veri Kaynağı Adı"},
+        {"{A}", "[ {A} ] Geçersiz Veri Kaynağı Adı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dsn);
+        mexor_msgbox::Clear();
+        EXPECT_FALSE(CDllVelkor::SetUserInfo("U", "P", c.dsn));
+        ASSERT_EQ(mexor_msgbox::Texts().size(), 1u);
+        if (c.message) EXPECT_STREQ(mexor_msgbox::Texts()[0], c.message);
+        else EXPECT_FALSE(mexor_msgbox::Texts()[0].IsEmpty());
+    }
+}
+
+TEST_F(SessionStore, ScreenTablesLoadOnceAndTheFirstRegistrationWins) {
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ --password x"), 0);
+    ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "x", "MERKEZ"));
+    EXPECT_EQ(CDllVelkor::SecimEkraniEkle("KULLANICILAR", "SELECT USERNAME FROM GRUP_BIRIM_USER"), 1);
+    EXPECT_EQ(CDllVelkor::SecimEkraniEkle("KULLANICILAR", "SELECT HASTANE_ADI FROM PARAMETRELER"), 1);
+
+    CTable* table = CDllVelkor::GetEkranTable("KULLANICILAR");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetCount(), 1);
+    EXPECT_TRUE(table->HasColumn("USERNAME"));
+
+    CAdoCtrl query;
+    ASSERT_TRUE(query.Execute("INSERT INTO GRUP_BIRIM_USER (USERNAME, GRUP_ID) VALUES ('YENI', 0)"));
+    EXPECT_EQ(CDllVelkor::GetEkranTable("KULLANICILAR"), table);
+    EXPECT_EQ(table->GetCount(), 1);
+    EXPECT_EQ(CDllVelkor::GetEkranTable("kullanicilar"), nullptr);
+    EXPECT_TRUE(mexor_msgbox::Texts().empty());
+}
+
+TEST_F(SessionStore, UnknownGlobalNameIsRecordedAndShown) {
+    CDllVelkor::SetGlobalValue("GRUP_ID", "4");
+    EXPECT_STREQ(CDllVelkor::GetGlobalValue("GRUP_ID"), "4");
+    EXPECT_TRUE(CDllVelkor::GetGlobalValue("MAILSERVER").IsEmpty());
+    EXPECT_EQ(BoxesShowing("MAILSERVER Field Bilgisine Ulaşılamadı.Velkora Haber Veriniz"), 1);
+}
