@@ -190,6 +190,18 @@ TEST_F(ExecSqlTest, IdentityInsertInBatchModeIsRefused) {
     EXPECT_TRUE(sql.m_Batch.IsEmpty());
     sql.EndBatch();
     EXPECT_EQ(IntOf("SELECT COUNT(*) FROM KISI"), 0);
+
+    // inside a transaction the refusal rolls it back there and then, not when the batch runs
+    ASSERT_TRUE(sql.BeginTrans());
+    sql.SetValue("ADI", "C");
+    ASSERT_TRUE(sql.ExecuteInsert("KISI"));
+    sql.BeginBatch();
+    sql.SetValue("ADI", "D");
+    EXPECT_FALSE(sql.ExecuteAddNew("KISI", &id));
+    EXPECT_FALSE(m_query.m_bTransaction);
+    EXPECT_TRUE(sql.m_Batch.IsEmpty());
+    sql.EndBatch();
+    EXPECT_EQ(IntOf("SELECT COUNT(*) FROM KISI"), 0);
 }
 
 TEST_F(ExecSqlTest, AuditColumnsCoverOneStatement) {
