@@ -1,0 +1,487 @@
+#include "afx/Dialog.h"
+#include "afx/Resources.h"
+#include "afx/WinApp.h"
+#include "WndImpl.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cerrno>
+#include <cmath>
+
+using mexor_afx::Rec;
+using mexor_afx::RecOf;
+using mexor_afx::WndRecord;
+
+namespace mexor_afx {
+void GroupRadios(QWidget* dialog);
+}
+
+// ---------------------------------------------------------------------------
+// Data exchange
+
+CWnd* CDataExchange::PrepareCtrl(int nIDC) {
+    m_idLastControl = nIDC;
+    CWnd* c = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(nIDC) : nullptr;
+    if (!c) Fail();
+    return c;
+}
+
+void CDataExchange::Fail() {
+    if (m_bSaveAndValidate && m_pDlgWnd)
+        if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+            c->SetFocus();
+            if (c->GetClassName().CompareNoCase("Edit") == 0) static_cast<CEdit*>(c)->SetSel(0, -1);
+        }
+    throw CUserException();
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
+    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        c->GetWindowText(value);
+    else
+        c->SetWindowText(value);
+}
+
+namespace {
+bool ParseLong(const CString& text, long long& out) {
+    CString s = text;
+    s.Trim();
+    if (s.IsEmpty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = strtoll(s, &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+bool ParseDouble(const CString& text, double& out) {
+    CString s = text;
+    s.Trim();
+    if (s.IsEmpty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = strtod(s, &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+template <class T>
+void DdxInteger(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi, const char* fmt) {
+    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate) {
+        CString s;
+        c->GetWindowText(s);
+        long long v;
+        if (!ParseLong(s, v) || v < lo || v > hi) {
+            AfxMessageBox("Lütfen bir tamsayı girin.", MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        value = (T)v;
+    } else {
+        CString s;
+        s.Format(fmt, value);
+        c->SetWindowText(s);
+    }
+}
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { DdxInteger(pDX, nIDC, value, INT32_MIN, INT32_MAX, "%d"); }
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { DdxInteger(pDX, nIDC, value, 0, UINT32_MAX, "%u"); }
+void DDX_Text(CDataExchange* pDX, int nIDC, long& value) { DdxInteger(pDX, nIDC, value, INT32_MIN, INT32_MAX, "%ld"); }
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate) {
+        CString s;
+        c->GetWindowText(s);
+        double v;
+        if (!ParseDouble(s, v)) {
+            AfxMessageBox("Lütfen bir sayı girin.", MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        value = v;
+    } else {
+        CString s;
+        s.Format("%.15g", value);
+        c->SetWindowText(s);
+    }
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
+    double d = value;
+    DDX_Text(pDX, nIDC, d);
+    value = (float)d;
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = mexor_afx::GetButtonCheck(c->GetWidget());
+    else
+        mexor_afx::SetButtonCheck(c->GetWidget(), value);
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
+    CWnd* first = pDX->PrepareCtrl(nIDC);
+    // the group: this radio and the radios after it up to the next WS_GROUP
+    std::vector<CWnd*> group;
+    for (CWnd* w = first; w; w = w->GetWindow(GW_HWNDNEXT)) {
+        if (w != first && (w->GetStyle() & WS_GROUP)) break;
+        if (qobject_cast<QRadioButton*>(w->GetWidget())) group.push_back(w);
+    }
+    if (pDX->m_bSaveAndValidate) {
+        value = -1;
+        for (size_t i = 0; i < group.size(); ++i)
+            if (mexor_afx::GetButtonCheck(group[i]->GetWidget())) value = (int)i;
+    } else {
+        for (size_t i = 0; i < group.size(); ++i)
+            mexor_afx::SetButtonCheck(group[i]->GetWidget(), (int)i == value ? 1 : 0);
+    }
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
+    if (rControl.m_hWnd) return;
+    CWnd* c = pDX->PrepareCtrl(nIDC);
+    rControl.SubclassWindow(c->m_hWnd);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+    auto* c = static_cast<CComboBox*>(pDX->PrepareCtrl(nIDC));
+    if (pDX->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
+}
+
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
+    auto* c = static_cast<CComboBox*>(pDX->PrepareCtrl(nIDC));
+    if (pDX->m_bSaveAndValidate) {
+        c->GetWindowText(value);
+    } else if (c->SelectString(-1, value) == CB_ERR) {
+        c->SetWindowText(value);
+    }
+}
+
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
+    auto* l = static_cast<CListBox*>(pDX->PrepareCtrl(nIDC));
+    if (pDX->m_bSaveAndValidate)
+        index = l->GetCurSel();
+    else
+        l->SetCurSel(index);
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value) {
+    auto* d = static_cast<CDateTimeCtrl*>(pDX->PrepareCtrl(nIDC));
+    if (pDX->m_bSaveAndValidate)
+        d->GetTime(value);
+    else
+        d->SetTime(value);
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
+    if (pDX->m_bSaveAndValidate && value.GetLength() > nChars) {
+        CString s;
+        s.Format("Bu alana en fazla %d karakter girebilirsiniz.", nChars);
+        AfxMessageBox(s, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    } else if (!pDX->m_bSaveAndValidate) {
+        if (CWnd* c = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))
+            if (auto* e = qobject_cast<QLineEdit*>(c->GetWidget())) e->setMaxLength(nChars);
+    }
+}
+
+void AfxEnableControlContainer(void*) {}
+
+// ---------------------------------------------------------------------------
+// CDialog
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_pParentWnd(pParentWnd), m_strTemplateName(lpszTemplateName) {
+    m_lpszTemplateName = m_strTemplateName;
+}
+CDialog::~CDialog() {
+    if (m_loop) static_cast<QEventLoop*>(m_loop)->exit();
+}
+
+const DialogTemplate* CDialog::FindTemplate() const {
+    if (m_pIndirect) return m_pIndirect;
+    if (!m_strTemplateName.IsEmpty()) return AfxFindDialogTemplate(m_strTemplateName.GetString(), AfxGetResourceHandle());
+    if (m_nIDHelp) return AfxFindDialogTemplate(m_nIDHelp, AfxGetResourceHandle());
+    return nullptr;
+}
+
+UINT CDialog::GetTemplateId() const { return m_pTemplate ? (UINT)m_pTemplate->id : m_nIDHelp; }
+
+namespace {
+// Implied styles of the script's control statements, where the statement
+// alone names them.
+void ControlClassOf(const DialogControlTemplate& c, CString& cls, DWORD& style) {
+    cls = c.className;
+    style = c.style;
+    CString k = c.kind;
+    k.MakeUpper();
+    if (!cls.IsEmpty()) return;
+    if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT" || k == "ICON") {
+        cls = "Static";
+        if ((style & SS_TYPEMASK) == 0) style |= k == "RTEXT" ? SS_RIGHT : k == "CTEXT" ? SS_CENTER : k == "ICON" ? SS_ICON : SS_LEFT;
+    } else if (k == "EDITTEXT") {
+        cls = "Edit";
+    } else if (k == "COMBOBOX") {
+        cls = "ComboBox";
+    } else if (k == "LISTBOX") {
+        cls = "ListBox";
+    } else if (k == "SCROLLBAR") {
+        cls = "ScrollBar";
+    } else {
+        cls = "Button";
+        static const struct {
+            const char* kind;
+            DWORD type;
+        } kinds[] = {{"PUSHBUTTON", BS_PUSHBUTTON},     {"DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+                     {"CHECKBOX", BS_CHECKBOX},         {"AUTOCHECKBOX", BS_AUTOCHECKBOX},
+                     {"RADIOBUTTON", BS_RADIOBUTTON},   {"AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+                     {"GROUPBOX", BS_GROUPBOX},         {"STATE3", BS_3STATE},
+                     {"AUTO3STATE", BS_AUTO3STATE}};
+        for (const auto& m : kinds)
+            if (k == m.kind && (style & BS_TYPEMASK) == 0) style |= m.type;
+    }
+}
+}  // namespace
+
+bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
+    mexor_afx::EnsureApp();
+    if (!t || m_hWnd) return false;
+    bool child = (t->style & WS_CHILD) && !modal;
+    QWidget* parentWidget = parent ? parent->GetWidget() : nullptr;
+    if (child && !parentWidget) return false;
+    QWidget* top = parentWidget && !child ? parentWidget->window() : parentWidget;
+    if (!top && !child && QApplication::activeModalWidget() && RecOf(QApplication::activeModalWidget()))
+        top = QApplication::activeModalWidget();
+    auto* w = new QWidget(top, child ? Qt::Widget : Qt::Dialog);
+    QFont font = mexor_afx::MapFont(t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString(),
+                                    t->fontSize > 0 ? t->fontSize : 8);
+    w->setFont(font);
+    QFontMetrics fm(font);
+    // dialog base units: the average width of the letters and the line height
+    m_baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    m_baseY = fm.height();
+    auto px = [this](int units) { return units * m_baseX / 4; };
+    auto py = [this](int units) { return units * m_baseY / 8; };
+    w->resize(px(t->cx), py(t->cy));
+    if (child) w->move(px(t->x), py(t->y));
+    w->setWindowTitle(mexor_afx::Q(t->caption));
+    m_pTemplate = t;
+    AttachWidget(w, "#32770", (UINT)t->id, t->style, t->exStyle, true);
+    if (!child && parent) Rec(m_hWnd)->ownerWnd = parent->m_hWnd;
+    for (const DialogControlTemplate& c : t->controls) {
+        CString cls;
+        DWORD style;
+        ControlClassOf(c, cls, style);
+        QWidget* cw = mexor_afx::CreateControlWidget(cls, style | WS_CHILD, c.exStyle, c.text, w);
+        if (!cw) {
+            // the script reader refuses unknown classes; keep the place visible
+            cw = new QWidget(w);
+        }
+        int height = py(c.cy);
+        if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, fm.height() + 8);  // cy holds the drop-down too
+        cw->setGeometry(px(c.x), py(c.y), px(c.cx), height);
+        CWnd* wrapper = mexor_afx::NewWrapperFor(cls);
+        wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
+        WndRecord* r = Rec(wrapper->m_hWnd);
+        r->wrapper.reset(wrapper);
+        if (style & WS_DISABLED) cw->setEnabled(false);
+        if (!(style & WS_VISIBLE)) cw->hide();
+        if (cls.CompareNoCase("Button") == 0 && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !Rec(m_hWnd)->defId)
+            Rec(m_hWnd)->defId = c.id;
+    }
+    mexor_afx::GroupRadios(w);
+    if (t->style & WS_DISABLED) w->setEnabled(false);
+    return true;
+}
+
+void CDialog::MapDialogRect(LPRECT r) const {
+    if (!r) return;
+    r->left = r->left * m_baseX / 4;
+    r->right = r->right * m_baseX / 4;
+    r->top = r->top * m_baseY / 8;
+    r->bottom = r->bottom * m_baseY / 8;
+}
+
+BOOL CDialog::InitModalIndirect(const DialogTemplate* pTemplate, CWnd* pParentWnd) {
+    m_pIndirect = pTemplate;
+    if (pParentWnd) m_pParentWnd = pParentWnd;
+    return pTemplate != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    if (!mexor_afx::IsUiThread() || m_hWnd) return -1;
+    const DialogTemplate* t = FindTemplate();
+    CWnd* parent = m_pParentWnd;
+    if (!parent) parent = CWnd::GetActiveWindow();
+    if (!Build(t, parent, true)) return -1;
+    QPointer<QWidget> w = GetWidget();
+    HWND self = m_hWnd;
+    m_ended = false;
+    m_nModalResult = -1;
+    w->setWindowModality(Qt::ApplicationModal);
+    CenterWindow(parent);
+    BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);
+    if (!m_ended && ::IsWindow(self)) {
+        w->show();
+        if (focusDefault)
+            if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+        QEventLoop loop;
+        m_loop = &loop;
+        if (mexor_afx::ModalHook hook = mexor_afx::GetModalHook()) hook(this);
+        if (!m_ended && ::IsWindow(self)) loop.exec(QEventLoop::DialogExec);
+        m_loop = nullptr;
+    }
+    if (::IsWindow(self)) DestroyWindow();
+    m_pTemplate = nullptr;
+    return m_nModalResult;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog();
+    if (message == WM_CLOSE) {
+        // the close box cancels, as Esc does
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_ended = true;
+    if (m_loop) {
+        static_cast<QEventLoop*>(m_loop)->exit();
+    } else if (QWidget* w = GetWidget()) {
+        w->hide();
+    }
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    m_nIDHelp = nIDTemplate;
+    m_strTemplateName.Empty();
+    m_lpszTemplateName = nullptr;
+    return CreateIndirect(FindTemplate(), pParentWnd);
+}
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+    m_strTemplateName = lpszTemplateName;
+    m_lpszTemplateName = m_strTemplateName;
+    return CreateIndirect(FindTemplate(), pParentWnd);
+}
+BOOL CDialog::CreateIndirect(const DialogTemplate* pTemplate, CWnd* pParentWnd) {
+    if (pParentWnd) m_pParentWnd = pParentWnd;
+    if (!Build(pTemplate, m_pParentWnd, false)) return FALSE;
+    HWND self = m_hWnd;
+    BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);
+    if (!::IsWindow(self)) return FALSE;
+    if (pTemplate->style & WS_VISIBLE) {
+        GetWidget()->show();
+        if (focusDefault && !(pTemplate->style & WS_CHILD))
+            if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+    }
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // menu commands nobody in the dialog takes go on to the application
+    if (nCode != (int)CN_COMMAND && nCode != (int)CN_UPDATE_COMMAND_UI) return FALSE;
+    CCmdTarget* app = AfxGetModuleState()->m_pCurrentWinApp;
+    return app && app != this ? app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }
+
+BOOL CDialog::IsDialogMessage(MSG* pMsg) {
+    if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_CHAR)) return FALSE;
+    QWidget* self = GetWidget();
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    QWidget* tw = target ? target->GetWidget() : nullptr;
+    if (!self || !tw || (tw != self && !self->isAncestorOf(tw))) return FALSE;
+    if (pMsg->message == WM_CHAR) return pMsg->wParam == '\r' || pMsg->wParam == 0x1B;
+    bool ctrlOrAlt = (GetKeyState(VK_CONTROL) < 0) || (GetKeyState(VK_MENU) < 0);
+    if (pMsg->wParam == VK_ESCAPE && !ctrlOrAlt) {
+        if (auto* combo = qobject_cast<QComboBox*>(tw->parentWidget() ? tw : tw))
+            if (combo->view() && combo->view()->isVisible()) return FALSE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+    if (pMsg->wParam == VK_RETURN && !ctrlOrAlt) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(tw)) {
+            WndRecord* r = RecOf(plain);
+            if (r && (r->style & ES_WANTRETURN)) return FALSE;
+        }
+        // a focused push button takes Enter itself
+        if (auto* b = qobject_cast<QPushButton*>(tw)) {
+            if (b->isEnabled()) b->click();
+            return TRUE;
+        }
+        UINT id = LOWORD(GetDefID());
+        CWnd* def = id ? GetDlgItem((int)id) : nullptr;
+        if (def) {
+            if (def->IsWindowEnabled()) SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)def->m_hWnd);
+        } else {
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::NextDlgCtrl() const {
+    if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus())) n->SetFocus();
+}
+void CDialog::PrevDlgCtrl() const {
+    if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus(), TRUE)) n->SetFocus();
+}
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    if (!pWndCtrl) return;
+    pWndCtrl->SetFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(pWndCtrl->GetWidget())) e->selectAll();
+}
+void CDialog::SetDefID(UINT nID) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return;
+    if (CWnd* old = r->defId ? GetDlgItem(r->defId) : nullptr)
+        if (auto* b = qobject_cast<QPushButton*>(old->GetWidget())) b->setDefault(false);
+    r->defId = (int)nID;
+    if (CWnd* now = GetDlgItem((int)nID))
+        if (auto* b = qobject_cast<QPushButton*>(now->GetWidget())) b->setDefault(true);
+}
+DWORD CDialog::GetDefID() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r && r->defId ? MAKELONG(r->defId, 0x534B) : 0;  // DC_HASDEFID in the high word
+}

@@ -1,0 +1,72 @@
+// The real message box behind the message-box seam: the MB_ button sets with
+// Turkish texts, the icons, the ID of the button pressed.
+#include "WndImpl.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mexor_afx {
+namespace {
+struct ButtonSpec {
+    const char* text;
+    int id;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{"Tamam", IDOK, QMessageBox::AcceptRole}, {"İptal", IDCANCEL, QMessageBox::RejectRole}};
+    case MB_ABORTRETRYIGNORE:
+        return {{"Durdur", IDABORT, QMessageBox::RejectRole},
+                {"Yeniden Dene", IDRETRY, QMessageBox::AcceptRole},
+                {"Yoksay", IDIGNORE, QMessageBox::AcceptRole}};
+    case MB_YESNOCANCEL:
+        return {{"Evet", IDYES, QMessageBox::YesRole}, {"Hayır", IDNO, QMessageBox::NoRole}, {"İptal", IDCANCEL, QMessageBox::RejectRole}};
+    case MB_YESNO: return {{"Evet", IDYES, QMessageBox::YesRole}, {"Hayır", IDNO, QMessageBox::NoRole}};
+    case MB_RETRYCANCEL:
+        return {{"Yeniden Dene", IDRETRY, QMessageBox::AcceptRole}, {"İptal", IDCANCEL, QMessageBox::RejectRole}};
+    default: return {{"Tamam", IDOK, QMessageBox::AcceptRole}};
+    }
+}
+
+int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
+    EnsureApp();
+    if (!IsUiThread()) {
+        // a box asked for by a worker is shown by the user-interface thread
+        int answer = mexor_msgbox::SafeAnswer(type);
+        QMetaObject::invokeMethod(qApp, [&] { answer = ShowBox(owner, text, caption, type); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    QWidget* parent = nullptr;
+    if (CWnd* w = CWnd::FromHandle(owner)) parent = w->GetWidget() ? w->GetWidget()->window() : nullptr;
+    if (!parent) parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setWindowTitle(Q(caption));
+    box.setText(Q(text));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    std::vector<ButtonSpec> specs = ButtonsOf(type);
+    std::vector<QPushButton*> buttons;
+    for (const ButtonSpec& s : specs) buttons.push_back(box.addButton(Q(s.text), s.role));
+    size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+    box.setDefaultButton(buttons[std::min(def, buttons.size() - 1)]);
+    // Esc and the close box answer Cancel, or OK where OK is the only button;
+    // a Yes/No box must be answered.
+    for (size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK)) box.setEscapeButton(buttons[i]);
+    if ((type & MB_TOPMOST) || (type & MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return specs[i].id;
+    return mexor_msgbox::SafeAnswer(type);
+}
+}  // namespace
+
+void InstallMessageBoxes() { mexor_msgbox::SetHandler(&ShowBox); }
+}  // namespace mexor_afx

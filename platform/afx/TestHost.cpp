@@ -1,0 +1,189 @@
+#include "afx/TestHost.h"
+#include "WndImpl.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPixmap>
+#include <cstring>
+
+namespace mexor_test {
+namespace {
+TestHost* g_host = nullptr;
+
+// Local classes carry a '*' in front of their names; the rest compare as text.
+CString PlainTypeName(const char* n) { return CString(n && *n == '*' ? n + 1 : n); }
+
+void ModalHook(CDialog* dlg) {
+    if (g_host) g_host->HandleModal(*dlg);
+}
+
+QWidget* FocusTarget() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeModalWidget();
+    if (!w) w = QApplication::activeWindow();
+    return w;
+}
+}  // namespace
+
+TestHost::TestHost() {
+    mexor_afx::EnsureApp();
+    mexor_msgbox::Clear();
+    mexor_msgbox::SetScripted(true);
+    mexor_afx::SetModalHook(&ModalHook);
+    g_host = this;
+}
+
+TestHost::~TestHost() {
+    g_host = nullptr;
+    mexor_afx::SetModalHook(nullptr);
+    mexor_msgbox::SetScripted(false);
+    mexor_msgbox::Clear();
+    mexor_keys::ClearForTest();
+    Pump();
+}
+
+TestHost* TestHost::Current() { return g_host; }
+
+void TestHost::QueueAnswer(int id) { mexor_msgbox::QueueAnswer(id); }
+std::vector<mexor_msgbox::Shown> TestHost::Boxes() const { return mexor_msgbox::Taken(); }
+std::vector<CString> TestHost::BoxTexts() const { return mexor_msgbox::Texts(); }
+
+void TestHost::OnModal(UINT templateId, Handler handler) { m_handlers.push_back({templateId, CString(), std::move(handler)}); }
+void TestHost::OnModalClass(const char* typeName, Handler handler) {
+    m_handlers.push_back({0, PlainTypeName(typeName), std::move(handler)});
+}
+
+void TestHost::HandleModal(CDialog& dlg) {
+    ++m_modalCount;
+    CString type = PlainTypeName(typeid(dlg).name());
+    Handler handler;
+    for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
+        bool byClass = !it->typeName.IsEmpty() && it->typeName == type;
+        bool byId = it->typeName.IsEmpty() && it->templateId && it->templateId == dlg.GetTemplateId();
+        if (byClass || byId) {
+            handler = std::move(it->handler);
+            m_handlers.erase(it);
+            break;
+        }
+    }
+    HWND h = dlg.m_hWnd;
+    CString caption;
+    dlg.GetWindowText(caption);
+    CString what;
+    what.Format("%s %u %s", type.GetString(), dlg.GetTemplateId(), caption.GetString());
+    if (!handler) {
+        m_unexpected.push_back(what);
+        dlg.EndDialog(IDCANCEL);
+        return;
+    }
+    // The handler runs inside the dialog's modal loop, as the user would act.
+    QPointer<QObject> guard(dlg.GetWidget());
+    QTimer::singleShot(0, dlg.GetWidget(), [this, h, handler, what, guard]() {
+        CDialog* d = dynamic_cast<CDialog*>(CWnd::FromHandle(h));
+        if (!d) return;
+        handler(*d);
+        // still open once the posted work is done: the handler forgot to end it
+        QTimer::singleShot(0, [this, h, what]() {
+            auto* still = dynamic_cast<CDialog*>(CWnd::FromHandle(h));
+            if (still && still->IsModalRunning()) {
+                m_leftOpen.push_back(what);
+                still->EndDialog(IDCANCEL);
+            }
+        });
+    });
+}
+
+void TestHost::Press(CWnd& dlg, int id) {
+    CWnd* c = dlg.GetDlgItem(id);
+    if (!c) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(c->GetWidget())) b->click();
+}
+
+void TestHost::SetText(CWnd& dlg, int id, const char* text) {
+    if (CWnd* c = dlg.GetDlgItem(id)) c->SetWindowText(text);
+}
+
+void TestHost::Choose(CWnd& dlg, int id, int index) {
+    CWnd* c = dlg.GetDlgItem(id);
+    if (!c) return;
+    if (auto* combo = qobject_cast<QComboBox*>(c->GetWidget())) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    } else if (auto* list = qobject_cast<QListWidget*>(c->GetWidget())) {
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void TestHost::Check(CWnd& dlg, int id, bool on) {
+    CWnd* c = dlg.GetDlgItem(id);
+    auto* b = c ? qobject_cast<QAbstractButton*>(c->GetWidget()) : nullptr;
+    if (b && b->isChecked() != on) b->click();
+}
+
+void TestHost::KeyPress(int vk) {
+    QWidget* w = FocusTarget();
+    if (!w) return;
+    Qt::Key key = Qt::Key_unknown;
+    QString text;
+    switch (vk) {
+    case VK_RETURN: key = Qt::Key_Return; text = "\r"; break;
+    case VK_ESCAPE: key = Qt::Key_Escape; text = QChar(0x1B); break;
+    case VK_TAB: key = Qt::Key_Tab; text = "\t"; break;
+    case VK_UP: key = Qt::Key_Up; break;
+    case VK_DOWN: key = Qt::Key_Down; break;
+    case VK_LEFT: key = Qt::Key_Left; break;
+    case VK_RIGHT: key = Qt::Key_Right; break;
+    case VK_SPACE: key = Qt::Key_Space; text = " "; break;
+    case VK_DELETE: key = Qt::Key_Delete; break;
+    case VK_BACK: key = Qt::Key_Backspace; text = QChar(8); break;
+    default:
+        if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key(Qt::Key_F1 + (vk - VK_F1));
+        else if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = Qt::Key(vk);
+        break;
+    }
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    if (QWidget* again = FocusTarget()) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(again, &release);
+    }
+}
+
+void TestHost::Type(const char* text) {
+    for (const char* p = text; p && *p; ++p) {
+        QWidget* w = FocusTarget();
+        if (!w) return;
+        QChar ch((char16_t)cp1254::ToUnicode((unsigned char)*p));
+        Qt::Key key = Qt::Key_unknown;
+        if (ch.toUpper().unicode() >= 'A' && ch.toUpper().unicode() <= 'Z') key = Qt::Key(ch.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+bool TestHost::FireTimer(CWnd& wnd, UINT_PTR id) { return mexor_afx::FireTimer(wnd.m_hWnd, id); }
+void TestHost::SetKey(int vk, bool down) { mexor_keys::SetForTest(vk, down); }
+
+void TestHost::Pump(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool TestHost::SavePng(CWnd& wnd, const char* path) {
+    QWidget* w = wnd.GetWidget();
+    if (!w || !path) return false;
+    if (!w->isVisible() && w->isWindow()) {
+        w->setAttribute(Qt::WA_DontShowOnScreen, true);
+        w->show();
+    }
+    QPixmap p = w->grab();
+    return !p.isNull() && p.save(QString::fromLocal8Bit(path), "PNG");
+}
+}  // namespace mexor_test

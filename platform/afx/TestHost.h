@@ -1,0 +1,69 @@
+#pragma once
+// The scripted user for tests on Qt's offscreen platform. While a host lives:
+// message boxes are answered from a queue (unanswered ones take their safe
+// choice) and recorded; a dialog going modal runs the handler registered for
+// its class or template id, and a dialog nobody expects is recorded and
+// cancelled, so no test waits on a screen.
+#include "afx/Dialog.h"
+#include <functional>
+#include <typeinfo>
+
+namespace mexor_test {
+
+class TestHost {
+public:
+    TestHost();
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+    static TestHost* Current();
+
+    // Message boxes
+    void QueueAnswer(int id);
+    std::vector<mexor_msgbox::Shown> Boxes() const;
+    std::vector<CString> BoxTexts() const;
+
+    // Modal dialogs: each handler answers one dialog, first come first served.
+    using Handler = std::function<void(CDialog&)>;
+    void OnModal(UINT templateId, Handler handler);
+    template <class Dlg>
+    void OnModal(std::function<void(Dlg&)> handler) {
+        OnModalClass(typeid(Dlg).name(), [handler](CDialog& d) { handler(static_cast<Dlg&>(d)); });
+    }
+    void OnModalClass(const char* typeName, Handler handler);
+    // Dialogs that went modal with no handler, as "class id caption".
+    const std::vector<CString>& Unexpected() const { return m_unexpected; }
+    // Handlers that returned with their dialog still open (it is cancelled).
+    const std::vector<CString>& LeftOpen() const { return m_leftOpen; }
+    int ModalCount() const { return m_modalCount; }
+
+    // Acting as the user
+    static void Press(CWnd& dlg, int id);                 // clicks the control
+    static void SetText(CWnd& dlg, int id, const char* cp1254Text);
+    static void Choose(CWnd& dlg, int id, int index);     // a combo or list box item, as the user picks it
+    static void Check(CWnd& dlg, int id, bool on);        // clicks a check box or radio into the state
+    // Keys to the focused window, through the keyboard path (PreTranslateMessage).
+    static void KeyPress(int virtualKey);
+    static void Type(const char* cp1254Text);
+    static bool FireTimer(CWnd& wnd, UINT_PTR id);
+    static void SetKey(int virtualKey, bool down);
+    // Runs posted messages and pending events.
+    static void Pump(int rounds = 3);
+
+    // A window's picture as PNG; false when the window is gone or the file fails.
+    static bool SavePng(CWnd& wnd, const char* path);
+
+    void HandleModal(CDialog& dlg);
+
+private:
+    struct Entry {
+        UINT templateId;
+        CString typeName;
+        Handler handler;
+    };
+    std::vector<Entry> m_handlers;
+    std::vector<CString> m_unexpected;
+    std::vector<CString> m_leftOpen;
+    int m_modalCount = 0;
+};
+}  // namespace mexor_test

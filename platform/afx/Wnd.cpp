@@ -1,0 +1,1657 @@
+#include "WndImpl.h"
+#include "afx/Font.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+// ---------------------------------------------------------------------------
+// Handles and records
+
+namespace {
+std::mutex g_lock;
+std::unordered_map<HWND, std::unique_ptr<mexor_afx::WndRecord>> g_recs;
+QHash<const QObject*, HWND> g_byWidget;
+uintptr_t g_nextHandle = 0x10000;
+
+struct Current {
+    CWnd* wnd;
+    MSG msg;
+    QWidget* widget;   // set when the message stands for a Qt event
+    QEvent* event;
+};
+thread_local std::vector<Current> t_current;
+
+// An event the layer hands back to the widget: the filter lets it through.
+QEvent* g_passing = nullptr;
+
+QObject* g_dispatcher = nullptr;
+const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::User + 0x254);
+
+struct PostedEvent : QEvent {
+    PostedEvent(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(kPostedType), hwnd(h), msg(m), wp(w), lp(l) {}
+    HWND hwnd;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+class Dispatcher : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == kPostedType) {
+            auto* p = static_cast<PostedEvent*>(e);
+            if (::IsWindow(p->hwnd)) ::SendMessage(p->hwnd, p->msg, p->wp, p->lp);
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+void DetachRecord(mexor_afx::WndRecord* r);
+
+void OnWidgetGone(const QObject* obj) {
+    HWND h = nullptr;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        h = g_byWidget.value(obj, nullptr);
+    }
+    if (h) {
+        mexor_afx::WndRecord* r = mexor_afx::Rec(h);
+        if (r) DetachRecord(r);
+    }
+}
+}  // namespace
+
+namespace mexor_afx {
+WndRecord* Rec(HWND h) {
+    if (!h) return nullptr;
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = g_recs.find(h);
+    return it == g_recs.end() || it->second->destroyed ? nullptr : it->second.get();
+}
+WndRecord* RecOf(const QObject* w) {
+    if (!w) return nullptr;
+    HWND h;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        h = g_byWidget.value(w, nullptr);
+    }
+    return Rec(h);
+}
+WndRecord* NearestRec(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (WndRecord* r = RecOf(w)) return r;
+    return nullptr;
+}
+CWnd* NotifyTarget(WndRecord* control) {
+    if (!control || !control->widget) return nullptr;
+    if (control->widget->isWindow()) return nullptr;
+    WndRecord* p = NearestRec(control->widget->parentWidget());
+    return p ? p->owner : nullptr;
+}
+void NotifyCommand(QWidget* control, UINT code) {
+    WndRecord* r = RecOf(control);
+    if (!r || r->quiet) return;
+    if (CWnd* parent = NotifyTarget(r))
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(r->id, code), (LPARAM)r->hwnd);
+}
+LRESULT NotifyParent(QWidget* control, UINT code, NMHDR* hdr) {
+    WndRecord* r = RecOf(control);
+    if (!r || r->quiet) return 0;
+    NMHDR local;
+    if (!hdr) hdr = &local;
+    hdr->hwndFrom = r->hwnd;
+    hdr->idFrom = r->id;
+    hdr->code = code;
+    CWnd* parent = NotifyTarget(r);
+    return parent ? parent->SendMessage(WM_NOTIFY, r->id, (LPARAM)hdr) : 0;
+}
+Quiet::Quiet(QWidget* w) : m_w(w) {
+    if (WndRecord* r = RecOf(w)) ++r->quiet;
+}
+Quiet::~Quiet() {
+    if (WndRecord* r = RecOf(m_w)) --r->quiet;
+}
+
+namespace {
+ModalHook g_modalHook = nullptr;
+}
+void SetModalHook(ModalHook hook) { g_modalHook = hook; }
+ModalHook GetModalHook() { return g_modalHook; }
+}  // namespace mexor_afx
+
+using mexor_afx::Q;
+using mexor_afx::FromQ;
+using mexor_afx::Rec;
+using mexor_afx::RecOf;
+using mexor_afx::WndRecord;
+
+namespace {
+void DetachRecord(WndRecord* r) {
+    if (r->destroyed) return;
+    r->destroyed = true;
+    for (auto& t : r->timers)
+        if (t.second) t.second->stop();
+    CWnd* owner = r->owner;
+    std::vector<CWnd*> all = r->earlier;
+    all.push_back(owner);
+    for (CWnd* w : all)
+        if (w) w->m_hWnd = nullptr;
+    // The window is gone: a self-deleting object (modeless dialog) lets go now.
+    if (owner) owner->PostNcDestroy();
+    std::unique_ptr<WndRecord> dead;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        g_byWidget.remove(r->key);
+        auto it = g_recs.find(r->hwnd);
+        if (it != g_recs.end()) {
+            dead = std::move(it->second);
+            g_recs.erase(it);
+        }
+    }
+    // the layer's wrapper goes with the record
+}
+
+int VirtualKeyOf(const QKeyEvent* e) {
+    int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return VK_F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    default: return 0;
+    }
+}
+
+Qt::Key QtKeyOf(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key(Qt::Key_A + (vk - 'A'));
+    if (vk >= '0' && vk <= '9') return Qt::Key(Qt::Key_0 + (vk - '0'));
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key(Qt::Key_F1 + (vk - VK_F1));
+    switch (vk) {
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_SPACE: return Qt::Key_Space;
+    default: return Qt::Key_unknown;
+    }
+}
+
+UINT MouseFlags(const QMouseEvent* e) {
+    UINT f = 0;
+    if (e->buttons() & Qt::LeftButton) f |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) f |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+bool HasHandler(CWnd* w, UINT msg);
+
+// Delivers a message that stands for a Qt event; Default() inside the
+// handler hands the event to the widget at that point.
+LRESULT DispatchEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, QEvent* e) {
+    Current c{w, MSG(), widget, e};
+    c.msg.hwnd = w->m_hWnd;
+    c.msg.message = msg;
+    c.msg.wParam = wp;
+    c.msg.lParam = lp;
+    t_current.push_back(c);
+    LRESULT r = w->WindowProc(msg, wp, lp);
+    t_current.pop_back();
+    return r;
+}
+
+void PassToWidget(QWidget* widget, QEvent* e) {
+    if (!widget || !e) return;
+    std::unique_ptr<QEvent> copy(e->clone());
+    QEvent* prev = g_passing;
+    g_passing = copy.get();
+    QCoreApplication::sendEvent(widget, copy.get());
+    g_passing = prev;
+}
+
+// The walk of a keyboard message from the focus window up to its top-level
+// window, each one's PreTranslateMessage in turn.
+bool WalkPreTranslate(MSG& msg) {
+    for (CWnd* w = CWnd::FromHandle(msg.hwnd); w;) {
+        HWND h = w->m_hWnd;
+        if (w->PreTranslateMessage(&msg)) return true;
+        WndRecord* r = Rec(h);
+        if (!r || !r->widget || r->widget->isWindow()) break;
+        w = w->GetParent();
+    }
+    return false;
+}
+
+class EventHub : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e == g_passing) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: Focus(obj, static_cast<QFocusEvent*>(e)); return false;
+        case QEvent::Resize: Sized(obj); return false;
+        case QEvent::Move: Moved(obj); return false;
+        case QEvent::Close: return Close(obj, e);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: return Mouse(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::Paint: return Paint(obj, e);
+        case QEvent::Wheel: return qobject_cast<QTabBar*>(obj) != nullptr;  // tabs do not turn on the wheel
+        default: return false;
+        }
+    }
+
+private:
+    QEvent* m_lastKey = nullptr;
+    QObject* m_lastKeyTarget = nullptr;
+
+    bool Key(QObject* obj, QKeyEvent* e) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
+        // Qt hands an ignored key to the parents as well: one walk per key.
+        if (e == m_lastKey && m_lastKeyTarget && w->isAncestorOf(static_cast<QWidget*>(m_lastKeyTarget))) return false;
+        if (!mexor_afx::NearestRec(w)) return false;
+        m_lastKey = e;
+        m_lastKeyTarget = w;
+        CWnd* target = CWnd::FromWidget(w);
+        if (!target) return false;
+        bool alt = e->modifiers() & Qt::AltModifier;
+        MSG m;
+        m.hwnd = target->m_hWnd;
+        m.wParam = VirtualKeyOf(e);
+        m.lParam = 1 | (e->isAutoRepeat() ? (1 << 30) : 0);
+        if (e->type() == QEvent::KeyRelease) {
+            m.message = alt ? WM_SYSKEYUP : WM_KEYUP;
+            m.lParam |= (LPARAM)(3u << 30);
+            if (WalkPreTranslate(m)) return true;
+            if (HasHandler(target, m.message)) {
+                DispatchEvent(target, m.message, m.wParam, m.lParam, w, e);
+                return true;
+            }
+            return false;
+        }
+        m.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        if (m.wParam && WalkPreTranslate(m)) return true;
+        if (!::IsWindow(m.hwnd)) return true;
+        bool keyHandler = m.wParam && HasHandler(target, m.message);
+        QString text = e->text();
+        int ch = -1;
+        if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F)
+            ch = cp1254::FromUnicode(text[0].unicode());
+        if (text.size() == 1 && (text[0].unicode() == '\r' || text[0].unicode() == 8 || text[0].unicode() == 0x1B))
+            ch = text[0].unicode();
+        if (ch < 0) {
+            if (keyHandler) {
+                DispatchEvent(target, m.message, m.wParam, m.lParam, w, e);
+                return true;
+            }
+            return false;
+        }
+        if (keyHandler) {
+            // the key's own handler; its Default() does not yet type the character
+            DispatchEvent(target, m.message, m.wParam, m.lParam, w, nullptr);
+            if (!::IsWindow(m.hwnd)) return true;
+        }
+        MSG c = m;
+        c.message = alt ? WM_SYSCHAR : WM_CHAR;
+        c.wParam = (unsigned char)ch;
+        if (WalkPreTranslate(c)) return true;
+        if (!::IsWindow(c.hwnd)) return true;
+        if (HasHandler(target, c.message)) {
+            DispatchEvent(target, c.message, c.wParam, c.lParam, w, e);
+            return true;
+        }
+        if (c.wParam != (WPARAM)(unsigned char)ch) {
+            // a handler on the way changed the character: type that one instead
+            QString changed(QChar((char16_t)cp1254::ToUnicode((unsigned char)c.wParam)));
+            QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), changed, e->isAutoRepeat());
+            PassToWidget(w, &again);
+            return true;
+        }
+        return false;
+    }
+
+    void Focus(QObject* obj, QFocusEvent* e) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        WndRecord* r = RecOf(w);
+        if (!r) return;
+        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+        bool in = e->type() == QEvent::FocusIn;
+        HWND self = r->hwnd;
+        CWnd* other = nullptr;
+        if (!in) other = CWnd::GetFocus();
+        if (r->owner && HasHandler(r->owner, in ? WM_SETFOCUS : WM_KILLFOCUS))
+            r->owner->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)(other ? other->m_hWnd : nullptr), 0);
+        r = Rec(self);
+        if (!r) return;
+        const CString& cls = r->className;
+        if (cls.CompareNoCase("Edit") == 0)
+            mexor_afx::NotifyCommand(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
+        else if (cls.CompareNoCase("ComboBox") == 0)
+            mexor_afx::NotifyCommand(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        else if (cls.CompareNoCase("ListBox") == 0) {
+            if (r->style & LBS_NOTIFY) mexor_afx::NotifyCommand(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        } else if (cls.CompareNoCase("Button") == 0) {
+            if (r->style & BS_NOTIFY) mexor_afx::NotifyCommand(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
+        } else if (cls.CompareNoCase("SysListView32") == 0 || cls.CompareNoCase("SysTreeView32") == 0 ||
+                   cls.CompareNoCase("SysTabControl32") == 0)
+            mexor_afx::NotifyParent(w, in ? NM_SETFOCUS : NM_KILLFOCUS, nullptr);
+    }
+
+    void Sized(QObject* obj) {
+        WndRecord* r = RecOf(obj);
+        if (!r || !r->owner || !HasHandler(r->owner, WM_SIZE)) return;
+        QWidget* w = r->widget;
+        UINT type = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+        r->owner->SendMessage(WM_SIZE, type, MAKELPARAM(w->width(), w->height()));
+    }
+
+    void Moved(QObject* obj) {
+        WndRecord* r = RecOf(obj);
+        if (!r || !r->owner || !HasHandler(r->owner, WM_MOVE)) return;
+        QWidget* w = r->widget;
+        r->owner->SendMessage(WM_MOVE, 0, MAKELPARAM(w->x(), w->y()));
+    }
+
+    bool Close(QObject* obj, QEvent* e) {
+        WndRecord* r = RecOf(obj);
+        if (!r || !r->owner || !r->widget->isWindow()) return false;
+        // The window decides: WM_CLOSE destroys it, a dialog cancels.
+        e->ignore();
+        r->owner->SendMessage(WM_CLOSE);
+        return true;
+    }
+
+    bool Mouse(QObject* obj, QMouseEvent* e) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
+        WndRecord* r = mexor_afx::NearestRec(w);
+        if (!r || !r->owner) return false;
+        // an item view's viewport counts as the view
+        if (RecOf(w) != r && !qobject_cast<QAbstractItemView*>(r->widget.data())) return false;
+        UINT msg = 0;
+        bool right = e->button() == Qt::RightButton;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
+        case QEvent::MouseButtonRelease: msg = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
+        case QEvent::MouseButtonDblClick: msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
+        default: msg = WM_MOUSEMOVE; break;
+        }
+        if (e->button() == Qt::MiddleButton) return false;
+        HWND self = r->hwnd;
+        bool handled = false;
+        if (HasHandler(r->owner, msg)) {
+            QPoint p = r->widget->mapFromGlobal(e->globalPosition().toPoint());
+            DispatchEvent(r->owner, msg, MouseFlags(e), MAKELPARAM(p.x(), p.y()), w, e);
+            handled = true;
+        }
+        if (!Rec(self)) return true;
+        bool layer = LayerMouse(r, w, e, handled);
+        return handled || layer;
+    }
+
+    // Clicks that controls report to their parents.
+    bool LayerMouse(WndRecord* r, QWidget* w, QMouseEvent* e, bool alreadyDelivered) {
+        const CString& cls = r->className;
+        if (cls.CompareNoCase("Static") == 0) {
+            if ((r->style & SS_NOTIFY) && e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+                mexor_afx::NotifyCommand(r->widget, STN_CLICKED);
+            if ((r->style & SS_NOTIFY) && e->type() == QEvent::MouseButtonDblClick)
+                mexor_afx::NotifyCommand(r->widget, STN_DBLCLK);
+            return false;
+        }
+        bool list = cls.CompareNoCase("SysListView32") == 0;
+        bool tree = cls.CompareNoCase("SysTreeView32") == 0;
+        if (!list && !tree) return false;
+        if (RecOf(w) == r) return false;  // the header and frame, not the rows
+        UINT code = 0;
+        if (e->type() == QEvent::MouseButtonPress)
+            code = e->button() == Qt::RightButton ? NM_RCLICK : e->button() == Qt::LeftButton ? NM_CLICK : 0;
+        else if (e->type() == QEvent::MouseButtonDblClick)
+            code = e->button() == Qt::LeftButton ? NM_DBLCLK : 0;
+        if (!code) return false;
+        // the list selects the row before it tells its parent
+        if (!alreadyDelivered) PassToWidget(w, e);
+        HWND self = r->hwnd;
+        if (!Rec(self)) return true;
+        QPoint p = r->widget->mapFromGlobal(e->globalPosition().toPoint());
+        if (list) {
+            NMITEMACTIVATE n;
+            auto* view = static_cast<QAbstractItemView*>(r->widget.data());
+            QModelIndex idx = view->indexAt(view->viewport()->mapFromGlobal(e->globalPosition().toPoint()));
+            n.iItem = idx.isValid() ? idx.row() : -1;
+            n.iSubItem = idx.isValid() ? idx.column() : 0;
+            n.ptAction.x = p.x();
+            n.ptAction.y = p.y();
+            mexor_afx::NotifyParent(r->widget, code, &n.hdr);
+        } else {
+            mexor_afx::NotifyParent(r->widget, code, nullptr);
+        }
+        return true;
+    }
+
+    bool Paint(QObject* obj, QEvent* e) {
+        WndRecord* r = RecOf(obj);
+        if (!r || !r->owner || !HasHandler(r->owner, WM_PAINT)) return false;
+        DispatchEvent(r->owner, WM_PAINT, 0, 0, r->widget, e);
+        return true;
+    }
+};
+
+EventHub* g_hub = nullptr;
+
+bool HasHandler(CWnd* w, UINT msg) { return w && w->FindEntry(mexor_msg::kMessage, msg, 0, 0) != nullptr; }
+
+// Every window at or below w loses its object, children first.
+void DetachTree(QWidget* w) {
+    if (!w) return;
+    std::vector<HWND> hs;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (WndRecord* cr = RecOf(c)) hs.push_back(cr->hwnd);
+    for (auto it = hs.rbegin(); it != hs.rend(); ++it)
+        if (WndRecord* cr = Rec(*it)) DetachRecord(cr);
+    if (WndRecord* r = RecOf(w)) DetachRecord(r);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The application
+
+namespace mexor_afx {
+void EnsureApp() {
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "mexor";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    if (!g_hub && IsUiThread()) {
+        g_hub = new EventHub;
+        qApp->installEventFilter(g_hub);
+        g_dispatcher = new Dispatcher;
+        mexor_keys::SetProvider([](int vk) {
+            Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+            if (vk == VK_SHIFT) return bool(m & Qt::ShiftModifier);
+            if (vk == VK_CONTROL) return bool(m & Qt::ControlModifier);
+            if (vk == VK_MENU) return bool(m & Qt::AltModifier);
+            return false;
+        });
+        extern void InstallMessageBoxes();
+        InstallMessageBoxes();
+    }
+}
+bool IsUiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+void PumpMessages() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+bool FireTimer(HWND hWnd, UINT_PTR id) {
+    WndRecord* r = Rec(hWnd);
+    if (!r) return false;
+    auto it = r->timers.find(id);
+    if (it == r->timers.end() || !it->second || !it->second->isActive()) return false;
+    auto p = r->timerProcs.find(id);
+    if (p != r->timerProcs.end() && p->second)
+        p->second(hWnd, WM_TIMER, id, GetTickCount());
+    else
+        ::SendMessage(hWnd, WM_TIMER, id, 0);
+    return true;
+}
+std::vector<UINT_PTR> RunningTimers(HWND hWnd) {
+    std::vector<UINT_PTR> ids;
+    if (WndRecord* r = Rec(hWnd))
+        for (auto& t : r->timers)
+            if (t.second && t.second->isActive()) ids.push_back(t.first);
+    return ids;
+}
+}  // namespace mexor_afx
+
+CWnd* mexor_msg::WndFromParam(WPARAM handle) { return CWnd::FromHandle((HWND)handle); }
+
+// ---------------------------------------------------------------------------
+// CCmdTarget
+
+const mexor_msg::Map* CCmdTarget::GetThisMessageMap() {
+    static const mexor_msg::Entry entries[] = {{mexor_msg::kEnd, 0, 0, 0, 0, nullptr, nullptr}};
+    static const mexor_msg::Map map = {nullptr, entries};
+    return &map;
+}
+const mexor_msg::Map* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+const mexor_msg::Entry* CCmdTarget::FindEntry(mexor_msg::Kind kind, UINT message, UINT code, UINT id) const {
+    for (const mexor_msg::Map* m = GetMessageMap(); m; m = m->base ? m->base() : nullptr) {
+        for (const mexor_msg::Entry* e = m->entries; e->kind != mexor_msg::kEnd; ++e) {
+            switch (kind) {
+            case mexor_msg::kMessage:
+                if ((e->kind == mexor_msg::kMessage && e->message == message) ||
+                    (e->kind == mexor_msg::kRegistered && e->registered && *e->registered == message && message))
+                    return e;
+                break;
+            case mexor_msg::kCommand:
+            case mexor_msg::kNotify:
+                if (e->kind == kind && e->code == code && id >= e->firstId && id <= e->lastId) return e;
+                break;
+            case mexor_msg::kCommandReflect:
+            case mexor_msg::kNotifyReflect:
+                if (e->kind == kind && e->code == code) return e;
+                break;
+            default: break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, void* pHandlerInfo) {
+    for (const mexor_msg::Map* m = GetMessageMap(); m; m = m->base ? m->base() : nullptr) {
+        for (const mexor_msg::Entry* e = m->entries; e->kind != mexor_msg::kEnd; ++e) {
+            if (e->kind != mexor_msg::kCommand || e->code != (UINT)nCode || nID < e->firstId || nID > e->lastId)
+                continue;
+            if (pHandlerInfo) return TRUE;
+            mexor_msg::Call c;
+            c.message = WM_COMMAND;
+            c.id = nID;
+            c.wParam = MAKEWPARAM(nID, nCode);
+            if (e->call(this, c)) return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// CWnd
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return;
+    if (r->owner != this) {
+        auto it = std::find(r->earlier.begin(), r->earlier.end(), this);
+        if (it != r->earlier.end()) r->earlier.erase(it);
+        return;
+    }
+    if (r->creator == this) {
+        QPointer<QWidget> w = r->widget;
+        // the object is going: nothing may be sent to it any more
+        r->owner = nullptr;
+        r->earlier.clear();
+        DetachTree(w);
+        if (Rec(m_hWnd)) DetachRecord(Rec(m_hWnd));
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+        return;
+    }
+    UnsubclassWindow();
+}
+
+HWND CWnd::GetSafeHwnd() const {
+    const CWnd* self = this;
+    asm("" : "+r"(self));
+    return self ? self->m_hWnd : nullptr;
+}
+
+QWidget* CWnd::GetWidget() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? r->widget.data() : nullptr;
+}
+
+void CWnd::AttachWidget(QWidget* widget, const char* className, UINT id, DWORD style, DWORD exStyle, bool created) {
+    mexor_afx::EnsureApp();
+    auto rec = std::make_unique<WndRecord>();
+    WndRecord* r = rec.get();
+    r->widget = widget;
+    r->key = widget;
+    r->owner = this;
+    r->creator = created ? this : nullptr;
+    r->className = className;
+    r->id = id;
+    r->style = style;
+    r->exStyle = exStyle;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        r->hwnd = reinterpret_cast<HWND>(g_nextHandle);
+        g_nextHandle += 4;
+        g_byWidget.insert(widget, r->hwnd);
+        g_recs[r->hwnd] = std::move(rec);
+    }
+    m_hWnd = r->hwnd;
+    QObject::connect(widget, &QObject::destroyed, [](QObject* o) { OnWidgetGone(o); });
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    WndRecord* r = Rec(hWnd);
+    return r ? r->owner : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) { return FromHandlePermanent(hWnd); }
+
+CWnd* CWnd::FromWidget(QWidget* widget) {
+    if (!widget) return nullptr;
+    if (WndRecord* r = RecOf(widget)) return r->owner;
+    // A widget inside a control (the edit of a combo box): a wrapper of its own.
+    CString cls = mexor_afx::ClassNameOfWidget(widget);
+    CWnd* w = mexor_afx::NewWrapperFor(cls);
+    w->AttachWidget(widget, cls, 0, WS_CHILD | WS_VISIBLE, 0, false);
+    Rec(w->m_hWnd)->wrapper.reset(w);
+    return w;
+}
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                  UINT nID, void*) {
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID, void*) {
+    mexor_afx::EnsureApp();
+    if (m_hWnd) return FALSE;
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    if ((dwStyle & WS_CHILD) && !parent) return FALSE;
+    CString cls = lpszClassName ? lpszClassName : "";
+    QWidget* w = mexor_afx::CreateControlWidget(cls, dwStyle, dwExStyle, lpszWindowName, parent);
+    if (!w) return FALSE;
+    AttachWidget(w, cls, nID, dwStyle, dwExStyle, true);
+    if (!(dwStyle & WS_CHILD)) {
+        w->setWindowFlags(Qt::Window);
+        if (pParentWnd) Rec(m_hWnd)->ownerWnd = pParentWnd->m_hWnd;
+    }
+    w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (dwStyle & WS_DISABLED) w->setEnabled(false);
+    PreSubclassWindow();
+    CREATESTRUCT cs;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = (LONG)dwStyle;
+    cs.dwExStyle = dwExStyle;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    if (HasHandler(this, WM_CREATE) && SendMessage(WM_CREATE, 0, (LPARAM)&cs) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (m_hWnd && (dwStyle & WS_VISIBLE)) w->show();
+    return m_hWnd != nullptr;
+}
+
+BOOL CWnd::DestroyWindow() {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return FALSE;
+    QPointer<QWidget> w = r->widget;
+    HWND self = m_hWnd;
+    // WM_DESTROY reaches the window before its children, as on Windows.
+    SendMessage(WM_DESTROY);
+    std::vector<HWND> children;
+    if (w) {
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (WndRecord* cr = RecOf(c)) children.push_back(cr->hwnd);
+    }
+    for (HWND c : children)
+        if (CWnd* cw = FromHandlePermanent(c)) cw->SendMessage(WM_DESTROY);
+    DetachTree(w);
+    if (WndRecord* rr = Rec(self)) DetachRecord(rr);
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+    return TRUE;
+}
+
+BOOL CWnd::Attach(HWND hWnd) {
+    WndRecord* r = Rec(hWnd);
+    if (!r || m_hWnd) return FALSE;
+    if (r->owner) r->earlier.push_back(r->owner);
+    r->owner = this;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach() { return UnsubclassWindow(); }
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (!Attach(hWnd)) return FALSE;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    CWnd* item = pParent ? pParent->GetDlgItem((int)nID) : nullptr;
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+    HWND h = m_hWnd;
+    WndRecord* r = Rec(h);
+    m_hWnd = nullptr;
+    if (!r) return h;
+    if (r->owner == this) {
+        r->owner = r->earlier.empty() ? r->wrapper.get() : r->earlier.back();
+        if (!r->earlier.empty()) r->earlier.pop_back();
+        if (r->creator == this) r->creator = nullptr;
+    } else {
+        auto it = std::find(r->earlier.begin(), r->earlier.end(), this);
+        if (it != r->earlier.end()) r->earlier.erase(it);
+    }
+    return h;
+}
+
+// --- messages
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep) {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    std::vector<HWND> hs;
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (WndRecord* r = RecOf(c)) hs.push_back(r->hwnd);
+    for (HWND h : hs) {
+        if (CWnd* c = FromHandlePermanent(h)) {
+            c->SendMessage(message, wParam, lParam);
+            if (bDeep) c->SendMessageToDescendants(message, wParam, lParam, TRUE);
+        }
+    }
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = 0;
+    if (!OnWndMsg(message, wParam, lParam, &r)) r = DefWindowProc(message, wParam, lParam);
+    return r;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    LRESULT dummy = 0;
+    if (!pResult) pResult = &dummy;
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) {
+            *pResult = 1;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    if (message == WM_NOTIFY) {
+        NMHDR* h = (NMHDR*)lParam;
+        if (!h) return FALSE;
+        return OnNotify(wParam, lParam, pResult);
+    }
+    const mexor_msg::Entry* e = FindEntry(mexor_msg::kMessage, message, 0, 0);
+    if (!e) return FALSE;
+    mexor_msg::Call c;
+    c.message = message;
+    c.wParam = wParam;
+    c.lParam = lParam;
+    if (!e->call(this, c)) return FALSE;
+    *pResult = c.result;
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    UINT id = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    HWND ctl = (HWND)lParam;
+    if (ctl) {
+        // the control may handle its own notification (reflection)
+        if (CWnd* child = FromHandlePermanent(ctl)) {
+            LRESULT r = 0;
+            if (child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
+        }
+        if (!::IsWindow(m_hWnd)) return TRUE;
+    }
+    return OnCmdMsg(id, (int)code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    NMHDR* h = (NMHDR*)lParam;
+    if (CWnd* child = FromHandlePermanent(h->hwndFrom)) {
+        if (child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
+    }
+    for (const mexor_msg::Map* m = GetMessageMap(); m; m = m->base ? m->base() : nullptr) {
+        for (const mexor_msg::Entry* e = m->entries; e->kind != mexor_msg::kEnd; ++e) {
+            if (e->kind != mexor_msg::kNotify || e->code != h->code || h->idFrom < e->firstId || h->idFrom > e->lastId)
+                continue;
+            mexor_msg::Call c;
+            c.message = WM_NOTIFY;
+            c.wParam = wParam;
+            c.lParam = lParam;
+            c.id = (UINT)h->idFrom;
+            c.nmhdr = h;
+            c.result = *pResult;
+            if (e->call(this, c)) {
+                *pResult = c.result;
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    mexor_msg::Call c;
+    c.message = message;
+    c.wParam = wParam;
+    c.lParam = lParam;
+    const mexor_msg::Entry* e = nullptr;
+    if (message == WM_COMMAND) {
+        e = FindEntry(mexor_msg::kCommandReflect, message, HIWORD(wParam), 0);
+        c.id = LOWORD(wParam);
+    } else if (message == WM_NOTIFY) {
+        c.nmhdr = (NMHDR*)lParam;
+        c.id = (UINT)c.nmhdr->idFrom;
+        e = FindEntry(mexor_msg::kNotifyReflect, message, c.nmhdr->code, 0);
+    }
+    if (!e) return FALSE;
+    if (pResult) c.result = *pResult;
+    if (!e->call(this, c)) return FALSE;
+    if (pResult) *pResult = c.result;
+    return TRUE;
+}
+
+const MSG* CWnd::GetCurrentMessage() { return t_current.empty() ? nullptr : &t_current.back().msg; }
+
+LRESULT CWnd::Default() {
+    if (t_current.empty() || t_current.back().wnd != this) return 0;
+    const MSG& m = t_current.back().msg;
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* w = GetWidget();
+    // A message that stands for a Qt event: the widget's own handling.
+    if (!t_current.empty()) {
+        Current& c = t_current.back();
+        if (c.wnd == this && c.msg.message == message && c.event && c.widget) {
+            QEvent* e = c.event;
+            c.event = nullptr;  // once
+            if ((message == WM_CHAR || message == WM_SYSCHAR) && e->type() == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(e);
+                QString text(QChar((char16_t)cp1254::ToUnicode((unsigned char)wParam)));
+                QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), text, k->isAutoRepeat());
+                PassToWidget(c.widget, &again);
+            } else {
+                PassToWidget(c.widget, e);
+            }
+            return message == WM_ERASEBKGND ? 1 : 0;
+        }
+    }
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_SETTEXT: SetWindowText((LPCTSTR)lParam); return TRUE;
+    case WM_GETTEXT: return GetWindowText((LPTSTR)lParam, (int)wParam);
+    case WM_GETTEXTLENGTH: return GetWindowTextLength();
+    case WM_SETREDRAW: if (w) w->setUpdatesEnabled(wParam != 0); return 0;
+    case WM_SETFONT: SetFont((CFont*)wParam, (BOOL)lParam); return 0;
+    case WM_GETFONT: return (LRESULT)GetFont();
+    case WM_ERASEBKGND: return 1;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        // a message made by the program: typed into the widget
+        if (w) {
+            QString text;
+            if (message == WM_CHAR) text = QChar((char16_t)cp1254::ToUnicode((unsigned char)wParam));
+            QKeyEvent k(QEvent::KeyPress, message == WM_KEYDOWN ? QtKeyOf((int)wParam) : Qt::Key_unknown,
+                        Qt::NoModifier, text);
+            PassToWidget(w, &k);
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+// --- timers
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r || !r->widget) return 0;
+    QPointer<QTimer>& t = r->timers[nIDEvent];
+    if (!t) {
+        t = new QTimer(r->widget);
+        HWND h = m_hWnd;
+        QObject::connect(t.data(), &QTimer::timeout, t.data(), [h, nIDEvent]() {
+            WndRecord* rr = Rec(h);
+            if (!rr) return;
+            auto p = rr->timerProcs.find(nIDEvent);
+            if (p != rr->timerProcs.end() && p->second)
+                p->second(h, WM_TIMER, nIDEvent, GetTickCount());
+            else
+                ::SendMessage(h, WM_TIMER, nIDEvent, 0);
+        });
+    }
+    r->timerProcs[nIDEvent] = lpfnTimer;
+    t->start((int)std::max<UINT>(nElapse, 1));
+    return nIDEvent ? nIDEvent : 1;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return FALSE;
+    auto it = r->timers.find(nIDEvent);
+    if (it == r->timers.end()) return FALSE;
+    if (it->second) {
+        it->second->stop();
+        it->second->deleteLater();
+    }
+    r->timers.erase(it);
+    r->timerProcs.erase(nIDEvent);
+    return TRUE;
+}
+
+// --- identity and relations
+
+int CWnd::GetDlgCtrlID() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? (int)r->id : 0;
+}
+int CWnd::SetDlgCtrlID(int nID) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return 0;
+    int old = (int)r->id;
+    r->id = (UINT)nID;
+    return old;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    QWidget* w = GetWidget();
+    if (!w) return nullptr;
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        WndRecord* r = RecOf(c);
+        if (r && (int)r->id == nID && !c->isWindow()) return r->owner;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetParent() const {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r || !r->widget) return nullptr;
+    if (r->widget->isWindow()) return FromHandlePermanent(r->ownerWnd);
+    WndRecord* p = mexor_afx::NearestRec(r->widget->parentWidget());
+    return p ? p->owner : nullptr;
+}
+
+CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
+    CWnd* old = GetParent();
+    QWidget* w = GetWidget();
+    QWidget* p = pWndNewParent ? pWndNewParent->GetWidget() : nullptr;
+    if (w && p && !w->isWindow()) {
+        bool visible = w->isVisible();
+        w->setParent(p);
+        if (visible) w->show();
+    }
+    return old;
+}
+
+CWnd* CWnd::GetOwner() const {
+    WndRecord* r = Rec(m_hWnd);
+    if (r && r->ownerWnd) return FromHandlePermanent(r->ownerWnd);
+    return GetParent();
+}
+void CWnd::SetOwner(CWnd* pOwnerWnd) {
+    if (WndRecord* r = Rec(m_hWnd)) r->ownerWnd = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+    QWidget* w = GetWidget();
+    if (!w) return nullptr;
+    WndRecord* r = RecOf(w->window());
+    return r ? r->owner : nullptr;
+}
+
+namespace {
+std::vector<QWidget*> SiblingWindows(QWidget* parent) {
+    std::vector<QWidget*> v;
+    if (!parent) return v;
+    for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && RecOf(c)) v.push_back(c);
+    return v;
+}
+}  // namespace
+
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+    QWidget* w = GetWidget();
+    if (!w) return nullptr;
+    if (nCmd == GW_CHILD) {
+        auto kids = SiblingWindows(w);
+        return kids.empty() ? nullptr : RecOf(kids.front())->owner;
+    }
+    if (nCmd == GW_OWNER) return GetOwner();
+    auto sibs = SiblingWindows(w->parentWidget());
+    auto it = std::find(sibs.begin(), sibs.end(), w);
+    if (it == sibs.end()) return nullptr;
+    QWidget* found = nullptr;
+    switch (nCmd) {
+    case GW_HWNDFIRST: found = sibs.front(); break;
+    case GW_HWNDLAST: found = sibs.back(); break;
+    case GW_HWNDNEXT: found = (it + 1 != sibs.end()) ? *(it + 1) : nullptr; break;
+    case GW_HWNDPREV: found = it != sibs.begin() ? *(it - 1) : nullptr; break;
+    default: break;
+    }
+    return found ? RecOf(found)->owner : nullptr;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    auto kids = SiblingWindows(GetWidget());
+    std::vector<QWidget*> stops;
+    for (QWidget* k : kids) {
+        WndRecord* r = RecOf(k);
+        if ((r->style & WS_TABSTOP) && k->isEnabled() && k->isVisibleTo(GetWidget())) stops.push_back(k);
+    }
+    if (stops.empty()) return nullptr;
+    QWidget* cur = pWndCtl ? pWndCtl->GetWidget() : nullptr;
+    auto it = std::find(stops.begin(), stops.end(), cur);
+    QWidget* next;
+    if (it == stops.end())
+        next = bPrevious ? stops.back() : stops.front();
+    else if (bPrevious)
+        next = it == stops.begin() ? stops.back() : *(it - 1);
+    else
+        next = (it + 1 == stops.end()) ? stops.front() : *(it + 1);
+    return RecOf(next)->owner;
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    auto kids = SiblingWindows(GetWidget());
+    QWidget* cur = pWndCtl ? pWndCtl->GetWidget() : nullptr;
+    auto it = std::find(kids.begin(), kids.end(), cur);
+    if (it == kids.end()) return nullptr;
+    // the group runs from a WS_GROUP control to the one before the next
+    auto start = it;
+    while (start != kids.begin() && !(RecOf(*start)->style & WS_GROUP)) --start;
+    auto end = it + 1;
+    while (end != kids.end() && !(RecOf(*end)->style & WS_GROUP)) ++end;
+    std::vector<QWidget*> group(start, end);
+    auto pos = std::find(group.begin(), group.end(), cur);
+    QWidget* next;
+    if (bPrevious)
+        next = pos == group.begin() ? group.back() : *(pos - 1);
+    else
+        next = pos + 1 == group.end() ? group.front() : *(pos + 1);
+    return RecOf(next)->owner;
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const {
+    QWidget* w = GetWidget();
+    QWidget* c = pWnd ? pWnd->GetWidget() : nullptr;
+    return w && c && w != c && w->isAncestorOf(c);
+}
+
+CWnd* CWnd::GetFocus() {
+    if (!QCoreApplication::instance()) return nullptr;
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return nullptr;
+    // The edit of an editable combo box is a window of its own, as there.
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        if (combo->lineEdit()) w = combo->lineEdit();
+    if (!mexor_afx::NearestRec(w)) return nullptr;
+    return FromWidget(w);
+}
+
+CWnd* CWnd::GetActiveWindow() {
+    if (!QCoreApplication::instance()) return nullptr;
+    WndRecord* r = RecOf(QApplication::activeWindow());
+    if (!r) r = RecOf(QApplication::activeModalWidget());
+    return r ? r->owner : nullptr;
+}
+
+CWnd* CWnd::GetDesktopWindow() { return nullptr; }
+
+CWnd* CWnd::SetFocus() {
+    CWnd* old = GetFocus();
+    QWidget* w = GetWidget();
+    if (w) {
+        QWidget* top = w->window();
+        if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+
+CWnd* CWnd::SetActiveWindow() {
+    CWnd* old = GetActiveWindow();
+    if (QWidget* w = GetWidget()) w->window()->activateWindow();
+    return old;
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+CString CWnd::GetClassName() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? r->className : CString();
+}
+
+// --- styles
+
+DWORD CWnd::GetStyle() const {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return 0;
+    DWORD s = r->style & ~(WS_VISIBLE | WS_DISABLED);
+    if (r->widget) {
+        if (r->widget->isVisible()) s |= WS_VISIBLE;
+        if (!r->widget->isEnabled()) s |= WS_DISABLED;
+    }
+    return s;
+}
+DWORD CWnd::GetExStyle() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? r->exStyle : 0;
+}
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return FALSE;
+    r->style = (r->style & ~dwRemove) | dwAdd;
+    if (r->widget) {
+        if (dwRemove & WS_DISABLED) r->widget->setEnabled(true);
+        if (dwAdd & WS_DISABLED) r->widget->setEnabled(false);
+        if (dwAdd & WS_VISIBLE) r->widget->show();
+        if (dwRemove & WS_VISIBLE) r->widget->hide();
+    }
+    return TRUE;
+}
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return FALSE;
+    r->exStyle = (r->exStyle & ~dwRemove) | dwAdd;
+    return TRUE;
+}
+
+// --- text
+
+namespace mexor_afx {
+// Control text, per kind of widget (Controls.cpp).
+void SetWidgetText(QWidget* w, const char* text);
+CString GetWidgetText(const QWidget* w);
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString) {
+    if (QWidget* w = GetWidget()) mexor_afx::SetWidgetText(w, lpszString ? lpszString : "");
+}
+void CWnd::GetWindowText(CString& rString) const {
+    QWidget* w = GetWidget();
+    rString = w ? mexor_afx::GetWidgetText(w) : CString();
+}
+int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const {
+    if (!buf || nMaxCount <= 0) return 0;
+    CString s;
+    GetWindowText(s);
+    int n = std::min(s.GetLength(), nMaxCount - 1);
+    memcpy(buf, s.GetString(), (size_t)n);
+    buf[n] = '\0';
+    return n;
+}
+int CWnd::GetWindowTextLength() const {
+    CString s;
+    GetWindowText(s);
+    return s.GetLength();
+}
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) {
+    if (CWnd* c = GetDlgItem(nID)) c->SetWindowText(lpszString);
+}
+int CWnd::GetDlgItemText(int nID, CString& rString) const {
+    rString.Empty();
+    if (CWnd* c = GetDlgItem(nID)) c->GetWindowText(rString);
+    return rString.GetLength();
+}
+int CWnd::GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const {
+    CWnd* c = GetDlgItem(nID);
+    if (!c) {
+        if (lpStr && nMaxCount > 0) lpStr[0] = '\0';
+        return 0;
+    }
+    return c->GetWindowText(lpStr, nMaxCount);
+}
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+    CString s;
+    if (bSigned)
+        s.Format("%d", (int)nValue);
+    else
+        s.Format("%u", nValue);
+    SetDlgItemText(nID, s);
+}
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+    if (lpTrans) *lpTrans = FALSE;
+    CString s;
+    if (!GetDlgItem(nID)) return 0;
+    GetDlgItemText(nID, s);
+    s.Trim();
+    const char* p = s.GetString();
+    char* end = nullptr;
+    errno = 0;
+    long long v = bSigned ? strtoll(p, &end, 10) : (long long)strtoull(p, &end, 10);
+    if (end == p || *end != '\0' || errno == ERANGE || (!bSigned && s.Find('-') >= 0)) return 0;
+    if (bSigned ? (v < INT32_MIN || v > INT32_MAX) : (v > (long long)UINT32_MAX)) return 0;
+    if (lpTrans) *lpTrans = TRUE;
+    return (UINT)v;
+}
+
+namespace mexor_afx {
+void SetButtonCheck(QWidget* w, int state);
+int GetButtonCheck(const QWidget* w);
+}
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    if (CWnd* c = GetDlgItem(nIDButton)) mexor_afx::SetButtonCheck(c->GetWidget(), (int)nCheck);
+}
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    CWnd* c = GetDlgItem(nIDButton);
+    return c ? (UINT)mexor_afx::GetButtonCheck(c->GetWidget()) : 0;
+}
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(id, id == nIDCheckButton ? 1 : 0);
+}
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        if (IsDlgButtonChecked(id)) return id;
+    return 0;
+}
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* c = GetDlgItem(nID);
+    return c ? c->SendMessage(message, wParam, lParam) : 0;
+}
+
+// --- state and geometry
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    BOOL wasDisabled = !w->isEnabled();
+    w->setEnabled(bEnable != FALSE);
+    return wasDisabled;
+}
+BOOL CWnd::IsWindowEnabled() const {
+    QWidget* w = GetWidget();
+    return w && w->isEnabled();
+}
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    BOOL was = w->isVisible();
+    switch (nCmdShow) {
+    case SW_HIDE: w->hide(); break;
+    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: w->showMinimized(); break;
+    case SW_RESTORE: w->showNormal(); break;
+    default: w->show(); break;
+    }
+    return was;
+}
+BOOL CWnd::IsWindowVisible() const {
+    QWidget* w = GetWidget();
+    return w && w->isVisible();
+}
+BOOL CWnd::IsIconic() const {
+    QWidget* w = GetWidget();
+    return w && w->isMinimized();
+}
+BOOL CWnd::IsZoomed() const {
+    QWidget* w = GetWidget();
+    return w && w->isMaximized();
+}
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
+    if (QWidget* w = GetWidget()) w->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
+}
+void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) {
+    if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint);
+}
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+    QWidget* w = GetWidget();
+    if (!w) return FALSE;
+    if (!(nFlags & SWP_NOMOVE)) w->move(x, y);
+    if (!(nFlags & SWP_NOSIZE)) w->resize(std::max(0, cx), std::max(0, cy));
+    if (nFlags & SWP_SHOWWINDOW) w->show();
+    if (nFlags & SWP_HIDEWINDOW) w->hide();
+    return TRUE;
+}
+void CWnd::GetWindowRect(LPRECT r) const {
+    if (!r) return;
+    *r = RECT();
+    QWidget* w = GetWidget();
+    if (!w) return;
+    QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    r->left = g.left();
+    r->top = g.top();
+    r->right = g.left() + g.width();
+    r->bottom = g.top() + g.height();
+}
+void CWnd::GetClientRect(LPRECT r) const {
+    if (!r) return;
+    *r = RECT();
+    if (QWidget* w = GetWidget()) {
+        r->right = w->width();
+        r->bottom = w->height();
+    }
+}
+void CWnd::ClientToScreen(LPPOINT p) const {
+    QWidget* w = GetWidget();
+    if (!w || !p) return;
+    QPoint q = w->mapToGlobal(QPoint(p->x, p->y));
+    p->x = q.x();
+    p->y = q.y();
+}
+void CWnd::ClientToScreen(LPRECT r) const {
+    if (!r) return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::ScreenToClient(LPPOINT p) const {
+    QWidget* w = GetWidget();
+    if (!w || !p) return;
+    QPoint q = w->mapFromGlobal(QPoint(p->x, p->y));
+    p->x = q.x();
+    p->y = q.y();
+}
+void CWnd::ScreenToClient(LPRECT r) const {
+    if (!r) return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    QRect area;
+    CWnd* owner = pAlternateOwner ? pAlternateOwner : GetOwner();
+    QWidget* ow = owner ? owner->GetWidget() : nullptr;
+    if (!w->isWindow()) {
+        if (!w->parentWidget()) return;
+        area = w->parentWidget()->rect();
+    } else if (ow && ow->isVisible()) {
+        area = ow->window()->frameGeometry();
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
+    } else {
+        return;
+    }
+    QSize sz = w->isWindow() ? w->frameGeometry().size() : w->size();
+    w->move(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
+}
+void CWnd::BringWindowToTop() {
+    if (QWidget* w = GetWidget()) w->raise();
+}
+void CWnd::Invalidate(BOOL) {
+    if (QWidget* w = GetWidget()) w->update();
+}
+void CWnd::InvalidateRect(LPCRECT r, BOOL) {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    if (r)
+        w->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+    else
+        w->update();
+}
+void CWnd::UpdateWindow() {
+    if (QWidget* w = GetWidget()) w->repaint();
+}
+void CWnd::RedrawWindow() { UpdateWindow(); }
+void CWnd::SetRedraw(BOOL bRedraw) {
+    if (QWidget* w = GetWidget()) {
+        w->setUpdatesEnabled(bRedraw != FALSE);
+        if (bRedraw) w->update();
+    }
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r || !r->widget) return;
+    r->font = pFont;
+    if (pFont && pFont->m_hObject) r->widget->setFont(pFont->ToQFont());
+}
+CFont* CWnd::GetFont() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? r->font : nullptr;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    return ::MessageBox(m_hWnd, lpszText, lpszCaption, nType);
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!mexor_afx::IsUiThread()) {
+        // The handler runs on the user-interface thread; this thread waits.
+        LRESULT result = 0;
+        if (!g_dispatcher) return 0;
+        QMetaObject::invokeMethod(
+            g_dispatcher, [&]() { result = ::SendMessage(hWnd, message, wParam, lParam); },
+            Qt::BlockingQueuedConnection);
+        return result;
+    }
+    CWnd* w = CWnd::FromHandlePermanent(hWnd);
+    if (!w) return 0;
+    Current c{w, MSG(), nullptr, nullptr};
+    c.msg.hwnd = hWnd;
+    c.msg.message = message;
+    c.msg.wParam = wParam;
+    c.msg.lParam = lParam;
+    t_current.push_back(c);
+    LRESULT r = w->WindowProc(message, wParam, lParam);
+    t_current.pop_back();
+    return r;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!hWnd || !g_dispatcher) return FALSE;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        auto it = g_recs.find(hWnd);
+        if (it == g_recs.end() || it->second->destroyed) return FALSE;
+    }
+    QCoreApplication::postEvent(g_dispatcher, new PostedEvent(hWnd, message, wParam, lParam));
+    return TRUE;
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString) {
+    static std::mutex lock;
+    static std::map<std::string, UINT> ids;
+    if (!lpString || !*lpString) return 0;
+    std::lock_guard<std::mutex> g(lock);
+    auto it = ids.find(lpString);
+    if (it != ids.end()) return it->second;
+    UINT id = 0xC000 + (UINT)ids.size();
+    ids[lpString] = id;
+    return id;
+}
+
+BOOL IsWindow(HWND hWnd) {
+    if (!hWnd) return FALSE;
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = g_recs.find(hWnd);
+    return it != g_recs.end() && !it->second->destroyed;
+}
+BOOL IsWindowVisible(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w && w->IsWindowVisible();
+}
+BOOL IsWindowEnabled(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w && w->IsWindowEnabled();
+}
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->EnableWindow(bEnable) : FALSE;
+}
+HWND GetFocus() {
+    CWnd* w = CWnd::GetFocus();
+    return w ? w->m_hWnd : nullptr;
+}
+HWND SetFocus(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    CWnd* old = w ? w->SetFocus() : nullptr;
+    return old ? old->m_hWnd : nullptr;
+}
+HWND GetParent(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    CWnd* p = w ? w->GetParent() : nullptr;
+    return p ? p->m_hWnd : nullptr;
+}
+HWND GetDlgItem(HWND hDlg, int nID) {
+    CWnd* w = CWnd::FromHandle(hDlg);
+    CWnd* c = w ? w->GetDlgItem(nID) : nullptr;
+    return c ? c->m_hWnd : nullptr;
+}
+int GetDlgCtrlID(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->GetDlgCtrlID() : 0;
+}
+BOOL DestroyWindow(HWND hWnd) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->DestroyWindow() : FALSE;
+}
+BOOL SetWindowText(HWND hWnd, LPCTSTR text) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    if (!w) return FALSE;
+    w->SetWindowText(text);
+    return TRUE;
+}
+int GetWindowText(HWND hWnd, LPTSTR buf, int nMaxCount) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    if (!w) {
+        if (buf && nMaxCount > 0) buf[0] = '\0';
+        return 0;
+    }
+    return w->GetWindowText(buf, nMaxCount);
+}
+int GetClassName(HWND hWnd, LPTSTR buf, int nMaxCount) {
+    if (!buf || nMaxCount <= 0) return 0;
+    WndRecord* r = Rec(hWnd);
+    CString s = r ? r->className : CString();
+    int n = std::min(s.GetLength(), nMaxCount - 1);
+    memcpy(buf, s.GetString(), (size_t)n);
+    buf[n] = '\0';
+    return n;
+}
+LONG_PTR GetWindowLong(HWND hWnd, int nIndex) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    if (!w) return 0;
+    switch (nIndex) {
+    case GWL_STYLE: return (LONG_PTR)w->GetStyle();
+    case GWL_EXSTYLE: return (LONG_PTR)w->GetExStyle();
+    case GWL_ID: return w->GetDlgCtrlID();
+    default: return (nIndex == -21) ? Rec(hWnd)->userData : 0;  // GWL_USERDATA
+    }
+}
+LONG_PTR SetWindowLong(HWND hWnd, int nIndex, LONG_PTR value) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    if (!w) return 0;
+    LONG_PTR old = GetWindowLong(hWnd, nIndex);
+    switch (nIndex) {
+    case GWL_STYLE: w->ModifyStyle(0xFFFFFFFFu, (DWORD)value); break;
+    case GWL_EXSTYLE: w->ModifyStyleEx(0xFFFFFFFFu, (DWORD)value); break;
+    case GWL_ID: w->SetDlgCtrlID((int)value); break;
+    case -21: Rec(hWnd)->userData = value; break;
+    default: break;
+    }
+    return old;
+}
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpTimerFunc) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->SetTimer(nIDEvent, nElapse, lpTimerFunc) : 0;
+}
+BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent) {
+    CWnd* w = CWnd::FromHandle(hWnd);
+    return w ? w->KillTimer(nIDEvent) : FALSE;
+}
+BOOL GetCursorPos(LPPOINT p) {
+    if (!p) return FALSE;
+    QPoint q = QCursor::pos();
+    p->x = q.x();
+    p->y = q.y();
+    return TRUE;
+}
+DWORD GetTickCount() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return (DWORD)t.elapsed();
+}
+void PostQuitMessage(int nExitCode) {
+    if (QCoreApplication::instance()) QCoreApplication::exit(nExitCode);
+}
+void MessageBeep(UINT) {
+    if (QCoreApplication::instance()) QApplication::beep();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Inside the window layer only: the records kept per widget, the Qt edge of
+// texts, and the notification paths from Qt signals to window messages.
+#include "afx/Wnd.h"
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace mexor_afx {
+inline QString Q(const char* cp1254Text) {
+    return QString::fromUtf8(cp1254::ToUtf8(cp1254Text ? cp1254Text : "").c_str());
+}
+inline CString FromQ(const QString& s) { return CString(cp1254::FromUtf8(s.toUtf8().toStdString())); }
+
+struct WndRecord {
+    HWND hwnd = nullptr;
+    QPointer<QWidget> widget;
+    const QObject* key = nullptr;         // the widget, still known while it is destroyed
+    CWnd* owner = nullptr;                // messages go here
+    CWnd* creator = nullptr;              // whose lifetime owns the widget
+    std::unique_ptr<CWnd> wrapper;        // the layer's own object for the widget
+    std::vector<CWnd*> earlier;           // owners before a subclass, restored in turn
+    CString className;
+    UINT id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CFont* font = nullptr;
+    HWND ownerWnd = nullptr;
+    LONG_PTR userData = 0;
+    std::map<UINT_PTR, QPointer<QTimer>> timers;
+    std::map<UINT_PTR, TIMERPROC> timerProcs;
+    int quiet = 0;                        // a programmatic change: no notification
+    int defId = 0;                        // dialogs: the default push button
+    bool destroyed = false;
+};
+
+WndRecord* Rec(HWND h);
+WndRecord* RecOf(const QObject* widget);
+// The nearest widget at or above w that is a window of the layer.
+WndRecord* NearestRec(QWidget* w);
+// The window a control's notifications go to.
+CWnd* NotifyTarget(WndRecord* control);
+
+// Control notifications, from the widget's record.
+void NotifyCommand(QWidget* control, UINT code);
+LRESULT NotifyParent(QWidget* control, UINT code, NMHDR* hdr);
+
+// Suppresses notifications while the layer itself changes a control.
+struct Quiet {
+    explicit Quiet(QWidget* w);
+    ~Quiet();
+    QPointer<QWidget> m_w;
+};
+
+// The control factory (Controls.cpp): a widget for a window class, with the
+// signal connections that turn into notifications; null for an unknown class.
+QWidget* CreateControlWidget(const CString& className, DWORD style, DWORD exStyle, const char* text, QWidget* parent);
+// The C++ object the layer attaches to a control of a window class.
+CWnd* NewWrapperFor(const CString& className);
+// The window class of a widget the layer did not make.
+CString ClassNameOfWidget(const QWidget* w);
+// Font of a dialog template or CFont, Windows names mapped to installed faces.
+QFont MapFont(const char* face, int pointSize, int weight = 400, bool italic = false);
+QString MapFontFamily(const char* face);
+
+// Check state of buttons (Controls.cpp).
+void SetButtonCheck(QWidget* w, int state);
+int GetButtonCheck(const QWidget* w);
+
+// Set while a modal loop runs, for the test host.
+using ModalHook = void (*)(class CDialog* dlg);
+void SetModalHook(ModalHook hook);
+ModalHook GetModalHook();
+}  // namespace mexor_afx
