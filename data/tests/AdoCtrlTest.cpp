@@ -373,6 +373,31 @@ TEST_F(AdoCtrlTest, RefreshProcedureReadsTheFirstRowWithoutMoving) {
     mexor_msgbox::Clear();
     EXPECT_FALSE(q.RefreshProcedure(" EXEC YOKPROSEDUR "));
     EXPECT_TRUE(RecordedFailures().empty()) << "not recorded";
+    EXPECT_EQ(PlainBoxes().size(), 1u) << "only the description";
+}
+
+TEST_F(AdoCtrlTest, StatementLosingTheConnectionIsRetried) {
+    int calls = 0;
+    mexor_sql::RegisterProcedure("KOPAN", [&calls](sqlite3*, std::vector<COleVariant>&,
+                                                   mexor_sql::ProcedureResult& result, std::string& error) {
+        if (++calls == 1) {
+            error = "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.";
+            return false;
+        }
+        result.columnNames = {"SIRANO"};
+        result.rows = {{COleVariant(7)}};
+        return true;
+    });
+    CAdoCtrl q;
+    ASSERT_TRUE(q.RefreshProcedure(" EXEC KOPAN "));
+    EXPECT_EQ(calls, 2);
+    int no = 0;
+    q.GetValue("SIRANO", no);
+    EXPECT_EQ(no, 7);
+    const auto boxes = PlainBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_GE(boxes[0].Find("ConnectionWrite"), 0);
+    EXPECT_STREQ(boxes[1], "Database Bağlantısı Kesildi.Yeniden Bağlanmaya Çalışılacak....");
 }
 
 TEST_F(AdoCtrlTest, OdbcEngineOpensAndReads) {
