@@ -4,7 +4,14 @@
 #include <strings.h>
 
 namespace mexor_sql {
-bool Token::Is(const char* word) const { return kind == Word && strcasecmp(text.c_str(), word) == 0; }
+bool Token::Is(const char* word) const {
+    if (kind != Word) return false;
+    size_t i = 0;
+    for (; word[i]; ++i) {
+        if (i >= text.size() || toupper((unsigned char)text[i]) != toupper((unsigned char)word[i])) return false;
+    }
+    return i == text.size();
+}
 
 namespace {
 bool IsNameStart(unsigned char c) { return isalpha(c) || c == '_' || c == '#' || (c >= 0x80 && cp1254::IsAlpha(c)); }

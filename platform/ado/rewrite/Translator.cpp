@@ -73,8 +73,13 @@ bool IsReserved(const Token& t) {
         "LOOP", "HASH", "MERGE", "TABLE", "INDEX", "VIEW", "PROCEDURE", "PROC", "FUNCTION", "TRIGGER",
         "GRANT", "REVOKE", "DENY", "WAITFOR", "GOTO", "BREAK", "CONTINUE", "RAISERROR", "THROW", "FETCH",
         "OPEN", "CLOSE", "DEALLOCATE", "CURSOR", "TRAN", "TRANSACTION", "SAVE", "COMPUTE", "BROWSE"};
-    for (const char* w : kWords) if (strcasecmp(t.text.c_str(), w) == 0) return true;
-    return false;
+    static const std::vector<std::string> sorted = [] {
+        std::vector<std::string> v(std::begin(kWords), std::end(kWords));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    if (t.text.size() > 12) return false;
+    return std::binary_search(sorted.begin(), sorted.end(), Upper(t.text));
 }
 
 bool IsTableHint(const std::string& u) {
@@ -137,7 +142,10 @@ struct SelectColumn {
 
 class Parser {
 public:
-    explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
+    explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {
+        reserved_.reserve(tokens.size());
+        for (const Token& t : tokens) reserved_.push_back(IsReserved(t));
+    }
 
     void Batch(std::vector<std::string>& out) {
         if (Cur().Is("EXEC") || Cur().Is("EXECUTE")) {
@@ -155,6 +163,9 @@ private:
     size_t p_ = 0;
     int depth_ = 0;
     std::vector<std::string> ctes_;  // names of the WITH queries being defined
+    std::vector<bool> reserved_;     // per token, whether it is a reserved word
+
+    bool Reserved(const Token& t) const { return reserved_[(size_t)(&t - t_.data())]; }
 
     struct Depth {
         Parser& p;
@@ -205,7 +216,7 @@ private:
 
     // ---- names -------------------------------------------------------------
 
-    bool AtName() const { return (Cur().kind == Token::Word && !IsReserved(Cur())) || Cur().kind == Token::QuotedName; }
+    bool AtName() const { return (Cur().kind == Token::Word && !Reserved(Cur())) || Cur().kind == Token::QuotedName; }
 
     std::string Name() {
         if (Cur().kind == Token::Word && Cur().text[0] == '#') Unsupported("temporary table " + Cur().text);
@@ -601,7 +612,7 @@ private:
     }
 
     bool AtAliasToken() const {
-        return (Cur().kind == Token::Word && !IsReserved(Cur())) || Cur().kind == Token::QuotedName ||
+        return (Cur().kind == Token::Word && !Reserved(Cur())) || Cur().kind == Token::QuotedName ||
                Cur().kind == Token::String;
     }
 
@@ -1002,7 +1013,7 @@ private:
                 ++p_;
                 return Call({u});
             }
-            if (IsReserved(t)) Unexpected("expected a value");
+            if (Reserved(t)) Unexpected("expected a value");
         }
         std::vector<std::string> parts = NameParts();
         if (AtSym("(")) return Call(parts);
