@@ -4,6 +4,7 @@
 #include "data/AdoCtrl.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ protected:
             char tmpl[] = "/tmp/mexor-adotest-XXXXXX";
             s_root = mkdtemp(tmpl);
             setenv("MEXOR_ROOT", s_root.c_str(), 1);
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(s_root, ec);
+            });
         }
     }
 
