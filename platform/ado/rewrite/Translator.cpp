@@ -24,7 +24,8 @@ struct Ex {
     bool column = false;  // a bare column reference
     bool textLiteral = false;
     bool numberLiteral = false;
-    std::string value;    // the literal's value
+    bool qualified = false;  // a column named with its table
+    std::string value;    // the literal's value, or the column's own name
 };
 
 std::string Upper(std::string s) {
@@ -546,9 +547,9 @@ private:
                 // A bare name keeps its column's collation, unless it names a
                 // select-list expression, which has none.
                 textual = false;
-                std::string u = Upper(e.sql.substr(1, e.sql.size() - 2));
+                std::string u = Upper(e.value);
                 for (auto& c : columns) {
-                    if (c.name == u && !c.expr.column) {
+                    if (!e.qualified && c.name == u && !c.expr.column) {
                         textual = c.expr.ty == Ty::Text || c.expr.ty == Ty::Unknown;
                         break;
                     }
@@ -644,12 +645,7 @@ private:
                 hasAlias = true;
             }
         }
-        std::string name = hasAlias ? alias : (e.column ? e.sql : std::string());
-        if (e.column && !hasAlias) {
-            size_t dot = e.sql.rfind(".\"");
-            name = e.sql.substr(dot == std::string::npos ? 1 : dot + 2);
-            name.pop_back();
-        }
+        std::string name = hasAlias ? alias : (e.column ? e.value : std::string());
         columns.push_back({Upper(name), e});
         if (hasAlias) return e.sql + " AS " + QuoteName(alias);
         // The server names a computed column with nothing; so does this.
@@ -1023,6 +1019,8 @@ private:
         for (size_t i = 0; i < parts.size(); ++i) sql += (i ? "." : "") + QuoteName(parts[i]);
         Ex e{sql, Ty::Unknown};
         e.column = true;
+        e.qualified = parts.size() > 1;
+        e.value = parts.back();
         return e;
     }
 

@@ -313,6 +313,9 @@ TEST_F(RewriteTest, LiteralsCommentsAndQuotedNamesAreNotRewritten) {
     ASSERT_TRUE(Run("CREATE TABLE [dbo].[LabOrnekTakip.Kayit] ([Sıra No] INT NULL, [TEXT] VARCHAR(10) NULL)").ok);
     ASSERT_TRUE(Run("INSERT INTO [LabOrnekTakip.Kayit] ([Sıra No], [TEXT]) VALUES (1, 'a')").ok);
     EXPECT_EQ(Value("SELECT [TEXT] FROM [dbo].[LabOrnekTakip.Kayit] WHERE [Sıra No] = 1"), "a");
+    Result dotted = Run("SELECT [x.], [y\"] FROM (SELECT 1 AS [x.], 2 AS [y\"]) T ORDER BY [x.]");
+    ASSERT_TRUE(dotted.ok) << dotted.error;
+    EXPECT_EQ(dotted.columns, (std::vector<std::string>{"x.", "y\""}));
 }
 
 TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
