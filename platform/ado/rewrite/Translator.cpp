@@ -143,16 +143,12 @@ struct SelectColumn {
 
 class Parser {
 public:
-    explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {
+    Parser(const std::string& text, const std::vector<Token>& tokens) : text_(text), t_(tokens) {
         reserved_.reserve(tokens.size());
         for (const Token& t : tokens) reserved_.push_back(IsReserved(t));
     }
 
     void Batch(std::vector<std::string>& out) {
-        if (Cur().Is("EXEC") || Cur().Is("EXECUTE")) {
-            ProcedureCall(out);
-            return;
-        }
         while (Cur().kind != Token::End) {
             if (AcceptSym(";")) continue;
             Statement("", out);
@@ -160,6 +156,7 @@ public:
     }
 
 private:
+    const std::string& text_;
     const std::vector<Token>& t_;
     size_t p_ = 0;
     int depth_ = 0;
@@ -247,19 +244,27 @@ private:
 
     // ---- statements --------------------------------------------------------
 
-    void ProcedureCall(std::vector<std::string>& out) {
+    // "EXEC name args" stays as written: the engine runs it through its
+    // procedure registry. Arguments are literals only.
+    std::string ProcedureCall() {
         size_t start = Cur().offset;
         ++p_;
         NameParts();
-        while (Cur().kind != Token::End && !AtSym(";")) {
-            if (Cur().kind == Token::Variable) Unsupported("variable " + Cur().text);
-            if (At("SELECT") || At("INSERT") || At("UPDATE") || At("DELETE") || At("SET") || At("EXEC"))
-                Unsupported("EXEC inside a batch of statements");
-            ++p_;
+        if (!(Cur().kind == Token::End || AtSym(";") || (Cur().kind == Token::Word && Reserved(Cur())))) {
+            do {
+                AcceptSym("-");
+                const Token& a = Cur();
+                if (a.kind == Token::Variable) Unsupported("variable " + a.text + " as a procedure argument");
+                if (a.kind != Token::Number && a.kind != Token::String && !a.Is("NULL") && !a.Is("DEFAULT"))
+                    Unexpected("expected a literal argument");
+                ++p_;
+                Accept("OUTPUT");
+            } while (AcceptSym(","));
         }
-        while (AcceptSym(";")) {}
-        if (Cur().kind != Token::End) Unsupported("EXEC inside a batch of statements");
-        out.push_back(std::string("EXEC@") + std::to_string(start));
+        size_t end = Cur().offset;
+        std::string call = text_.substr(start, end - start);
+        while (!call.empty() && isspace((unsigned char)call.back())) call.pop_back();
+        return call;
     }
 
     void Statement(const std::string& guard, std::vector<std::string>& out) {
@@ -301,7 +306,7 @@ private:
         } else if (At("DROP")) {
             out.push_back(Drop());
         } else if (At("EXEC") || At("EXECUTE")) {
-            Unsupported("EXEC inside a batch of statements");
+            out.push_back(ProcedureCall());
         } else if (t.kind == Token::Word) {
             Unsupported("statement " + Upper(t.text));
         } else {
@@ -1455,17 +1460,12 @@ bool TranslateBatch(const std::string& text, std::vector<std::string>& statement
     std::vector<Token> tokens;
     if (!Tokenize(text, tokens, error)) return false;
     try {
-        Parser parser(tokens);
+        Parser parser(text, tokens);
         parser.Batch(statements);
     } catch (const RewriteError& e) {
         statements.clear();
         error = e.message;
         return false;
-    }
-    if (statements.size() == 1 && statements[0].compare(0, 5, "EXEC@") == 0) {
-        size_t start = std::stoul(statements[0].substr(5));
-        size_t end = text.find_last_not_of(" \t\r\n;");
-        statements[0] = text.substr(start, end + 1 - start);
     }
     return true;
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = mexor_sql::TranslateBatch(text, statements, error);
     if (ok && !tokenized) abort();  // an unbalanced text must be refused
     if (!ok && error.empty()) abort();
-    if (ok && !(statements.size() == 1 && (in[0].Is("EXEC") || in[0].Is("EXECUTE")))) {
+    if (ok) {
         std::map<std::string, int> before = Literals(in), after;
         for (const std::string& s : statements) {
             std::vector<mexor_sql::Token> out;

@@ -337,7 +337,8 @@ TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
         {"SELECT CONVERT(VARCHAR, X, 999) FROM K", "CONVERT style 999"},
         {"SELECT * FROM OTHERDB.dbo.K", "another database"},
         {"SET DATEFORMAT dmy", "SET DATEFORMAT"},
-        {"SELECT 1 EXEC GETSIRANO 1, '2025-01-01'", "EXEC inside a batch"},
+        {"EXEC GETSIRANO @DOKTOR, '2025-01-01'", "variable @DOKTOR"},
+        {"IF EXISTS (SELECT 1) EXEC P", "inside IF"},
     };
     for (const ValueCase& c : cases) {
         std::string out, error;
@@ -347,5 +348,7 @@ TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
     std::string out, error;
     EXPECT_TRUE(mexor_sql::RewriteForSqlite(" EXEC GETSIRANO 5,'2025-01-01 00:00:00' ", out, error));
     EXPECT_EQ(out, "EXEC GETSIRANO 5,'2025-01-01 00:00:00'");
+    EXPECT_TRUE(mexor_sql::RewriteForSqlite("SET NOCOUNT ON exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12' SELECT 1", out, error));
+    EXPECT_EQ(out, "exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12';\nSELECT 1 AS \"\"");
 }
 }
