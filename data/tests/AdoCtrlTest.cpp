@@ -1,8 +1,20 @@
 // The query object on a real embedded database, with the session answered by
 // the test's source.
 #include "AdoTestDb.h"
+#include "BinderFake.h"
 #include "platform/ado/Procedures.h"
 #include <cstdio>
+
+namespace {
+CString g_velkorConnection;
+int g_velkorAsked = 0;
+}
+
+// VelkorDll's connection string, from this program.
+MEXOR_EXPORT void GetConnectionString(CString& out) {
+    ++g_velkorAsked;
+    out = g_velkorConnection;
+}
 
 namespace {
 const char kReconnect[] = "Database Bağlantısı Koptu.Tekrar Bağlanacak...";
@@ -208,6 +220,23 @@ TEST_F(AdoCtrlTest, ConnectionStringIsAskedUntilItComes) {
     ASSERT_TRUE(q.Refresh());
     EXPECT_TRUE(q.Execute("UPDATE KISI SET YAS = 1"));
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(AdoCtrlTest, ConnectionStringComesFromVelkorThroughTheBinder) {
+    CreatePeople();
+    mexor_adoctrl::ResetSessionSource();
+    binder_fake::UseThisProgram();
+    g_velkorConnection = m_conn;
+    g_velkorAsked = 0;
+    {
+        CAdoCtrl q;
+        q.SetSQL("SELECT ID FROM KISI");
+        EXPECT_TRUE(q.Refresh());
+        EXPECT_TRUE(q.Refresh());
+        EXPECT_EQ(q.RowCount(), 3);
+    }
+    binder_fake::Release();
+    EXPECT_EQ(g_velkorAsked, 1);
 }
 
 TEST_F(AdoCtrlTest, ExecuteFormsAndTheirFailures) {
