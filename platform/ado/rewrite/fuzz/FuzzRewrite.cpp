@@ -19,9 +19,12 @@ bool MayBeFoldedDate(const std::string& value) {
     return false;
 }
 
-std::map<std::string, int> Literals(const std::vector<mexor_sql::Token>& tokens) {
+// Literal values; with names too for the output, where a literal that names
+// a column ("SELECT X 'Adı'") has become a quoted name.
+std::map<std::string, int> Literals(const std::vector<mexor_sql::Token>& tokens, bool names) {
     std::map<std::string, int> out;
-    for (auto& t : tokens) if (t.kind == mexor_sql::Token::String) ++out[t.text];
+    for (auto& t : tokens)
+        if (t.kind == mexor_sql::Token::String || (names && t.kind == mexor_sql::Token::QuotedName)) ++out[t.text];
     return out;
 }
 
@@ -38,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok && !tokenized) abort();  // an unbalanced text must be refused
     if (!ok && error.empty()) abort();
     if (ok) {
-        std::map<std::string, int> before = Literals(in), after;
+        std::map<std::string, int> before = Literals(in, false), after;
         for (const std::string& s : statements) {
             std::vector<mexor_sql::Token> out;
             if (!mexor_sql::Tokenize(s, out, error)) abort();  // output must stay balanced
-            for (auto& kv : Literals(out)) after[kv.first] += kv.second;
+            for (auto& kv : Literals(out, true)) after[kv.first] += kv.second;
         }
         for (auto& kv : before) {
             if (after[kv.first] < kv.second && !MayBeFoldedDate(kv.first)) abort();  // a literal was lost
