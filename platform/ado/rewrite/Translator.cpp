@@ -514,10 +514,7 @@ private:
         }
         if (At("FOR")) Unsupported("FOR " + Upper(Peek().text) + " (a query shaped as XML or for browsing)");
         if (At("COMPUTE")) Unsupported("COMPUTE");
-        if (Accept("OPTION")) {  // query hints only steer the plan
-            if (!AtSym("(")) Unexpected("expected \"(\"");
-            SkipParenthesised();
-        }
+        if (Accept("OPTION")) SkipOptionList();  // query hints only steer the plan
         std::string sql = with;
         if (members.size() == 1) {
             sql += members[0].sql + order;
@@ -532,14 +529,17 @@ private:
         return sql + order;
     }
 
-    void SkipParenthesised() {
-        int level = 0;
-        do {
-            if (Cur().kind == Token::End) Unexpected("unbalanced parentheses");
-            if (AtSym("(")) ++level;
-            else if (AtSym(")")) --level;
+    // A parenthesised list of option words, names and numbers (index hints,
+    // query hints, index options): nothing in it may carry a value.
+    void SkipOptionList() {
+        ExpectSym("(");
+        while (!AcceptSym(")")) {
+            const Token& t = Cur();
+            bool plain = t.kind == Token::Word || t.kind == Token::QuotedName || t.kind == Token::Number ||
+                         t.IsSymbol("=") || t.IsSymbol(",");
+            if (!plain) Unexpected("expected an option name");
             ++p_;
-        } while (level > 0);
+        }
     }
 
     std::string OrderList(const std::vector<SelectColumn>& columns) {
@@ -666,9 +666,11 @@ private:
             if (!IsTableHint(hint)) Unsupported("table hint " + hint);
             if (hint == "INDEX") {
                 if (AcceptSym("=")) {
+                    if (Cur().kind != Token::Word && Cur().kind != Token::QuotedName && Cur().kind != Token::Number)
+                        Unexpected("expected the index of the hint");
                     ++p_;
                 } else if (AtSym("(")) {
-                    SkipParenthesised();
+                    SkipOptionList();
                 } else {
                     Unexpected("expected the index of the hint");
                 }
@@ -1283,7 +1285,7 @@ private:
     void SkipStorage() {
         for (;;) {
             if ((At("ON") || At("TEXTIMAGE_ON")) && (Peek().kind == Token::QuotedName || Peek().kind == Token::Word)) p_ += 2;
-            else if (At("WITH") && Peek().IsSymbol("(")) { ++p_; SkipParenthesised(); }
+            else if (At("WITH") && Peek().IsSymbol("(")) { ++p_; SkipOptionList(); }
             else return;
         }
     }
@@ -1425,7 +1427,7 @@ private:
         Expect("ON");
         std::string table = TableName();
         std::string columns = ColumnList();
-        if (Accept("INCLUDE")) SkipParenthesised();  // covering columns only speed reads
+        if (Accept("INCLUDE")) ColumnList();  // covering columns only speed reads
         if (At("WHERE")) Unsupported("a filtered index");
         SkipStorage();
         // Index names are per table on the server, per database here.

@@ -332,6 +332,7 @@ TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
         {"DECLARE @x INT", "DECLARE"},
         {"SELECT @x", "variable @x"},
         {"SELECT * FROM K WITH (FOOLOCK)", "table hint FOOLOCK"},
+        {"SELECT * FROM K WITH (INDEX(IDX, 'x'))", "expected an option name"},
         {"SELECT * FROM K CROSS APPLY F(K.ID)", "CROSS APPLY"},
         {"SELECT * FROM K, L WHERE K.A *= L.A", "*="},
         {"SELECT CONVERT(VARCHAR, X, 999) FROM K", "CONVERT style 999"},
