@@ -1088,10 +1088,13 @@ BOOL CHeaderCtrl::SetItem(int n, HDITEM* item) {
 
 namespace {
 QTreeWidget* LV(const CWnd* w) { return qobject_cast<QTreeWidget*>(w->GetWidget()); }
-DWORD& LvEx(const CWnd* w) {
-    static DWORD none = 0;
-    WndRecord* r = Rec(w->m_hWnd);
-    return r ? reinterpret_cast<DWORD&>(r->userData) : none;
+// The extended style lives with the widget, as the style does.
+DWORD GetLvEx(const CWnd* w) {
+    QWidget* q = w->GetWidget();
+    return q ? (DWORD)q->property("mexorLvEx").toUInt() : 0;
+}
+void SetLvEx(const CWnd* w, DWORD s) {
+    if (QWidget* q = w->GetWidget()) q->setProperty("mexorLvEx", (uint)s);
 }
 Qt::Alignment ColumnAlign(int fmt) {
     return ((fmt & 3) == LVCFMT_RIGHT ? Qt::AlignRight : (fmt & 3) == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
@@ -1102,12 +1105,12 @@ Qt::Alignment ColumnAlign(int fmt) {
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("SysListView32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
-DWORD CListCtrl::GetExtendedStyle() const { return LvEx(this); }
+DWORD CListCtrl::GetExtendedStyle() const { return GetLvEx(this); }
 DWORD CListCtrl::SetExtendedStyle(DWORD s) {
     QTreeWidget* t = LV(this);
     if (!t) return 0;
-    DWORD old = LvEx(this);
-    LvEx(this) = s;
+    DWORD old = GetLvEx(this);
+    SetLvEx(this, s);
     t->header()->setSectionsMovable(s & LVS_EX_HEADERDRAGDROP);
     bool checks = s & LVS_EX_CHECKBOXES;
     Quiet q(t);
@@ -1142,14 +1145,14 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
         QTreeWidgetItem* it = t->topLevelItem(r);
         for (int c = n; c > at; --c) {
             it->setText(c, it->text(c - 1));
-            it->setTextAlignment(c, it->textAlignment(c - 1));
+            it->setTextAlignment(c, Qt::Alignment(it->textAlignment(c - 1)));
         }
         if (at < n) it->setText(at, QString());
         it->setTextAlignment(at, ColumnAlign(nFormat));
     }
     for (int i = 0; i <= n; ++i) {
         h->setText(i, old[(size_t)i].first);
-        h->setTextAlignment(i, old[(size_t)i].second);
+        h->setTextAlignment(i, Qt::Alignment(old[(size_t)i].second));
         t->setColumnWidth(i, widths[(size_t)i]);
     }
     return at;
@@ -1168,14 +1171,14 @@ BOOL CListCtrl::DeleteColumn(int nCol) {
         QTreeWidgetItem* it = t->topLevelItem(r);
         for (int c = nCol; c + 1 < n; ++c) {
             it->setText(c, it->text(c + 1));
-            it->setTextAlignment(c, it->textAlignment(c + 1));
+            it->setTextAlignment(c, Qt::Alignment(it->textAlignment(c + 1)));
         }
     }
     std::vector<int> widths;
     for (int c = 0; c < n; ++c) widths.push_back(t->columnWidth(c));
     for (int c = nCol; c + 1 < n; ++c) {
         h->setText(c, h->text(c + 1));
-        h->setTextAlignment(c, h->textAlignment(c + 1));
+        h->setTextAlignment(c, Qt::Alignment(h->textAlignment(c + 1)));
         t->setColumnWidth(c, widths[(size_t)c + 1]);
     }
     t->setColumnCount(n - 1);
@@ -1241,11 +1244,11 @@ int CListCtrl::InsertItem(const LVITEM* p) {
     int at = std::min(p->iItem, t->topLevelItemCount());
     auto* it = new QTreeWidgetItem;
     if (p->mask & LVIF_TEXT) it->setText(0, Q(p->pszText));
-    for (int c = 0; c < t->columnCount(); ++c) it->setTextAlignment(c, t->headerItem()->textAlignment(c));
+    for (int c = 0; c < t->columnCount(); ++c) it->setTextAlignment(c, Qt::Alignment(t->headerItem()->textAlignment(c)));
     it->setData(0, kDataRole, QVariant::fromValue<qulonglong>((p->mask & LVIF_PARAM) ? (qulonglong)p->lParam : 0));
     {
         Quiet q(t);
-        if (LvEx(this) & LVS_EX_CHECKBOXES) {
+        if (GetLvEx(this) & LVS_EX_CHECKBOXES) {
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(0, Qt::Unchecked);
             it->setData(0, kCheckRole, 1);

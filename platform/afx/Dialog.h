@@ -71,7 +71,7 @@ public:
     // What the dialog was built from (for the test host and tools).
     UINT GetTemplateId() const;
     const DialogTemplate* GetTemplate() const { return m_pTemplate; }
-    bool IsModalRunning() const { return m_loop != nullptr; }
+    bool IsModalRunning() const { return m_loop != nullptr && !m_ended; }
     int GetModalResult() const { return m_nModalResult; }
 
     UINT m_nIDHelp = 0;

@@ -19,11 +19,14 @@ void ModalHook(CDialog* dlg) {
     if (g_host) g_host->HandleModal(*dlg);
 }
 
+// The focused widget; before the window system has activated the window,
+// the one that will have the focus when it does.
 QWidget* FocusTarget() {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) w = QApplication::activeModalWidget();
-    if (!w) w = QApplication::activeWindow();
-    return w;
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top) top = QApplication::activeWindow();
+    if (!top) return nullptr;
+    return top->focusWidget() ? top->focusWidget() : top;
 }
 }  // namespace
 

@@ -301,7 +301,8 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w) return false;
         // Qt hands an ignored key to the parents as well: one walk per key.
-        if (e == m_lastKey && m_lastKeyTarget && w->isAncestorOf(static_cast<QWidget*>(m_lastKeyTarget))) return false;
+        if (e == m_lastKey && m_lastKeyTarget && w != m_lastKeyTarget && w->isAncestorOf(static_cast<QWidget*>(m_lastKeyTarget)))
+            return false;
         if (!mexor_afx::NearestRec(w)) return false;
         m_lastKey = e;
         m_lastKeyTarget = w;
@@ -1150,6 +1151,11 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const {
 CWnd* CWnd::GetFocus() {
     if (!QCoreApplication::instance()) return nullptr;
     QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        // the window system may not have activated the window yet
+        QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        w = top ? top->focusWidget() : nullptr;
+    }
     if (!w) return nullptr;
     // The edit of an editable combo box is a window of its own, as there.
     if (auto* combo = qobject_cast<QComboBox*>(w))

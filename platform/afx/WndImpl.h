@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
+
 namespace mexor_afx {
 inline QString Q(const char* cp1254Text) {
     return QString::fromUtf8(cp1254::ToUtf8(cp1254Text ? cp1254Text : "").c_str());
@@ -72,7 +74,7 @@ void SetButtonCheck(QWidget* w, int state);
 int GetButtonCheck(const QWidget* w);
 
 // Set while a modal loop runs, for the test host.
-using ModalHook = void (*)(class CDialog* dlg);
+using ModalHook = void (*)(CDialog* dlg);
 void SetModalHook(ModalHook hook);
 ModalHook GetModalHook();
 }  // namespace mexor_afx

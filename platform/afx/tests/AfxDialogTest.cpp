@@ -1,0 +1,203 @@
+// Dialogs from templates driven by the scripted user: data exchange, the
+// dialog keyboard, unexpected dialogs, closing with timers, pictures.
+#include "AfxFixture.h"
+#include <QEventLoop>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <unistd.h>
+
+using mexor_test::TestHost;
+
+namespace {
+class CHastaDlg : public CDialog {
+public:
+    explicit CHastaDlg(const DialogTemplate* t) { InitModalIndirect(t); }
+    CString m_ad;
+    int m_yas = 0;
+    int hesapla = 0;
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Text(pDX, IDC_AD, m_ad);
+        DDX_Text(pDX, IDC_YAS, m_yas);
+    }
+    void OnHesapla() { ++hesapla; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHastaDlg, CDialog)
+    ON_BN_CLICKED(IDC_HESAPLA, OnHesapla)
+END_MESSAGE_MAP()
+
+// The data-entry keyboard: typed letters become Turkish capitals.
+class CBuyukHarfDlg : public CHastaDlg {
+public:
+    using CHastaDlg::CHastaDlg;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_CHAR) {
+            if (pMsg->wParam == (WPARAM)(unsigned char)'i') pMsg->wParam = (unsigned char)"İ"[0];
+            else if (pMsg->wParam >= 'a' && pMsg->wParam <= 'z') pMsg->wParam -= 'a' - 'A';
+        }
+        return CHastaDlg::PreTranslateMessage(pMsg);
+    }
+};
+
+class CSayacDlg : public CDialog {
+public:
+    int ticks = 0;
+    void OnTimer(UINT_PTR) { ++ticks; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CSayacDlg, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+}  // namespace
+
+TEST(AfxDialog, ScriptedUserFillsTheDialogAndOkReadsItBack) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CHastaDlg dlg(&t);
+    dlg.m_ad = "eski";
+    CString seenAtStart;
+    host.OnModal<CHastaDlg>([&](CHastaDlg& d) {
+        d.GetDlgItemText(IDC_AD, seenAtStart);
+        TestHost::SetText(d, IDC_AD, "Ayşe Çınar");
+        TestHost::SetText(d, IDC_YAS, "42");
+        TestHost::Press(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(seenAtStart, "eski");  // OnInitDialog loaded the members
+    EXPECT_EQ(dlg.m_ad, "Ayşe Çınar");
+    EXPECT_EQ(dlg.m_yas, 42);
+    EXPECT_FALSE(dlg.m_hWnd);
+    EXPECT_TRUE(host.Unexpected().empty());
+    EXPECT_TRUE(host.LeftOpen().empty());
+}
+
+TEST(AfxDialog, BadNumberKeepsTheDialogOpenWithAMessage) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CHastaDlg dlg(&t);
+    bool stillOpen = false;
+    host.OnModal(IDD_DENEME, [&](CDialog& d) {
+        TestHost::SetText(d, IDC_YAS, "kırk");
+        TestHost::Press(d, IDOK);
+        stillOpen = d.IsModalRunning();
+        TestHost::SetText(d, IDC_YAS, "40");
+        TestHost::Press(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(host.BoxTexts().size(), 1u);
+    EXPECT_EQ(host.BoxTexts()[0], "Lütfen bir tamsayı girin.");
+    EXPECT_EQ(dlg.m_yas, 40);
+}
+
+TEST(AfxDialog, UnexpectedModalIsRecordedAndCancelled) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CHastaDlg dlg(&t);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(host.Unexpected().size(), 1u);
+    EXPECT_NE(host.Unexpected()[0].Find("Hasta Bilgisi"), -1);
+
+    // a handler that forgets to end its dialog does not hang the test either
+    host.OnModal(IDD_DENEME, [](CDialog& d) { TestHost::SetText(d, IDC_AD, "x"); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(host.LeftOpen().size(), 1u);
+}
+
+TEST(AfxDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    struct Case {
+        const char* what;
+        int key;
+        int focusId;
+        INT_PTR result;
+        int hesapla;
+    } cases[] = {
+        {"Enter in an edit: the default button (OK)", VK_RETURN, IDC_AD, IDOK, 0},
+        {"Enter on a focused button: that button", VK_RETURN, IDC_HESAPLA, IDCANCEL, 1},
+        {"Escape: Cancel", VK_ESCAPE, IDC_AD, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHost host;
+        DialogTemplate t = DenemeTemplate();
+        CHastaDlg dlg(&t);
+        host.OnModal(IDD_DENEME, [&](CDialog& d) {
+            TestHost::SetText(d, IDC_YAS, "1");
+            d.GotoDlgCtrl(d.GetDlgItem(c.focusId));
+            TestHost::KeyPress(c.key);
+            if (d.IsModalRunning()) d.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_EQ(dlg.hesapla, c.hesapla);
+    }
+}
+
+TEST(AfxDialog, CharacterChangedOnTheWayIsTheOneTyped) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CBuyukHarfDlg dlg(&t);
+    host.OnModal(IDD_DENEME, [](CDialog& d) {
+        d.GotoDlgCtrl(d.GetDlgItem(IDC_AD));
+        TestHost::Type("izmir");
+        TestHost::SetText(d, IDC_YAS, "3");
+        TestHost::Press(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_ad, "İZMİR");
+}
+
+TEST(AfxDialog, ClosingWhileATimerRunsStopsItSafely) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    {
+        CSayacDlg dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(&t));
+        dlg.SetTimer(1, 1);
+        EXPECT_TRUE(TestHost::FireTimer(dlg, 1));
+        dlg.DestroyWindow();
+        EXPECT_FALSE(TestHost::FireTimer(dlg, 1));
+        int ticks = dlg.ticks;
+        RunEventsFor(20);
+        EXPECT_EQ(dlg.ticks, ticks);
+    }
+    // the object itself going away with its timer still set
+    auto* gone = new CSayacDlg;
+    ASSERT_TRUE(gone->CreateIndirect(&t));
+    gone->SetTimer(1, 1);
+    delete gone;
+    RunEventsFor(20);
+    SUCCEED();
+}
+
+TEST(AfxDialog, PictureOfADialogIsSavedAsPng) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CHastaDlg dlg(&t);
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.SetDlgItemText(IDC_AD, "Ayşe");
+    char path[] = "/tmp/afxdlgXXXXXX.png";
+    int fd = mkstemps(path, 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(TestHost::SavePng(dlg, path));
+    QImage img(QString::fromLocal8Bit(path));
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(img.width(), client.Width());
+    EXPECT_EQ(img.height(), client.Height());
+    // template units through the font's base units: 180 x 70 units is wider than tall and not tiny
+    EXPECT_GT(client.Width(), 180);
+    EXPECT_GT(client.Height(), 70);
+    remove(path);
+    dlg.DestroyWindow();
+}
