@@ -1,9 +1,105 @@
 #include "LogSqlError.h"
+// The window layer first: its module handle must be declared before any inline static.
+#include "afx/WinApp.h"
+#include "AdoCtrl.h"
+#include "DllVelkor.h"
+#include "platform/system/Paths.h"
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
 
-// Until the failure record and the error dialog exist, the user still sees
-// what went wrong; the recording fills this in.
+namespace {
+const char kCaptureFile[] = ".\\TEMP\\sceencapture.jpg";
+const char kCaptureFolder[] = ".\\TEMP\\";
+
+// The window the user is looking at: the active one, else the main window,
+// else the last visible top-level window.
+QWidget* WindowToTake() {
+    if (!QApplication::instance()) return nullptr;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (CWnd* main = AfxGetMainWnd())
+        if (QWidget* w = main->GetWidget(); w && w->isVisible()) return w;
+    QWidget* last = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen)) last = w;
+    return last;
+}
+
+void MaskKeyValues(CString& text, const char* key) {
+    CString lower(text);
+    lower.MakeLower();
+    CString k(key);
+    k.MakeLower();
+    int from = 0;
+    for (;;) {
+        int at = lower.Find(k, from);
+        if (at < 0) return;
+        int start = at + k.GetLength();
+        int end = lower.Find(';', start);
+        if (end < 0) end = lower.GetLength();
+        // a quote or a blank also ends the value inside a statement text
+        for (int i = start; i < end; ++i)
+            if (lower[i] == '\'' || lower[i] == '"' || lower[i] == ' ' || lower[i] == '\r' || lower[i] == '\n') {
+                end = i;
+                break;
+            }
+        text = text.Left(start) + "***" + text.Mid(end);
+        lower = lower.Left(start) + "***" + lower.Mid(end);
+        from = start + 3;
+    }
+}
+}  // namespace
+
+CString ScreenCapturePath() { return mexor_paths::Map(kCaptureFile); }
+
+void TidyErrorText(CString& text) {
+    text.Replace("\t", "\r\n");
+    for (int run = 5; run >= 2; --run) {
+        CString breaks;
+        for (int i = 0; i < run; ++i) breaks += "\r\n";
+        text.Replace(breaks, "\r\n");
+    }
+}
+
+void MaskSecrets(CString& text, const CString& sessionPassword) {
+    MaskKeyValues(text, "password=");
+    MaskKeyValues(text, "pwd=");
+    if (!sessionPassword.IsEmpty()) text.Replace("'" + sessionPassword + "'", "'***'");
+}
+
+BOOL CaptureScreenToJpeg() {
+    CString path = ScreenCapturePath();
+    mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
+    // A picture of an earlier failure must not go with this one.
+    std::remove(path);
+    QWidget* w = WindowToTake();
+    if (!w) return TRUE;
+    QPixmap picture = w->grab();
+    if (!picture.isNull()) picture.save(QString::fromLocal8Bit(path.GetString()), "JPG");
+    return TRUE;
+}
+
 BOOL LogSqlError(CString sql, CString message) {
-    (void)sql;
-    AfxMessageBox(message, MB_OK | MB_ICONERROR);
+    CString text(sql);
+    TidyErrorText(text);
+    CString password = CDllVelkor::GetPassWord();
+    MaskSecrets(text, password);
+    MaskSecrets(message, password);
+
+    CaptureScreenToJpeg();
+    {
+        CAdoCtrl query;
+        if (query.AddNew("SELECT * FROM SQL_HATA_LOGLARI WHERE ID = 0 ")) {
+            mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
+            if (mexor_paths::FileExists(ScreenCapturePath())) query.SetFieldFromFile("EKRAN", kCaptureFile);
+            query.SetFieldValue("MESAJ", message);
+            query.SetFieldValue("SQL", text);
+            query.SetFieldValue("USERNAME", CDllVelkor::GetUsername());
+            query.Update();
+        }
+    }
+    CDllVelkor::HataGoster(message, text);
     return TRUE;
 }

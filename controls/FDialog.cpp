@@ -1,0 +1,2 @@
+#include "FDialog.h"
+// CFDialog adds nothing of its own; the file keeps the class's place in the build.
