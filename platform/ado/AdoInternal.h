@@ -131,6 +131,7 @@ struct RecordsetCore {
     void Load(ExecResult&& r, Session* session);
     void RebuildView();
     long VisibleCount() const;
+    bool AnyVisible() const;
 };
 
 // Throws the error of ADO itself (the provider's errors come from the engines).

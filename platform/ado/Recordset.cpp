@@ -264,6 +264,13 @@ void RecordsetCore::RequireOpen() const {
     if (state != adStateOpen) ThrowClosedObject();
 }
 
+// End and start tests run on every move: stop at the first row still there.
+bool RecordsetCore::AnyVisible() const {
+    for (auto& r : view)
+        if (!r->deleted) return true;
+    return false;
+}
+
 long RecordsetCore::VisibleCount() const {
     long n = 0;
     for (auto& r : view)
@@ -632,13 +639,13 @@ void Recordset::PutCursorLocation(CursorLocationEnum l) { m->cursorLocation = l;
 VARIANT_BOOL Recordset::GetadoEOF() const {
     m->RequireOpen();
     if (m->editMode == adEditAdd) return VARIANT_FALSE;
-    return (m->pos >= (long)m->view.size() || m->VisibleCount() == 0) ? VARIANT_TRUE : VARIANT_FALSE;
+    return (m->pos >= (long)m->view.size() || !m->AnyVisible()) ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 VARIANT_BOOL Recordset::GetBOF() const {
     m->RequireOpen();
     if (m->editMode == adEditAdd) return VARIANT_FALSE;
-    return (m->pos < 0 || m->VisibleCount() == 0) ? VARIANT_TRUE : VARIANT_FALSE;
+    return (m->pos < 0 || !m->AnyVisible()) ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 long Recordset::GetRecordCount() const {
@@ -648,7 +655,7 @@ long Recordset::GetRecordCount() const {
 
 long Recordset::GetAbsolutePosition() const {
     m->RequireOpen();
-    if (m->pos < 0 || m->VisibleCount() == 0) return adPosBOF;
+    if (m->pos < 0 || !m->AnyVisible()) return adPosBOF;
     if (m->pos >= (long)m->view.size()) return adPosEOF;
     long n = 0;
     for (long i = 0; i <= m->pos; ++i)
@@ -710,14 +717,14 @@ HRESULT Recordset::MoveLast() {
 HRESULT Recordset::MoveNext() {
     m->RequireOpen();
     SavePending(*this, *m);
-    if (m->pos >= (long)m->view.size() || m->VisibleCount() == 0) ThrowNoCurrent();
+    if (m->pos >= (long)m->view.size() || !m->AnyVisible()) ThrowNoCurrent();
     return Move(1);
 }
 
 HRESULT Recordset::MovePrevious() {
     m->RequireOpen();
     SavePending(*this, *m);
-    if (m->pos < 0 || m->VisibleCount() == 0) ThrowNoCurrent();
+    if (m->pos < 0 || !m->AnyVisible()) ThrowNoCurrent();
     return Move(-1);
 }
 
