@@ -364,7 +364,7 @@ private:
             case 'n': s += '\n'; break;
             case 't': s += '\t'; break;
             case 'r': s += '\r'; break;
-            case 'a': s += '\b'; break;  // the resource compiler's \a is a backspace, right-aligned menu text
+            case 'a': s += '\b'; break;  // as the resource compiler has it: a menu item's right-aligned part
             case '\\': s += '\\'; break;
             case '"': s += '"'; break;
             case 'x': case 'X': {
@@ -739,7 +739,7 @@ private:
         const Token& type = Peek();
         if (type.kind == Token::Punct || type.kind == Token::End)
             Fail(type, "expected a resource type after " + Describe(name.at) + ", found " + Describe(type));
-        std::string kind = type.kind == Token::Number ? type.text : type.text;
+        std::string kind = type.text;
         Next();
         if (EqualNoCase(kind, "DIALOGEX") || EqualNoCase(kind, "DIALOG")) {
             Dialog(name, EqualNoCase(kind, "DIALOGEX"));
