@@ -28,6 +28,13 @@ int Count(const std::vector<CString>& texts, const char* text) {
 
 class AdoCtrlTest : public AdoDbTest {
 protected:
+    void SetUp() override {
+        AdoDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        // where the failures are recorded, as the schema of the data layer has it
+        Exec({"CREATE TABLE SQL_HATA_LOGLARI (ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY, EKRAN IMAGE NULL,"
+              " MESAJ TEXT NULL, SQL TEXT NULL, USERNAME VARCHAR(50) NULL)"});
+    }
     void SetSource(std::function<CString()> user, std::function<CString(LPCTSTR, LPCTSTR)> setting) {
         mexor_adoctrl::SessionSource s;
         CString conn = m_conn;
@@ -144,7 +151,8 @@ TEST_F(AdoCtrlTest, MissingColumnIsReportedOnceAndReadsTheDefault) {
     EXPECT_EQ(Count(PlainBoxes(), msg), 1);
     EXPECT_EQ(Count(RecordedFailures(), msg), 1);
     EXPECT_EQ(q.ColumnIndex("YOK"), -1);
-    EXPECT_EQ(mexor_msgbox::Texts().size(), 2u) << "ColumnIndex says nothing";
+    EXPECT_EQ(mexor_msgbox::Texts().size(), 1u) << "ColumnIndex says nothing";
+    EXPECT_EQ(RecordedFailures().size(), 1u) << "ColumnIndex records nothing";
 }
 
 TEST_F(AdoCtrlTest, FailedRefreshShowsTheDescriptionAndRecordsIt) {

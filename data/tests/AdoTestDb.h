@@ -2,6 +2,8 @@
 // A real embedded database under a temporary installation root, fresh for
 // every test, with message boxes answered by script.
 #include "data/AdoCtrl.h"
+#include "BinderFake.h"
+#include "SiteFixture.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +38,9 @@ protected:
         s.setting = [](LPCTSTR, LPCTSTR) { return CString(); };
         s.showStatement = [](LPCTSTR) {};
         mexor_adoctrl::SetSessionSourceForTest(s);
+        // The failure record's error dialog is answered by this program.
+        binder_fake::UseThisProgram();
+        m_dialogsBefore = site_fixture::ErrorDialogs().size();
     }
 
     void TearDown() override {
@@ -45,6 +50,7 @@ protected:
         mexor_msgbox::SetScripted(true);
         mexor_msgbox::Clear();
         mexor_ado::ClearConnectionPool();
+        binder_fake::Release();
     }
 
     // Runs statements directly on a connection of its own.
@@ -65,21 +71,23 @@ protected:
 
     CString DbFile() const { return mexor_ado::EmbeddedDatabasePath(m_dbName); }
 
-    // Texts of the boxes shown, without those of the failure record
-    // (LogSqlError's boxes carry the error icon).
+    // Texts of the boxes shown, without error-icon boxes.
     static std::vector<CString> PlainBoxes() {
         std::vector<CString> out;
         for (const auto& b : mexor_msgbox::Taken())
             if ((b.type & MB_ICONMASK) != MB_ICONERROR) out.push_back(b.text);
         return out;
     }
-    static std::vector<CString> RecordedFailures() {
+    // Messages of the failures recorded since the test began, as their error
+    // dialogs showed them.
+    std::vector<CString> RecordedFailures() const {
         std::vector<CString> out;
-        for (const auto& b : mexor_msgbox::Taken())
-            if ((b.type & MB_ICONMASK) == MB_ICONERROR) out.push_back(b.text);
+        const auto& shown = site_fixture::ErrorDialogs();
+        for (size_t i = m_dialogsBefore; i < shown.size(); ++i) out.push_back(shown[i].message);
         return out;
     }
 
+    size_t m_dialogsBefore = 0;
     CString m_dbName;
     CString m_conn;
     static inline std::string s_root;

@@ -352,6 +352,8 @@ INT_PTR CDialog::DoModal() {
         QEventLoop loop;
         m_loop = &loop;
         if (mexor_afx::ModalHook hook = mexor_afx::GetModalHook()) hook(this);
+        // a scripted test with no host to answer: cancelled, as an unanswered box is
+        else if (mexor_msgbox::IsScripted()) EndDialog(IDCANCEL);
         if (!m_ended && ::IsWindow(self)) loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;
     }

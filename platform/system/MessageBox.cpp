@@ -24,6 +24,10 @@ void SetScripted(bool on) {
     std::lock_guard<std::mutex> g(g_lock);
     g_scripted = on;
 }
+bool IsScripted() {
+    std::lock_guard<std::mutex> g(g_lock);
+    return g_scripted;
+}
 void QueueAnswer(int id) {
     std::lock_guard<std::mutex> g(g_lock);
     g_answers.push_back(id);

@@ -60,6 +60,7 @@ void SetDefaultCaption(const char* caption);
 // Tests: while scripted, no box is shown; answers come from the queue, and an
 // unanswered box takes its safe choice (OK, Cancel or No).
 void SetScripted(bool on);
+bool IsScripted();
 void QueueAnswer(int id);
 std::vector<Shown> Taken();   // every box since the last Clear
 std::vector<CString> Texts();

@@ -1,0 +1,149 @@
+// The failed-statement record: on a real embedded database, with this
+// program standing in for VelkorDll's user name and error dialog.
+// The window layer first: its module handle must be declared before any inline static.
+#include "afx/Wnd.h"
+#include "SiteFixture.h"
+#include "data/ExecSql.h"
+#include "data/LogSqlError.h"
+#include "platform/system/Paths.h"
+#include <QWidget>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+using site_fixture::ErrorDialogs;
+
+namespace {
+struct Record {
+    CString message, sql, user;
+    std::vector<unsigned char> picture;
+    bool pictureNull = true;
+};
+
+class LogSqlErrorTest : public SiteTest {
+protected:
+    void SetUp() override {
+        SiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        Run("CREATE TABLE KISI (ID INT IDENTITY(1,1) PRIMARY KEY, ADI VARCHAR(100))");
+        // as the schema of the data layer has it
+        Run("CREATE TABLE SQL_HATA_LOGLARI (ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY, EKRAN IMAGE NULL,"
+            " MESAJ TEXT NULL, SQL TEXT NULL, USERNAME VARCHAR(50) NULL)");
+        site_fixture::SetUser("AYŞE");
+    }
+    std::vector<Record> Records() {
+        std::vector<Record> out;
+        CAdoCtrl q;
+        q.SetSQL("SELECT * FROM SQL_HATA_LOGLARI ORDER BY ID");
+        if (!q.Refresh()) return out;
+        for (long i = 0; i < q.RowCount(); ++i, q.MoveNext()) {
+            Record r;
+            q.GetValue("MESAJ", r.message);
+            q.GetValue("SQL", r.sql);
+            q.GetValue("USERNAME", r.user);
+            r.pictureNull = q.IsFieldNull("EKRAN") != FALSE;
+            if (!r.pictureNull && q.SaveFieldToFile("EKRAN", ".\\TEMP\\okunan.jpg")) {
+                std::ifstream f(mexor_paths::Map(".\\TEMP\\okunan.jpg").GetString(), std::ios::binary);
+                r.picture.assign(std::istreambuf_iterator<char>(f), {});
+            }
+            out.push_back(r);
+        }
+        return out;
+    }
+    // A window on the (offscreen) screen for the picture.
+    std::unique_ptr<QWidget> ShowWindow() {
+        mexor_afx::EnsureApp();
+        auto w = std::make_unique<QWidget>();
+        w->resize(320, 200);
+        w->show();
+        mexor_afx::PumpMessages();
+        return w;
+    }
+};
+}  // namespace
+
+TEST_F(LogSqlErrorTest, FailureInATransactionIsRolledBackRecordedWithPictureAndShown) {
+    auto window = ShowWindow();
+    CExecSql sql(&m_query);
+    ASSERT_TRUE(sql.BeginTrans());
+    sql.SetValue("ADI", "A");
+    ASSERT_TRUE(sql.ExecuteInsert("KISI"));
+    EXPECT_FALSE(sql.Execute("INSERT INTO YOK_TABLO (ADI)\tVALUES ('B')"));
+
+    EXPECT_FALSE(m_query.m_bTransaction);
+    EXPECT_EQ(IntOf("SELECT COUNT(*) FROM KISI"), 0);
+    auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    const Record& r = records[0];
+    EXPECT_EQ(r.sql, "INSERT INTO YOK_TABLO (ADI)\r\nVALUES ('B')");
+    EXPECT_FALSE(r.message.IsEmpty());
+    EXPECT_EQ(r.message, m_query.GetLastErrorText());
+    EXPECT_EQ(r.user, "AYŞE");
+    ASSERT_GE(r.picture.size(), 3u);
+    EXPECT_EQ(r.picture[0], 0xFF);  // a JPEG's start marker
+    EXPECT_EQ(r.picture[1], 0xD8);
+    ASSERT_EQ(ErrorDialogs().size(), 1u);
+    EXPECT_EQ(ErrorDialogs()[0].message, r.message);
+    EXPECT_EQ(ErrorDialogs()[0].detail, r.sql);
+}
+
+TEST_F(LogSqlErrorTest, OperationNameWithoutAWindowIsRecordedWithoutPicture) {
+    // a picture left by an earlier failure must not be taken for this one
+    {
+        auto window = ShowWindow();
+        LogSqlError("SELECT 1", "önce");
+    }
+    mexor_afx::PumpMessages();
+    LogSqlError("PrinterDC->TextSigdir()", "Yazı sığmıyor");
+    auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[0].pictureNull);
+    EXPECT_EQ(records[1].sql, "PrinterDC->TextSigdir()");
+    EXPECT_EQ(records[1].message, "Yazı sığmıyor");
+    EXPECT_TRUE(records[1].pictureNull);
+    EXPECT_EQ(site_fixture::BoxesShowing("Dosya Erişim Hatası"), 0);
+    EXPECT_EQ(ErrorDialogs().size(), 2u);
+}
+
+TEST_F(LogSqlErrorTest, PasswordsNeverReachTheRecordOrTheDialog) {
+    LogSqlError("Provider=SQLOLEDB;Server=S;Database=D;User Id=VELKOR;Password=Gizli123;",
+                "Login failed: PWD=Gizli123; for user VELKOR");
+    auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    for (const CString& text : {records[0].sql, records[0].message, ErrorDialogs()[0].message, ErrorDialogs()[0].detail})
+        EXPECT_LT(text.Find("Gizli123"), 0) << text.GetString();
+    EXPECT_EQ(records[0].sql, "Provider=SQLOLEDB;Server=S;Database=D;User Id=VELKOR;Password=***;");
+    EXPECT_EQ(records[0].message, "Login failed: PWD=***; for user VELKOR");
+}
+
+TEST_F(LogSqlErrorTest, UnwritableRecordStillShowsTheDialog) {
+    Run("DROP TABLE SQL_HATA_LOGLARI");
+    mexor_msgbox::Clear();
+    EXPECT_TRUE(LogSqlError("SELECT * FROM KISI", "Bağlantı yok"));
+    ASSERT_EQ(ErrorDialogs().size(), 1u);
+    EXPECT_EQ(ErrorDialogs()[0].message, "Bağlantı yok");
+    EXPECT_EQ(ErrorDialogs()[0].detail, "SELECT * FROM KISI");
+}
+
+TEST(TidyErrorText, TabsBecomeLineBreaksAndRunsFoldInFixedPasses) {
+    auto breaks = [](int n) {
+        CString s;
+        for (int i = 0; i < n; ++i) s += "\r\n";
+        return s;
+    };
+    struct Case {
+        CString in, out;
+    } cases[] = {
+        {"A\t\t\tB", "A\r\nB"},
+        {"A" + breaks(7) + "B", "A\r\nB"},
+        {"A" + breaks(38) + "B", "A\r\nB"},
+        {"A" + breaks(39) + "B", "A" + breaks(2) + "B"},
+        {"SELECT 1\tSELECT 2", "SELECT 1\r\nSELECT 2"},
+        {"", ""},
+    };
+    for (Case& c : cases) {
+        CString text = c.in;
+        TidyErrorText(text);
+        EXPECT_EQ(text, c.out) << c.in.GetString();
+    }
+}
