@@ -105,7 +105,11 @@ public:
             host->bar->setCurrentIndex(target);
         }
         mexor_afx::NotifyParent(host, TCN_SELCHANGE, nullptr);
-        if (host && e->type() == QEvent::MouseButtonPress) host->bar->setFocus(Qt::MouseFocusReason);
+        // a click gives the tabs the focus only with TCS_FOCUSONBUTTONDOWN, so
+        // the focus the page got from the notices stays where it is
+        WndRecord* r = host ? RecOf(host) : nullptr;
+        if (host && e->type() == QEvent::MouseButtonPress && r && (r->style & TCS_FOCUSONBUTTONDOWN))
+            host->bar->setFocus(Qt::MouseFocusReason);
         return true;
     }
     TabHost* m_host;
