@@ -1,5 +1,6 @@
 #include "WndImpl.h"
 #include "afx/Font.h"
+#include <clocale>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -520,6 +521,9 @@ void EnsureApp() {
         static char name[] = "mexor";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
+        // Qt takes the user's locale for the C library; printf and strtod
+        // must keep the decimal point whatever the user's locale says.
+        setlocale(LC_NUMERIC, "C");
     }
     if (!g_hub && IsUiThread()) {
         g_hub = new EventHub;
