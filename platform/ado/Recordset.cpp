@@ -985,7 +985,7 @@ _RecordsetPtr Recordset::Clone(LockTypeEnum lockType) {
     c.state = adStateOpen;
     c.source = m->source;
     c.cursorType = m->cursorType;
-    c.lockType = lockType == adLockUnspecified ? m->lockType : lockType;
+    c.lockType = lockType == adLockUnspecified ? m->lockType : (long)lockType;
     c.cursorLocation = m->cursorLocation;
     c.options = m->options;
     c.connection = m->connection;

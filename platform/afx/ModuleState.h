@@ -4,13 +4,13 @@
 // whose resources a dialog, string or menu is loaded from.
 #include "base/Types.h"
 
-// The toolchain gives every module its own hidden __dso_handle, so its address
-// names the module the calling code was linked into.
-extern "C" void* __dso_handle __attribute__((visibility("hidden")));
+// A hidden inline variable is merged within one module and kept apart between
+// modules, so its address names the module the calling code was linked into.
+inline char g_mexorModuleTag __attribute__((visibility("hidden"))) = 0;
 
 // Internal linkage on purpose: an inline function with default visibility
 // could be bound to one module's copy for the whole process.
-static inline HINSTANCE MexorThisModule() { return reinterpret_cast<HINSTANCE>(&__dso_handle); }
+static inline HINSTANCE MexorThisModule() { return reinterpret_cast<HINSTANCE>(&g_mexorModuleTag); }
 
 class CWinApp;
 
