@@ -308,6 +308,11 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
         WndRecord* r = Rec(wrapper->m_hWnd);
         r->wrapper.reset(wrapper);
+        // list items the script gives are added as the dialog opens, in order
+        for (const CString& item : c.initItems) {
+            if (auto* combo = dynamic_cast<CComboBox*>(wrapper)) combo->AddString(item);
+            else if (auto* list = dynamic_cast<CListBox*>(wrapper)) list->AddString(item);
+        }
         if (style & WS_DISABLED) cw->setEnabled(false);
         if (!(style & WS_VISIBLE)) cw->hide();
         if (cls.CompareNoCase("Button") == 0 && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !Rec(m_hWnd)->defId)

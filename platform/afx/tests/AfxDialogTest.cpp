@@ -201,3 +201,35 @@ TEST(AfxDialog, PictureOfADialogIsSavedAsPng) {
     remove(path);
     dlg.DestroyWindow();
 }
+
+TEST(AfxDialog, ListItemsOfTheScriptFillTheirControlsInOrder) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    DialogControlTemplate combo;
+    combo.kind = "COMBOBOX";
+    combo.className = "ComboBox";
+    combo.id = 1201;
+    combo.x = 10, combo.y = 50, combo.cx = 80, combo.cy = 60;
+    combo.style = WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST;
+    combo.initItems = {"Erkek", "Kadın"};
+    DialogControlTemplate list = combo;
+    list.kind = "LISTBOX";
+    list.className = "ListBox";
+    list.id = 1202;
+    list.style = WS_VISIBLE | WS_TABSTOP;
+    list.initItems = {"Bir"};
+    t.controls.push_back(combo);
+    t.controls.push_back(list);
+    CHastaDlg dlg(&t);
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    auto* c = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1201));
+    auto* l = dynamic_cast<CListBox*>(dlg.GetDlgItem(1202));
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(c->GetCount(), 2);
+    CString second;
+    c->GetLBText(1, second);
+    EXPECT_EQ(second, "Kadın");
+    EXPECT_EQ(l->GetCount(), 1);
+    dlg.DestroyWindow();
+}
