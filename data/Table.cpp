@@ -2,6 +2,7 @@
 #include "AdoCtrl.h"
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"
+#include "platform/afx/Controls.h"
 
 // ---- CField -----------------------------------------------------------------------
 
@@ -371,4 +372,24 @@ void CTable::SetItem(POSITION row, int index, COleCurrency value) {
 }
 void CTable::SetItem(POSITION row, int index, COleDateTime value) {
     if (CField* f = GetField(row, index)) f->Store(value);
+}
+
+void CTable::FillComboBox(CComboBox* combo, int selectId) {
+    if (!combo) return;
+    combo->ResetContent();
+    int selected = -1;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        CRow* row = GetNext(pos);
+        CString text;
+        GetItem(at, 0, text);
+        int item = combo->AddString(text);
+        if (row->m_Fields.GetCount() < 2) continue;
+        // a NULL id reads as 0, like every other empty integer of a table
+        int id = 0;
+        GetItem(at, 1, id);
+        combo->SetItemData(item, (DWORD_PTR)id);
+        if (id == selectId) selected = item;
+    }
+    combo->SetCurSel(selected);
 }

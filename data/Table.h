@@ -4,6 +4,7 @@
 #include "platform/base/AfxBase.h"
 
 class CAdoCtrl;
+class CComboBox;
 
 // One value of a row. The type is a VARIANT type code; the value is kept in
 // the kind that code names (see CTable), or absent.
@@ -98,6 +99,8 @@ public:
     CString GetFirstText(LPCTSTR column);
     COleDateTime GetFirstDate(LPCTSTR column);
     POSITION FindRow(LPCTSTR column, int value);
+    // Items from the first field's text, item data from the second's integer.
+    void FillComboBox(CComboBox* combo, int selectId);
 
     void SetItem(POSITION row, int index, int value);
     void SetItem(POSITION row, int index, double value);

@@ -1,6 +1,9 @@
 // The in-memory result table, filled from a real embedded database, XML and rows.
 #include "SiteFixture.h"
 #include "data/Table.h"
+#include "platform/afx/Controls.h"
+#include "platform/afx/Dialog.h"
+#include "platform/afx/Styles.h"
 
 using site_fixture::BoxesShowing;
 
@@ -191,4 +194,39 @@ TEST_F(TableTest, LoadFromXmlTakesColumnsFromTheFirstRow) {
     EXPECT_STREQ(code, "2");
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_TRUE(mexor_msgbox::Texts().empty());
+}
+
+TEST_F(TableTest, FillComboBoxTakesTextsAndIdsAndSelectsTheLastMatch) {
+    Run("INSERT INTO KISI (ID, ADI) VALUES (3, 'İKİNCİ BİR')");
+    DialogTemplate shape;
+    shape.cx = 200;
+    shape.cy = 100;
+    CDialog host;
+    ASSERT_TRUE(host.CreateIndirect(&shape));
+    struct Case { int selectId; int selected; } cases[] = {{2, 1}, {3, 2}, {9, -1}};
+    for (const Case& c : cases) {
+        CTable t;
+        t.Load("SELECT ADI, ID FROM KISI ORDER BY ID", &m_query);
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &host, 1));
+        combo.AddString("eski");
+        t.FillComboBox(&combo, c.selectId);
+        ASSERT_EQ(combo.GetCount(), 3);
+        CString first;
+        combo.GetLBText(0, first);
+        EXPECT_EQ(first, "ŞÜKRÜ");
+        EXPECT_EQ(combo.GetItemData(2), 3u);
+        EXPECT_EQ(combo.GetCurSel(), c.selected) << c.selectId;
+        combo.DestroyWindow();
+    }
+    // a one-column table gives texts only
+    CTable names;
+    names.Load("SELECT ADI FROM KISI ORDER BY ID", &m_query);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &host, 1));
+    names.FillComboBox(&combo, 0);
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetCurSel(), -1);
+    combo.DestroyWindow();
+    host.DestroyWindow();
 }
