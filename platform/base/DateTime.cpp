@@ -9,27 +9,8 @@ namespace {
 const double kMinDate = -657434.0;   // 01.01.0100
 const double kMaxDate = 2958465.99999;  // 31.12.9999
 
-// Days from 30.12.1899 of a civil date (proleptic Gregorian).
-long DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = (unsigned)(y - era * 400);
-    const unsigned doy = (153 * (unsigned)(m + (m > 2 ? -3 : 9)) + 2) / 5 + (unsigned)d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (long)doe - 719468 + 25569;  // 25569: 1970-01-01 from 1899-12-30
-}
-
-void CivilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468 - 25569;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = (unsigned)(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = (int)(doy - (153 * mp + 2) / 5 + 1);
-    m = (int)(mp < 10 ? mp + 3 : mp - 9);
-    y = (int)((long)yoe + era * 400 + (m <= 2));
-}
+using mexor_dates::DaysFromCivil;
+using mexor_dates::CivilFromDays;
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int MonthDays(int y, int m) {
@@ -54,6 +35,29 @@ std::mutex g_clockLock;
 bool g_clockFixed = false;
 COleDateTime g_clock;
 }  // namespace
+
+namespace mexor_dates {
+long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = (unsigned)(y - era * 400);
+    const unsigned doy = (153 * (unsigned)(m + (m > 2 ? -3 : 9)) + 2) / 5 + (unsigned)d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + (long)doe - 719468 + 25569;  // 25569: 1970-01-01 from 1899-12-30
+}
+
+void CivilFromDays(long z, int& y, int& m, int& d) {
+    z += 719468 - 25569;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = (unsigned)(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = (int)(doy - (153 * mp + 2) / 5 + 1);
+    m = (int)(mp < 10 ? mp + 3 : mp - 9);
+    y = (int)((long)yoe + era * 400 + (m <= 2));
+}
+}  // namespace mexor_dates
 
 COleDateTimeSpan::COleDateTimeSpan(long days, int hours, int minutes, int seconds) {
     SetDateTimeSpan(days, hours, minutes, seconds);

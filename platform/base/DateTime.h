@@ -95,6 +95,12 @@ public:
     DateTimeStatus m_status = valid;
 };
 
+namespace mexor_dates {
+// Day numbers of the proleptic Gregorian calendar, counted from 30.12.1899.
+long DaysFromCivil(int year, int month, int day);
+void CivilFromDays(long days, int& year, int& month, int& day);
+}
+
 namespace mexor_clock {
 // Fixes the platform clock at a date (tests), or lets it run again (status null).
 void SetClock(const COleDateTime& fixed);

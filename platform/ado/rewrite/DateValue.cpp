@@ -1,31 +1,13 @@
 #include "DateValue.h"
+#include "platform/base/DateTime.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace mexor_sql {
 namespace {
-long DaysFromCivil(long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = (unsigned)(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (long)doe - 719468;
-}
-const long kDay1900 = DaysFromCivil(1900, 1, 1);
-
-void CivilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = (unsigned)(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = (int)(doy - (153 * mp + 2) / 5 + 1);
-    m = (int)(mp < 10 ? mp + 3 : mp - 9);
-    y = (int)(yoe + era * 400 + (m <= 2));
-}
+// SQL Server counts days from 01.01.1900.
+const long kDay1900 = mexor_dates::DaysFromCivil(1900, 1, 1);
 
 // Reads up to maxDigits digits (at least minDigits) into v.
 bool Digits(const char*& p, int minDigits, int maxDigits, int& v) {
@@ -113,13 +95,13 @@ bool DateValue::Valid() const {
            second >= 0 && second < 60;
 }
 
-long DateValue::DayNumber() const { return DaysFromCivil(year, (unsigned)month, (unsigned)day) - kDay1900; }
+long DateValue::DayNumber() const { return mexor_dates::DaysFromCivil(year, month, day) - kDay1900; }
 
 DateValue DateValue::FromSeconds(long long s) {
     long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
     long long rest = s - days * 86400;
     DateValue d;
-    CivilFromDays((long)(days + kDay1900), d.year, d.month, d.day);
+    mexor_dates::CivilFromDays((long)(days + kDay1900), d.year, d.month, d.day);
     d.hour = (int)(rest / 3600);
     d.minute = (int)(rest / 60 % 60);
     d.second = (int)(rest % 60);
