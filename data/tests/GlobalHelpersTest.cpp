@@ -1,3 +1,4 @@
+#include "platform/system/TempRoot.h"
 #include "data/GlobalHelpers.h"
 #include "BinderFake.h"
 #include <gtest/gtest.h>
@@ -431,19 +432,10 @@ class FileHelpers : public MessageBoxes {
 protected:
     void SetUp() override {
         MessageBoxes::SetUp();
-        char tmpl[] = "/tmp/mexor-helpers-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        m_root = tmpl;
-        setenv("MEXOR_ROOT", tmpl, 1);
+        ASSERT_FALSE(m_temp.Path().empty());
         ASSERT_TRUE(mexor_paths::EnsureFolder(mexor_paths::Map("C:\\TEMP")));
     }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + m_root + "'";
-        (void)std::system(cmd.c_str());
-        unsetenv("MEXOR_ROOT");
-        MessageBoxes::TearDown();
-    }
-    std::string m_root;
+    mexor_test::TempRoot m_temp{"mexor-helpers"};
 };
 
 TEST_F(FileHelpers, BytesRoundTripThroughAFile) {
@@ -451,7 +443,7 @@ TEST_F(FileHelpers, BytesRoundTripThroughAFile) {
     COleVariant v = BytesToVariantValue(bytes, sizeof bytes);
     ASSERT_TRUE(v.IsBytes());
     ASSERT_TRUE(WriteVariantToFile(v, "C:\\TEMP\\img.bin"));
-    EXPECT_TRUE(mexor_paths::FileExists((m_root + "/c/TEMP/img.bin").c_str()));
+    EXPECT_TRUE(mexor_paths::FileExists((m_temp.Path() + "/c/TEMP/img.bin").c_str()));
 
     COleVariant back;
     ASSERT_TRUE(ReadFileToVariant(back, "C:\\TEMP\\img.bin"));

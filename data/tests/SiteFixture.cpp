@@ -27,13 +27,8 @@ int BoxesShowing(const char* text) {
 }
 
 void SiteTest::SetUp() {
-    char tmpl[] = "/tmp/mexor-site-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_root = tmpl;
-    const char* old = getenv("MEXOR_ROOT");
-    m_hadRoot = old != nullptr;
-    if (old) m_oldRoot = old;
-    setenv("MEXOR_ROOT", tmpl, 1);
+    ASSERT_FALSE(m_temp.Path().empty());
+    m_root = m_temp.Path();
     mexor_msgbox::SetScripted(true);
     mexor_msgbox::Clear();
     binder_fake::UseThisProgram();
@@ -56,9 +51,6 @@ void SiteTest::TearDown() {
     binder_fake::Release();
     g_user.Empty();
     mexor_msgbox::SetScripted(false);
-    if (m_hadRoot) setenv("MEXOR_ROOT", m_oldRoot.c_str(), 1);
-    else unsetenv("MEXOR_ROOT");
-    std::filesystem::remove_all(m_root);
 }
 
 void SiteTest::Run(const char* sql) {

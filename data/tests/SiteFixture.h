@@ -3,6 +3,7 @@
 // embedded database in it, query objects pointed at it and this program
 // standing in for VelkorDll (user name, error dialog).
 #include "data/AdoCtrl.h"
+#include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ protected:
     int IntOf(const char* sql);
     CString TextOf(const char* sql);
 
-    std::string m_root, m_oldRoot;
-    bool m_hadRoot = false;
+    mexor_test::TempRoot m_temp{"mexor-site"};
+    std::string m_root;
     CAdoCtrl m_query;
 };

@@ -2,6 +2,7 @@
 // through the module loader, as every deliverable does.
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
+#include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -10,27 +11,19 @@ namespace {
 class RealBinders : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mexor-binders-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        const char* old = getenv("MEXOR_ROOT");
-        m_hadRoot = old != nullptr;
-        if (old) m_oldRoot = old;
-        setenv("MEXOR_ROOT", tmpl, 1);
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_root = m_temp.Path();
         mexor_msgbox::SetScripted(true);
         mexor_msgbox::Clear();
     }
     void TearDown() override {
         mexor_msgbox::SetScripted(false);
-        if (m_hadRoot) setenv("MEXOR_ROOT", m_oldRoot.c_str(), 1);
-        else unsetenv("MEXOR_ROOT");
-        std::filesystem::remove_all(m_root);
     }
     // VelkorDll's profile, where the installation keeps the database login.
     static CString VelkorProfile() { return mexor_profile::AppProfileFile("VELKOR", "Velkor"); }
 
-    std::string m_root, m_oldRoot;
-    bool m_hadRoot = false;
+    mexor_test::TempRoot m_temp{"mexor-binders"};
+    std::string m_root;
 };
 }
 

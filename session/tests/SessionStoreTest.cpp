@@ -1,6 +1,7 @@
 // The session store as the login meets it: a site made by the setup tool,
 // SetUserInfo through the binder's dlopen of libVelkor.so, then query objects
 // of this program taking their connection from VelkorDll.
+#include "platform/system/TempRoot.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
 #include "data/Table.h"
@@ -31,13 +32,8 @@ int BoxesShowing(const char* text) {
 class SessionStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mexor-session-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        const char* old = getenv("MEXOR_ROOT");
-        m_hadRoot = old != nullptr;
-        if (old) m_oldRoot = old;
-        setenv("MEXOR_ROOT", tmpl, 1);
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_root = m_temp.Path();
         mexor_msgbox::SetScripted(true);
         mexor_msgbox::Clear();
         ASSERT_TRUE(CDllVelkor::LoadVelkorDll()) << GetModuleLoadError().GetString();
@@ -46,9 +42,6 @@ protected:
         mexor_ado::ClearConnectionPool();
         mexor_clock::ResetClock();
         mexor_msgbox::SetScripted(false);
-        if (m_hadRoot) setenv("MEXOR_ROOT", m_oldRoot.c_str(), 1);
-        else unsetenv("MEXOR_ROOT");
-        std::filesystem::remove_all(m_root);
     }
 
     // Runs the setup program of the program folder; its exit code.
@@ -70,8 +63,8 @@ protected:
                "</DatabaseName><ServerName>" + server + "</ServerName></DNS>";
     }
 
-    std::string m_root, m_oldRoot;
-    bool m_hadRoot = false;
+    mexor_test::TempRoot m_temp{"mexor-session"};
+    std::string m_root;
 };
 }
 

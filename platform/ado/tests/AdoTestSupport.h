@@ -1,6 +1,7 @@
 #pragma once
 // A data root of its own per test, with one embedded database "testdb".
 #include "platform/ado/Ado.h"
+#include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <cstdlib>
@@ -10,15 +11,12 @@
 class AdoRoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/adotest-XXXXXX";
-        root = mkdtemp(tmpl);
-        setenv("MEXOR_ROOT", root.c_str(), 1);
+        root = m_temp.Path();
+        ASSERT_FALSE(root.empty());
         ASSERT_TRUE(mexor_ado::CreateEmbeddedDatabase("testdb"));
     }
     void TearDown() override {
         mexor_ado::ClearConnectionPool();
-        std::string cmd = "rm -rf '" + root + "'";
-        (void)system(cmd.c_str());
     }
 
     static const char* EmbeddedString() { return "Provider=SQLOLEDB;Server=;Database=testdb;User Id=sa;Password=pw;"; }
@@ -65,5 +63,6 @@ protected:
         return CString();
     }
 
+    mexor_test::TempRoot m_temp{"adotest"};
     std::string root;
 };

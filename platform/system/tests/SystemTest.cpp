@@ -1,21 +1,15 @@
 #include "platform/base/AfxBase.h"
+#include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
 class TempRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/mexor-root-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        setenv("MEXOR_ROOT", root_.c_str(), 1);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + root_ + "'";
-        (void)system(cmd.c_str());
-        unsetenv("MEXOR_ROOT");
-    }
+    void SetUp() override { root_ = temp_.Path(); ASSERT_FALSE(root_.empty()); }
+    mexor_test::TempRoot temp_;
     std::string root_;
 };
 }  // namespace
@@ -63,6 +57,7 @@ TEST(ModuleLoader, LoadsOnlyFromTheProgramFolder) {
     ASSERT_EQ(chdir(cwd), 0);
     HMODULE h = LoadLibrary(".\\Planted.dll");
     ASSERT_EQ(chdir(old), 0);
+    std::filesystem::remove_all(cwd);
     EXPECT_EQ(h, nullptr);
     EXPECT_NE(GetModuleLoadError().Find("libPlanted.so"), -1);
     EXPECT_NE(GetModuleLoadError().Find(mexor_paths::ProgramFolder()), -1);
