@@ -90,7 +90,11 @@ BOOL ToDouble(const COleVariant& v, double& out, bool byName) {
     case VT_DECIMAL: out = DecimalValue(v.decVal); break;
     // The reader by name gives a date its serial day number.
     case VT_DATE: out = byName ? v.date : 0.0; break;
-    // Empty and NULL, 32-bit unsigned, text, boolean and the rest read as 0.
+    // By name an amount and an unsigned count keep their value: a MONEY
+    // column read as a number must not come back as 0.
+    case VT_CY: out = byName ? (double)v.cyVal.int64 / 10000.0 : 0.0; break;
+    case VT_UI4: case VT_UINT: out = byName ? (double)v.ulVal : 0.0; break;
+    // Empty and NULL, text, boolean and the rest read as 0.
     default: out = 0.0; break;
     }
     return TRUE;

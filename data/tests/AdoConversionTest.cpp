@@ -116,6 +116,11 @@ TEST(AdoConversionTest, ReadersByNameDifferOnlyWhereTheyShould) {
     double d = 0;
     EXPECT_TRUE(ToDouble(Date(1900, 1, 1, 12, 0, 0), d, true));
     EXPECT_DOUBLE_EQ(d, 2.5);
+    // an amount read by name as a number keeps its value
+    EXPECT_TRUE(ToDouble(COleVariant(COleCurrency(12, 5000)), d, true));
+    EXPECT_DOUBLE_EQ(d, 12.5);
+    EXPECT_TRUE(ToDouble(UI4(7), d, true));
+    EXPECT_DOUBLE_EQ(d, 7.0);
 
     COleCurrency byPos(9, 0), byName(9, 0);
     EXPECT_TRUE(ToCurrency(COleVariant::Null(), byPos, false));
