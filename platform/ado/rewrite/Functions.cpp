@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -636,6 +638,191 @@ void ColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, argv[0]);
 }
 
+// ---- FOR XML ---------------------------------------------------------------
+
+// An attribute value escaped as the server escapes it: the markup characters
+// and every control character as an entity.
+void AppendXmlEscaped(std::string& out, const std::string& s) {
+    for (char ch : s) {
+        unsigned char c = (unsigned char)ch;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                snprintf(buf, sizeof buf, "&#x%X;", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+}
+
+// The declared type of a column of one of the tables or views (listed with
+// commas), upper case; empty when none has it.
+std::string DeclaredType(sqlite3* db, const std::string& tables, const std::string& column) {
+    size_t start = 0;
+    while (start <= tables.size()) {
+        size_t comma = tables.find(',', start);
+        std::string table = tables.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        sqlite3_stmt* st = nullptr;
+        std::string type;
+        bool found = false;
+        if (sqlite3_prepare_v2(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, column.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                found = true;
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                type = t ? (const char*)t : "";
+            }
+        }
+        sqlite3_finalize(st);
+        if (found) {
+            for (char& c : type) c = (char)toupper((unsigned char)c);
+            return type;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return std::string();
+}
+
+// "e+00" of printf as the server writes it, "e+000".
+std::string ServerExponent(const char* printed) {
+    std::string s = printed;
+    size_t e = s.find('e');
+    if (e == std::string::npos || e + 2 > s.size()) return s;
+    std::string digits = s.substr(e + 2);
+    while (digits.size() < 3) digits = "0" + digits;
+    return s.substr(0, e + 2) + digits;
+}
+
+// A stored date text, with or without a fraction of a second, in the form
+// the server writes dates in XML: "2015-12-31T23:59:59", ".mmm" only when
+// the milliseconds are not zero.
+bool XmlDate(const std::string& text, bool dateOnly, std::string& out) {
+    if (text.size() < 19 || !IsStoredDateText(text.data(), 19)) return false;
+    std::string fraction;
+    if (text.size() > 19) {
+        if (text[19] != '.' || text.size() == 20 ||
+            text.find_first_not_of("0123456789", 20) != std::string::npos)
+            return false;
+        fraction = text.substr(20, 3);
+        while (fraction.size() < 3) fraction += '0';
+        if (fraction == "000") fraction.clear();
+    }
+    if (dateOnly) { out = text.substr(0, 10); return true; }
+    out = text.substr(0, 10) + "T" + text.substr(11, 8) + (fraction.empty() ? "" : "." + fraction);
+    return true;
+}
+
+// One value as the server writes it in FOR XML, by its server type (upper
+// case, "DECIMAL(10,2)"); by the value itself when the type is not known.
+bool XmlValue(sqlite3_context* ctx, sqlite3_value* v, const std::string& type, const std::string& name,
+              std::string& out) {
+    int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_BLOB) {
+        Error(ctx, "FOR XML: the binary column '" + name + "' needs BINARY BASE64, which is not supported here.");
+        return false;
+    }
+    std::string base = type.substr(0, type.find('('));
+    bool number = vt == SQLITE_INTEGER || vt == SQLITE_FLOAT;
+    char buf[400];  // a DECIMAL(38,38) of a large value fits
+    if (base == "DATETIME2" || base == "DATETIMEOFFSET" || base == "TIME") {
+        Error(ctx, "FOR XML of a " + base + " value is not supported here.");
+        return false;
+    }
+    if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATE") {
+        if (vt == SQLITE_TEXT && XmlDate(Text(v), base == "DATE", out)) return true;
+        DateValue d;
+        if (number && ValueToDate(v, d)) return XmlDate(d.ToText(), base == "DATE", out);
+    } else if (number && (base == "MONEY" || base == "SMALLMONEY")) {
+        snprintf(buf, sizeof buf, "%.4f", sqlite3_value_double(v));
+        out = buf;
+        return true;
+    } else if (number && (base == "FLOAT" || base == "REAL" || base == "DOUBLE")) {
+        snprintf(buf, sizeof buf, base == "REAL" ? "%.7e" : "%.15e", sqlite3_value_double(v));
+        out = ServerExponent(buf);
+        return true;
+    } else if (number && (base == "DECIMAL" || base == "NUMERIC")) {
+        size_t comma = type.find(',');
+        int scale = comma == std::string::npos ? 0 : atoi(type.c_str() + comma + 1);
+        snprintf(buf, sizeof buf, "%.*f", std::min(std::max(scale, 0), 38), sqlite3_value_double(v));
+        out = buf;
+        return true;
+    } else if (number && (base == "INT" || base == "INTEGER" || base == "SMALLINT" || base == "TINYINT" ||
+                          base == "BIGINT" || base == "BIT")) {
+        long long i = vt == SQLITE_INTEGER ? sqlite3_value_int64(v) : (long long)std::trunc(sqlite3_value_double(v));
+        out = std::to_string(base == "BIT" ? (long long)(i != 0) : i);
+        return true;
+    } else if (base.empty()) {
+        // A result text of the stored date shape reads as a date.
+        if (vt == SQLITE_TEXT && XmlDate(Text(v), false, out)) return true;
+        if (vt == SQLITE_FLOAT) { out = RealText(sqlite3_value_double(v)); return true; }
+    }
+    out = Text(v);
+    return true;
+}
+
+// mx_xml_row(element, name, value, tables, type or column, ...): one
+// attribute-centric element; NULL values give no attribute.
+void XmlRow(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 1 || (argc - 1) % 4 != 0) { Error(ctx, "mx_xml_row: wrong number of arguments"); return; }
+    std::string out = "<" + Text(argv[0]);
+    for (int i = 1; i < argc; i += 4) {
+        if (sqlite3_value_type(argv[i + 1]) == SQLITE_NULL) continue;
+        std::string name = Text(argv[i]), tables = Text(argv[i + 2]);
+        // The type is looked up once per statement and column.
+        std::string type;
+        if (auto* cached = (std::string*)sqlite3_get_auxdata(ctx, i + 3)) {
+            type = *cached;
+        } else {
+            type = tables.empty() ? Text(argv[i + 3])
+                                  : DeclaredType(sqlite3_context_db_handle(ctx), tables, Text(argv[i + 3]));
+            for (char& c : type) c = (char)toupper((unsigned char)c);
+            sqlite3_set_auxdata(ctx, i + 3, new std::string(type), [](void* p) { delete (std::string*)p; });
+        }
+        std::string value;
+        if (!XmlValue(ctx, argv[i + 1], type, name, value)) return;
+        out += " " + name + "=\"";
+        AppendXmlEscaped(out, value);
+        out += "\"";
+    }
+    ResultText(ctx, out + "/>");
+}
+
+struct XmlRows {
+    std::vector<std::pair<long long, std::string>>* rows;
+};
+
+// mx_xml_concat(number, element): the elements joined in the order of their
+// numbers, sorted here, whatever order SQLite passes the rows in; NULL for
+// no rows, as the server gives.
+void XmlConcatStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* agg = (XmlRows*)sqlite3_aggregate_context(ctx, sizeof(XmlRows));
+    if (!agg) { sqlite3_result_error_nomem(ctx); return; }
+    if (!agg->rows) agg->rows = new std::vector<std::pair<long long, std::string>>;
+    agg->rows->emplace_back(sqlite3_value_int64(argv[0]), Text(argv[1]));
+}
+
+void XmlConcatFinal(sqlite3_context* ctx) {
+    auto* agg = (XmlRows*)sqlite3_aggregate_context(ctx, 0);
+    if (!agg || !agg->rows) { sqlite3_result_null(ctx); return; }
+    std::stable_sort(agg->rows->begin(), agg->rows->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (auto& r : *agg->rows) out += r.second;
+    delete agg->rows;
+    agg->rows = nullptr;
+    ResultText(ctx, out);
+}
+
 int Collate(void*, int na, const void* a, int nb, const void* b) {
     return turkish::Compare((const char*)a, (size_t)na, (const char*)b, (size_t)nb);
 }
@@ -677,6 +864,9 @@ void RegisterFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "mx_if_set", 1, SQLITE_UTF8, state, IfSet, nullptr, nullptr,
                                [](void* p) { delete (ConnectionState*)p; });
     sqlite3_create_function_v2(db, "mx_if", 0, SQLITE_UTF8, state, IfGet, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mx_xml_row", -1, SQLITE_UTF8, nullptr, XmlRow, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "mx_xml_concat", 2, SQLITE_UTF8, nullptr, nullptr, XmlConcatStep, XmlConcatFinal,
+                               nullptr);
     sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
     // A misspelt name in double quotes must be an error, never a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, (int*)nullptr);

@@ -26,6 +26,8 @@ struct Ex {
     bool numberLiteral = false;
     bool qualified = false;  // a column named with its table
     std::string value;    // the literal's value, or the column's own name
+    std::string qualifier;  // the table or alias a qualified column names
+    std::string type;       // the server type a CONVERT or CAST gives
 };
 
 std::string Upper(std::string s) {
@@ -139,7 +141,31 @@ Ty Merge(Ty a, Ty b) {
 struct SelectColumn {
     std::string name;  // upper case
     Ex expr;
+    std::string label;  // as written
 };
+
+// A table, view or derived table of a FROM clause.
+struct Source {
+    std::string alias;    // as written; empty without one
+    std::string table;    // the stored table or view; empty for a derived table
+    std::string written;  // the name as the FROM clause writes it
+};
+
+// SQL Server's name for the column of a top-level FOR XML query.
+const char* const kXmlColumn = "XML_F52E2B61-18A1-11d1-B105-00805F49916B";
+
+// A plain XML name: letters (those of cp1254 too), digits, '_', '-', '.',
+// not beginning with a digit, '-' or '.'. The server would encode others.
+bool IsXmlName(const std::string& s) {
+    if (s.empty()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        bool letter = isalpha(c) || c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+        bool other = isdigit(c) || c == '-' || c == '.';
+        if (!letter && !(i > 0 && other)) return false;
+    }
+    return true;
+}
 
 class Parser {
 public:
@@ -162,6 +188,8 @@ private:
     int depth_ = 0;
     std::vector<std::string> ctes_;  // names of the WITH queries being defined
     std::vector<bool> reserved_;     // per token, whether it is a reserved word
+    std::vector<Source>* sources_ = nullptr;  // the FROM clause being read
+    bool xmlQuery_ = false;          // the last query read was shaped as XML
 
     bool Reserved(const Token& t) const { return reserved_[(size_t)(&t - t_.data())]; }
 
@@ -275,7 +303,7 @@ private:
             Unsupported(Describe(t) + " inside IF");
         }
         if (At("SELECT") || At("WITH") || (AtSym("(") && Peek().Is("SELECT"))) {
-            out.push_back(Query(true));
+            out.push_back(Query(true, false));
         } else if (At("INSERT")) {
             out.push_back(Insert(guard));
         } else if (At("UPDATE")) {
@@ -459,9 +487,13 @@ private:
         std::string sql;
         std::string top;
         std::vector<SelectColumn> columns;
+        std::string tail;  // FROM ... HAVING
+        bool distinct = false, star = false, parenthesised = false;
+        std::vector<Source> sources;
     };
 
-    std::string Query(bool topLevel) {
+    // topLevel: a statement of its own; scalar: a sub-query giving one value.
+    std::string Query(bool topLevel, bool scalar = false) {
         Depth d(*this);
         std::string with;
         if (Accept("WITH")) {
@@ -493,6 +525,7 @@ private:
                 ++p_;
                 Core c;
                 c.sql = "SELECT * FROM (" + Query(false) + ")";
+                c.parenthesised = true;
                 ExpectSym(")");
                 members.push_back(c);
             } else {
@@ -507,14 +540,25 @@ private:
                 break;
             }
         }
-        std::string order;
+        std::string order, resolvedOrder, badPosition;
         if (Accept("ORDER")) {
             Expect("BY");
-            order = " ORDER BY " + OrderList(members.front().columns);
+            order = " ORDER BY " + OrderList(members.front().columns, resolvedOrder, badPosition);
         }
-        if (At("FOR")) Unsupported("FOR " + Upper(Peek().text) + " (a query shaped as XML or for browsing)");
+        if (At("FOR") && Peek().Is("XML")) {
+            XmlShape shape = ForXml();
+            if (At("COMPUTE")) Unsupported("COMPUTE");
+            if (Accept("OPTION")) SkipOptionList();
+            if (!topLevel && !scalar) Unsupported("FOR XML elsewhere than in a SELECT statement or a scalar sub-query");
+            if (members.size() > 1) Unsupported("FOR XML on " + operators[0]);
+            if (!badPosition.empty()) Fail(badPosition);
+            xmlQuery_ = true;
+            return with + XmlQuery(members[0], shape, resolvedOrder, topLevel);
+        }
+        if (At("FOR")) Unsupported("FOR " + Upper(Peek().text) + " (a query for browsing)");
         if (At("COMPUTE")) Unsupported("COMPUTE");
         if (Accept("OPTION")) SkipOptionList();  // query hints only steer the plan
+        xmlQuery_ = false;
         std::string sql = with;
         if (members.size() == 1) {
             sql += members[0].sql + order;
@@ -542,10 +586,26 @@ private:
         }
     }
 
-    std::string OrderList(const std::vector<SelectColumn>& columns) {
+    // The ORDER BY terms; resolved gets them with select-list names and
+    // positions replaced by their expressions, for the places (a window's
+    // ORDER BY) where SQLite does not look them up.
+    std::string OrderList(const std::vector<SelectColumn>& columns, std::string& resolved, std::string& badPosition) {
         std::string out;
         do {
             Ex e = Expr();
+            Ex r = e;
+            if (e.numberLiteral && e.value.find_first_not_of("0123456789") == std::string::npos) {
+                size_t k = e.value.size() > 9 ? 0 : (size_t)atol(e.value.c_str());
+                if (k >= 1 && k <= columns.size()) r = columns[k - 1].expr;
+                else if (badPosition.empty())
+                    badPosition = "The ORDER BY position number " + e.value +
+                                  " is out of range of the number of items in the select list.";
+            } else if (e.column && !e.qualified) {
+                for (auto& c : columns) {
+                    if (c.name == Upper(e.value)) { r = c.expr; break; }
+                }
+            }
+            bool resolvedText = !r.column && !r.numberLiteral && UnknownOrText(r);
             bool textual = e.ty == Ty::Text || e.ty == Ty::Unknown;
             if (e.numberLiteral) textual = false;
             if (e.column && textual) {
@@ -561,18 +621,105 @@ private:
                 }
             }
             std::string term = textual ? Collated(e) : e.sql;
-            if (Accept("DESC")) term += " DESC";
-            else if (Accept("ASC")) term += " ASC";
+            std::string resolvedTerm = resolvedText ? Collated(r) : r.sql;
+            if (Accept("DESC")) { term += " DESC"; resolvedTerm += " DESC"; }
+            else if (Accept("ASC")) { term += " ASC"; resolvedTerm += " ASC"; }
             out += (out.empty() ? "" : ", ") + term;
+            resolved += (resolved.empty() ? "" : ", ") + resolvedTerm;
         } while (AcceptSym(","));
         return out;
+    }
+
+    struct XmlShape {
+        std::string mode;     // "RAW" or "AUTO"
+        std::string element;  // RAW's element name
+    };
+
+    XmlShape ForXml() {
+        Expect("FOR");
+        Expect("XML");
+        XmlShape shape;
+        if (Accept("RAW")) {
+            shape.mode = "RAW";
+            shape.element = "row";
+            if (AcceptSym("(")) {
+                if (Cur().kind != Token::String) Unexpected("expected the element name of FOR XML RAW");
+                shape.element = t_[p_++].text;
+                ExpectSym(")");
+            }
+        } else if (Accept("AUTO")) {
+            shape.mode = "AUTO";
+        } else if (At("PATH") || At("EXPLICIT")) {
+            Unsupported("FOR XML " + Upper(Cur().text));
+        } else {
+            Unexpected("expected RAW, AUTO, PATH or EXPLICIT after FOR XML");
+        }
+        if (AcceptSym(",")) {
+            if (Cur().kind != Token::Word) Unexpected("expected an option of FOR XML");
+            std::string option = Upper(Cur().text);
+            if (option == "BINARY") option += " BASE64";
+            Unsupported("FOR XML " + shape.mode + ", " + option);
+        }
+        return shape;
+    }
+
+    // Attribute-centric FOR XML RAW and AUTO. Each row becomes one element
+    // (mx_xml_row), numbered by row_number() in the query's ORDER BY; TOP
+    // limits the rows before they are joined. mx_xml_concat sorts the
+    // elements by that number itself, so their order does not depend on the
+    // order in which SQLite feeds an aggregate, which it does not promise.
+    std::string XmlQuery(const Core& c, const XmlShape& shape, const std::string& order, bool topLevel) {
+        if (c.parenthesised) Unsupported("FOR XML on a query in parentheses");
+        if (c.star) Unsupported("FOR XML with * in the select list");
+        if (c.distinct) Unsupported("FOR XML with SELECT DISTINCT");
+        std::string element = shape.element;
+        if (shape.mode == "AUTO") {
+            if (c.sources.empty()) Unsupported("FOR XML AUTO without a table");
+            if (c.sources.size() > 1) Unsupported("FOR XML AUTO over more than one table (nested elements)");
+            element = c.sources[0].alias.empty() ? c.sources[0].written : c.sources[0].alias;
+        }
+        if (!IsXmlName(element)) Unsupported("FOR XML with the element name '" + element + "'");
+        std::string args;
+        std::vector<std::string> seen;
+        for (const SelectColumn& col : c.columns) {
+            if (col.label.empty()) Unsupported("FOR XML with a column without a name");
+            if (!IsXmlName(col.label)) Unsupported("FOR XML with the column name '" + col.label + "'");
+            if (std::find(seen.begin(), seen.end(), col.label) != seen.end())
+                Fail("Column name '" + col.label +
+                     "' is repeated. The same attribute cannot be generated more than once on the same XML tag.");
+            seen.push_back(col.label);
+            // The declared type decides how a value is written: the column's
+            // tables are named for a look-up, an expression gives its type.
+            const Ex& e = col.expr;
+            std::string tables, typeOrColumn;
+            if (e.column) {
+                typeOrColumn = e.value;
+                for (const Source& s : c.sources) {
+                    bool named = e.qualified ? strcasecmp(e.qualifier.c_str(), (s.alias.empty() ? s.table : s.alias).c_str()) == 0
+                                             : true;
+                    if (named && !s.table.empty()) tables += (tables.empty() ? "" : ",") + s.table;
+                }
+            } else {
+                typeOrColumn = !e.type.empty() ? e.type : e.ty == Ty::Date ? "DATETIME" : e.ty == Ty::Text ? "VARCHAR" : "";
+            }
+            args += ", " + QuoteText(col.label) + ", " + e.sql + ", " + QuoteText(tables) + ", " + QuoteText(typeOrColumn);
+        }
+        std::string window = order.empty() ? "" : "ORDER BY " + order;
+        std::string inner = "SELECT mx_xml_row(" + QuoteText(element) + args + ") AS \"mx_xml\", row_number() OVER (" +
+                            window + ") AS \"mx_seq\"" + c.tail;
+        if (!c.top.empty()) inner += (order.empty() ? "" : " ORDER BY " + order) + " LIMIT " + c.top;
+        std::string concat = "mx_xml_concat(\"mx_seq\", \"mx_xml\")";
+        if (!topLevel) return "SELECT " + concat + " FROM (" + inner + ")";
+        // One row with the whole text; none when the query gives no rows.
+        return "SELECT \"x\" AS " + QuoteName(kXmlColumn) + " FROM (SELECT " + concat + " AS \"x\" FROM (" + inner +
+               ")) WHERE \"x\" IS NOT NULL";
     }
 
     Core SelectCore(bool topLevel) {
         Core c;
         Expect("SELECT");
         std::string sql = "SELECT ";
-        if (Accept("DISTINCT")) sql += "DISTINCT ";
+        if (Accept("DISTINCT")) { sql += "DISTINCT "; c.distinct = true; }
         else Accept("ALL");
         if (Accept("TOP")) {
             if (AcceptSym("(")) {
@@ -588,12 +735,22 @@ private:
         }
         bool first = true;
         do {
-            sql += (first ? "" : ", ") + SelectItem(topLevel, c.columns);
+            std::string item = SelectItem(topLevel, c.columns);
+            if (item.back() == '*') c.star = true;
+            sql += (first ? "" : ", ") + item;
             first = false;
         } while (AcceptSym(","));
         if (At("INTO")) Unsupported("SELECT ... INTO");
+        size_t tailStart = sql.size();
         if (Accept("FROM")) {
             sql += " FROM ";
+            std::vector<Source>* outer = sources_;
+            sources_ = &c.sources;
+            struct Restore {
+                std::vector<Source>*& slot;
+                std::vector<Source>* value;
+                ~Restore() { slot = value; }
+            } restore{sources_, outer};
             bool firstSource = true;
             do {
                 sql += (firstSource ? "" : ", ") + TableSource();
@@ -614,6 +771,7 @@ private:
         }
         if (Accept("HAVING")) sql += " HAVING " + Expr().sql;
         c.sql = sql;
+        c.tail = sql.substr(tailStart);
         return c;
     }
 
@@ -651,7 +809,7 @@ private:
             }
         }
         std::string name = hasAlias ? alias : (e.column ? e.value : std::string());
-        columns.push_back({Upper(name), e});
+        columns.push_back({Upper(name), e, name});
         if (hasAlias) return e.sql + " AS " + QuoteName(alias);
         // The server names a computed column with nothing; so does this.
         if (topLevel && !e.column) return e.sql + " AS \"\"";
@@ -729,6 +887,7 @@ private:
 
     std::string PrimarySource() {
         std::string sql;
+        Source source;
         if (AtSym("(")) {
             ++p_;
             if (At("SELECT") || At("WITH")) {
@@ -750,14 +909,16 @@ private:
                 if (strcasecmp(cte.c_str(), name.c_str()) == 0) Unsupported("a recursive WITH query (" + name + ")");
             }
             sql = QuoteName(name);
+            source.table = name;
+            for (size_t i = 0; i < parts.size(); ++i) source.written += (i ? "." : "") + parts[i];
         }
         SkipHints();
-        if (Accept("AS")) {
-            sql += " AS " + QuoteName(Name());
-        } else if (AtName()) {
-            sql += " AS " + QuoteName(Name());
+        if (Accept("AS") || AtName()) {
+            source.alias = Name();
+            sql += " AS " + QuoteName(source.alias);
         }
         SkipHints();
+        if (sources_) sources_->push_back(source);
         return sql;
     }
 
@@ -982,9 +1143,10 @@ private:
             if (t.text == "(") {
                 ++p_;
                 if (At("SELECT") || At("WITH")) {
-                    std::string q = Query(false);
+                    std::string q = Query(false, true);
                     ExpectSym(")");
-                    return Ex{"(" + q + ")", Ty::Unknown};
+                    // FOR XML gives a text.
+                    return Ex{"(" + q + ")", xmlQuery_ ? Ty::Text : Ty::Unknown};
                 }
                 Ex e = Expr();
                 ExpectSym(")");
@@ -1027,6 +1189,7 @@ private:
         Ex e{sql, Ty::Unknown};
         e.column = true;
         e.qualified = parts.size() > 1;
+        if (e.qualified) e.qualifier = parts[0];
         e.value = parts.back();
         return e;
     }
@@ -1091,8 +1254,10 @@ private:
             if (ParseDate(value.value, style.empty() ? 0 : atoi(style.c_str()), d)) return TextLiteral(d.ToText());
         }
         if (type.kind == TypeSpec::Date && value.ty == Ty::Date && style.empty()) return value;
-        return Ex{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + ")",
-                  TyOf(type.kind)};
+        Ex e{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + ")",
+             TyOf(type.kind)};
+        e.type = type.text;
+        return e;
     }
 
     Ex Cast() {
