@@ -1,4 +1,5 @@
 #include "FnkDll.h"
+#include "platform/afx/Wnd.h"
 
 std::atomic<HMODULE> g_hMexorDll{nullptr};
 std::atomic<HMODULE> g_hZezaDll{nullptr};
@@ -8,9 +9,9 @@ std::atomic<HMODULE> g_hDatabaseDll{nullptr};
 __attribute__((weak)) BOOL FnkDllReportsMexorLoadFailure() { return FALSE; }
 
 namespace {
-void NoMessageLoopYet() {}
+void QuitMessageLoop() { PostQuitMessage(0); }
 }
-void (*g_pfnEndApplication)() = NoMessageLoopYet;
+void (*g_pfnEndApplication)() = QuitMessageLoop;
 
 namespace {
 HMODULE Ensure(std::atomic<HMODULE>& handle, const char* file, const char* failMessage) {

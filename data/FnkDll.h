@@ -24,9 +24,8 @@ extern std::atomic<HMODULE> g_hDatabaseDll;
 // return TRUE.
 BOOL FnkDllReportsMexorLoadFailure();
 
-// Tells the program's message loop to end (MexorDLL lost the database). Seam:
-// does nothing until the window layer's message loop exists; it then posts
-// the quit message.
+// Tells the program's message loop to end (MexorDLL lost the database); tests
+// put a counter in its place.
 extern void (*g_pfnEndApplication)();
 
 class CFnkDll {
