@@ -1,17 +1,11 @@
 // Attribute-centric FOR XML RAW and AUTO, run on SQLite with the extensions:
 // the text must be the one SQL Server writes.
-#include "platform/ado/SqlDialect.h"
-#include "platform/base/AfxBase.h"
+#include "DialectRunner.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
-struct Result {
-    bool ok = false;
-    std::string error;
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;  // cp1254; NULL as "<NULL>"
-};
+using dialect_test::Result;
 
 class ForXmlTest : public ::testing::Test {
 protected:
@@ -47,46 +41,7 @@ protected:
     }
     void TearDown() override { sqlite3_close(db); }
 
-    // Rewrites the cp1254 text and runs its statements; the last result set
-    // is the result.
-    Result Run(const std::string& sqlServer) {
-        Result r;
-        std::string sqlite;
-        if (!mexor_sql::RewriteForSqlite(sqlServer, sqlite, r.error)) return r;
-        std::string utf8 = cp1254::ToUtf8(sqlite);
-        const char* p = utf8.c_str();
-        while (*p) {
-            sqlite3_stmt* st = nullptr;
-            const char* next = nullptr;
-            if (sqlite3_prepare_v2(db, p, -1, &st, &next) != SQLITE_OK) {
-                r.error = cp1254::FromUtf8(sqlite3_errmsg(db)) + " in: " + sqlite;
-                return r;
-            }
-            p = next;
-            if (!st) continue;
-            if (sqlite3_column_count(st) > 0) {
-                r.columns.clear();
-                r.rows.clear();
-                for (int i = 0; i < sqlite3_column_count(st); ++i) r.columns.push_back(sqlite3_column_name(st, i));
-            }
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                    const unsigned char* t = sqlite3_column_text(st, i);
-                    row.push_back(t ? cp1254::FromUtf8((const char*)t) : "<NULL>");
-                }
-                r.rows.push_back(row);
-            }
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) {
-                r.error = cp1254::FromUtf8(sqlite3_errmsg(db));
-                return r;
-            }
-        }
-        r.ok = true;
-        return r;
-    }
+    Result Run(const std::string& sqlServer) { return dialect_test::Run(db, sqlServer); }
 };
 
 struct Case {

@@ -1,20 +1,11 @@
 // Statements in SQL Server's dialect run on SQLite with the extensions, and
 // must give SQL Server's answers.
-#include "platform/ado/SqlDialect.h"
-#include "platform/base/AfxBase.h"
+#include "DialectRunner.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
-struct Result {
-    bool ok = false;
-    std::string error;
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;  // cp1254; NULL as "<NULL>"
-    std::string Cell(size_t r = 0, size_t c = 0) const {
-        return r < rows.size() && c < rows[r].size() ? rows[r][c] : "<no row>";
-    }
-};
+using dialect_test::Result;
 
 class RewriteTest : public ::testing::Test {
 protected:
@@ -30,48 +21,7 @@ protected:
         sqlite3_close(db);
     }
 
-    // Rewrites the cp1254 text and runs its statements in order, as the
-    // engine does; the last result set is the result.
-    Result Run(const std::string& sqlServer) {
-        Result r;
-        std::string sqlite;
-        if (!mexor_sql::RewriteForSqlite(sqlServer, sqlite, r.error)) return r;
-        std::string utf8 = cp1254::ToUtf8(sqlite);
-        const char* p = utf8.c_str();
-        while (*p) {
-            sqlite3_stmt* st = nullptr;
-            const char* next = nullptr;
-            if (sqlite3_prepare_v2(db, p, -1, &st, &next) != SQLITE_OK) {
-                r.error = cp1254::FromUtf8(sqlite3_errmsg(db)) + " in: " + sqlite;
-                return r;
-            }
-            p = next;
-            if (!st) continue;
-            bool rows = sqlite3_column_count(st) > 0;
-            if (rows) {
-                r.columns.clear();
-                r.rows.clear();
-                for (int i = 0; i < sqlite3_column_count(st); ++i) r.columns.push_back(cp1254::FromUtf8(sqlite3_column_name(st, i)));
-            }
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                    const unsigned char* t = sqlite3_column_text(st, i);
-                    row.push_back(t ? cp1254::FromUtf8((const char*)t) : "<NULL>");
-                }
-                r.rows.push_back(row);
-            }
-            if (rc != SQLITE_DONE) {
-                r.error = cp1254::FromUtf8(sqlite3_errmsg(db));
-                sqlite3_finalize(st);
-                return r;
-            }
-            sqlite3_finalize(st);
-        }
-        r.ok = true;
-        return r;
-    }
+    Result Run(const std::string& sqlServer) { return dialect_test::Run(db, sqlServer); }
 
     std::string Value(const std::string& sql) {
         Result r = Run(sql);
