@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include "XmlAttribute.h"
 
 namespace mexor_ado {
 namespace {
@@ -18,23 +19,7 @@ namespace {
 
 std::string Escape(const std::string& utf8) {
     std::string out;
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                snprintf(buf, sizeof buf, "&#x%X;", c);
-                out += buf;
-            } else {
-                out += (char)c;
-            }
-        }
-    }
+    AppendXmlAttribute(out, utf8, true);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "Functions.h"
+#include "../XmlAttribute.h"
 #include "DateValue.h"
 #include "Translator.h"
 #include "TurkishText.h"
@@ -640,27 +641,8 @@ void ColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- FOR XML ---------------------------------------------------------------
 
-// An attribute value escaped as the server escapes it: the markup characters
-// and every control character as an entity.
-void AppendXmlEscaped(std::string& out, const std::string& s) {
-    for (char ch : s) {
-        unsigned char c = (unsigned char)ch;
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                snprintf(buf, sizeof buf, "&#x%X;", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-}
+// An attribute value escaped as the server escapes it.
+void AppendXmlEscaped(std::string& out, const std::string& s) { mexor_ado::AppendXmlAttribute(out, s, false); }
 
 // The declared type of a column of one of the tables or views (listed with
 // commas), upper case; empty when none has it.
