@@ -1,6 +1,7 @@
 // The query object against raw SQLite on a 100,000-row, 6-column result, and
 // Refresh (a new connection every run) against a connection kept open.
 #include "data/AdoCtrl.h"
+#include "platform/system/System.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 // The one base of the system's dialogs.
-#include "afx/Dialog.h"
+#include "platform/afx/Dialog.h"
 
 class CFDialog : public CDialogEx {
 public:

@@ -1,4 +1,5 @@
 #include "ADOCommand.h"
+#include "platform/system/System.h"
 
 namespace {
 // "CADOCommand Error\n\tCode = ..." with the code, its meaning, source and description.

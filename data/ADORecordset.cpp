@@ -1,4 +1,5 @@
 #include "ADORecordset.h"
+#include "platform/system/System.h"
 #include "ADOCommand.h"
 #include <cstdlib>
 #include <cstring>

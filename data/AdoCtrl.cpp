@@ -1,4 +1,5 @@
 #include "AdoCtrl.h"
+#include "platform/system/System.h"
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"
 #include "LogSqlError.h"

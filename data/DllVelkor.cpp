@@ -1,4 +1,5 @@
 #include "DllVelkor.h"
+#include "platform/system/System.h"
 
 std::atomic<HMODULE> g_hVelkorDll{nullptr};
 std::atomic<HMODULE> g_hMornalDll{nullptr};

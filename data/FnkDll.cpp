@@ -1,4 +1,5 @@
 #include "FnkDll.h"
+#include "platform/system/System.h"
 #include "platform/afx/Wnd.h"
 
 std::atomic<HMODULE> g_hMexorDll{nullptr};

@@ -1,4 +1,5 @@
 #include "data/GlobalHelpers.h"
+#include "platform/system/System.h"
 #include "data/DllVelkor.h"
 #include <charconv>
 #include <cmath>

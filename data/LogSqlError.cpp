@@ -1,6 +1,6 @@
 #include "LogSqlError.h"
 // The window layer first: its module handle must be declared before any inline static.
-#include "afx/WinApp.h"
+#include "platform/afx/WinApp.h"
 #include "AdoCtrl.h"
 #include "DllVelkor.h"
 #include "platform/system/Paths.h"

@@ -1,4 +1,5 @@
 #include "Table.h"
+#include "platform/system/System.h"
 #include "AdoCtrl.h"
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"

@@ -1,9 +1,10 @@
 #include "WindowHelpers.h"
+#include "platform/system/System.h"
 // The window layer first: its module handle must be declared before any inline static.
 #include "AdoCtrl.h"
 #include "WindowHelpersOdbc.h"
 #include "GlobalHelpers.h"
-#include "afx/Resources.h"
+#include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
 #include <QClipboard>
 #include <QGuiApplication>

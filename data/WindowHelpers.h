@@ -2,7 +2,7 @@
 // Helpers that need windows, the clipboard, printers, ODBC data sources or
 // processes: data exchange for amount and date fields, the keyboard behaviour
 // of data-entry dialogs, small control helpers. Texts are cp1254.
-#include "afx/Dialog.h"
+#include "platform/afx/Dialog.h"
 #include <functional>
 
 class CAdoCtrl;

@@ -1,4 +1,5 @@
 #include "VelkorDllApp.h"
+#include "platform/system/System.h"
 #include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
 #include "data/LogSqlError.h"

@@ -1,7 +1,8 @@
 // The tab-page bases on the window layer: which page is shown, which is told
 // of activation and deactivation, and where the focus goes.
-#include "afx/Resources.h"
-#include "afx/TestHost.h"
+#include "platform/afx/Resources.h"
+#include "platform/system/System.h"
+#include "platform/afx/TestHost.h"
 #include "controls/FTabCtrl.h"
 #include <QMouseEvent>
 #include <QTabBar>

@@ -1,6 +1,7 @@
 // The query object on a real embedded database, with the session answered by
 // the test's source.
 #include "AdoTestDb.h"
+#include "platform/system/System.h"
 #include "BinderFake.h"
 #include "platform/ado/Procedures.h"
 #include <cstdio>

@@ -2,6 +2,7 @@
 // A real embedded database under a temporary installation root, fresh for
 // every test, with message boxes answered by script.
 #include "data/AdoCtrl.h"
+#include "platform/system/System.h"
 #include "BinderFake.h"
 #include "SiteFixture.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // CADODatabase, CADORecordset and CADOCommand on a real embedded database.
 #include "AdoTestDb.h"
+#include "platform/system/System.h"
 #include "platform/ado/Procedures.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "data/DllVelkor.h"
+#include "platform/system/System.h"
 #include "data/FnkDll.h"
 #include "BinderFake.h"
 #include <gtest/gtest.h>

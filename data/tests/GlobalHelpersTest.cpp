@@ -1,4 +1,5 @@
 #include "platform/system/TempRoot.h"
+#include "platform/system/System.h"
 #include "data/GlobalHelpers.h"
 #include "BinderFake.h"
 #include <gtest/gtest.h>

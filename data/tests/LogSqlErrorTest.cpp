@@ -1,7 +1,8 @@
 // The failed-statement record: on a real embedded database, with this
 // program standing in for VelkorDll's user name and error dialog.
 // The window layer first: its module handle must be declared before any inline static.
-#include "afx/Wnd.h"
+#include "platform/afx/Wnd.h"
+#include "platform/system/System.h"
 #include "SiteFixture.h"
 #include "data/ExecSql.h"
 #include "data/LogSqlError.h"

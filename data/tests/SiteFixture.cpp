@@ -1,4 +1,5 @@
 #include "SiteFixture.h"
+#include "platform/system/System.h"
 #include "BinderFake.h"
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // The in-memory result table, filled from a real embedded database, XML and rows.
 #include "SiteFixture.h"
+#include "platform/system/System.h"
 #include "data/Table.h"
 #include "platform/afx/Controls.h"
 #include "platform/afx/Dialog.h"

@@ -1,6 +1,7 @@
 // The helpers that need windows, the clipboard, ODBC data sources or processes.
-#include "afx/Resources.h"
-#include "afx/TestHost.h"
+#include "platform/afx/Resources.h"
+#include "platform/system/System.h"
+#include "platform/afx/TestHost.h"
 #include "data/WindowHelpers.h"
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 // the connection string names. Statement texts pass unchanged; texts cross
 // the boundary as UTF-8.
 #include "AdoInternal.h"
+#include "platform/system/System.h"
 // The driver manager's headers would repeat the Windows types of the base
 // layer; its own ULONG, HWND and HINSTANCE are kept apart.
 #define ULONG odbc_ULONG

@@ -1,4 +1,5 @@
 #include "AdoInternal.h"
+#include "platform/system/System.h"
 #include <algorithm>
 #include <cstring>
 #include <functional>

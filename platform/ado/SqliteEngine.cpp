@@ -1,5 +1,6 @@
 // The embedded engine: one SQLite file per database name under the data root.
 #include "AdoInternal.h"
+#include "platform/system/System.h"
 #include "Procedures.h"
 #include "SqlDialect.h"
 #include <sqlite3.h>

@@ -3,6 +3,7 @@
 // <z:row> per row whose attributes are the non-NULL values. The file is UTF-8;
 // rs:adotype keeps the exact ADO type so a file reads back as it was saved.
 #include "AdoInternal.h"
+#include "platform/system/System.h"
 #include <cmath>
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "afx/Controls.h"
+#include "platform/afx/Controls.h"
 #include "WndImpl.h"
 #include <QButtonGroup>
 #include <QCheckBox>

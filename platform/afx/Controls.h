@@ -2,8 +2,8 @@
 // The controls: each a thin owner of one Qt widget. They add no data of their
 // own, so the object the layer attaches to a dialog's control and an object a
 // screen subclasses onto it see the same state.
-#include "afx/Wnd.h"
-#include "base/DateTime.h"
+#include "platform/afx/Wnd.h"
+#include "platform/base/DateTime.h"
 
 class QPixmap;
 class CImageList;

@@ -1,6 +1,7 @@
-#include "afx/Dialog.h"
-#include "afx/Resources.h"
-#include "afx/WinApp.h"
+#include "platform/afx/Dialog.h"
+#include "platform/system/System.h"
+#include "platform/afx/Resources.h"
+#include "platform/afx/WinApp.h"
 #include "WndImpl.h"
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 // Dialogs built from templates (resource scripts), modal and modeless, and
 // the data exchange between a dialog's members and its controls.
-#include "afx/Controls.h"
-#include "afx/DialogTemplate.h"
+#include "platform/afx/Controls.h"
+#include "platform/afx/DialogTemplate.h"
 
 class CDataExchange {
 public:

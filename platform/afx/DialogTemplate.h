@@ -1,7 +1,7 @@
 #pragma once
 // A dialog template as read from a resource script (DIALOGEX): the data the
 // window layer builds a dialog from. Units are dialog units.
-#include "base/String.h"
+#include "platform/base/String.h"
 #include <vector>
 
 struct DialogControlTemplate {

@@ -1,4 +1,4 @@
-#include "afx/Font.h"
+#include "platform/afx/Font.h"
 #include "WndImpl.h"
 #include <QFont>
 #include <cstring>

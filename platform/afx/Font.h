@@ -1,7 +1,7 @@
 #pragma once
 // Fonts as the screens create them (CreateFont, CreatePointFont, LOGFONT).
 // Windows face names map to the installed Liberation faces.
-#include "base/AfxBase.h"
+#include "platform/base/AfxBase.h"
 
 class QFont;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Window message numbers, notification codes and the records they carry.
-#include "base/AfxBase.h"
+#include "platform/base/AfxBase.h"
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

@@ -2,7 +2,7 @@
 // Module identity and the module-state switch. Each deliverable (the program
 // and every library) has its own resources; the current module state decides
 // whose resources a dialog, string or menu is loaded from.
-#include "base/Types.h"
+#include "platform/base/Types.h"
 
 // A hidden inline variable is merged within one module and kept apart between
 // modules, so its address names the module the calling code was linked into.

@@ -1,6 +1,7 @@
 // The real message box behind the message-box seam: the MB_ button sets with
 // Turkish texts, the icons, the ID of the button pressed.
 #include "WndImpl.h"
+#include "platform/system/System.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>

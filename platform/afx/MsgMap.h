@@ -9,7 +9,7 @@
 // Handlers are named without qualification, as in
 //   ON_BN_CLICKED(IDC_SAVE, OnSave)
 // inside BEGIN_MESSAGE_MAP(CMyDlg, CDialog) ... END_MESSAGE_MAP().
-#include "afx/Messages.h"
+#include "platform/afx/Messages.h"
 
 class CCmdTarget;
 class CWnd;

@@ -1,5 +1,5 @@
 #include "ResourceScript.h"
-#include "base/CodePage.h"
+#include "platform/base/CodePage.h"
 #include <cstring>
 #include <fstream>
 #include <memory>

@@ -4,8 +4,8 @@
 // and DIALOGEX blocks, STRINGTABLE, MENU, DLGINIT and file resources (BITMAP,
 // ICON, ...). Scripts are UTF-8; every text comes out as cp1254.
 // No window system here: the build's generator links this file as well.
-#include "base/String.h"
-#include "afx/DialogTemplate.h"
+#include "platform/base/String.h"
+#include "platform/afx/DialogTemplate.h"
 #include <map>
 #include <stdexcept>
 #include <string>

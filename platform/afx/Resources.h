@@ -4,8 +4,8 @@
 // them when it is unloaded. Lookups go to one module: by default the current
 // module state's resource handle, so the module-state switch decides whose
 // dialogs, strings and menus are found.
-#include "afx/ResourceScript.h"
-#include "afx/ModuleState.h"
+#include "platform/afx/ResourceScript.h"
+#include "platform/afx/ModuleState.h"
 #include <vector>
 
 // moduleName is the deliverable's name ("Velkor", "mexor", ...), for tools.

@@ -1,7 +1,7 @@
 #pragma once
 // Window and control styles as DWORD flags, with the values resource scripts
 // and screens are written against.
-#include "base/Types.h"
+#include "platform/base/Types.h"
 
 // Windows
 #define WS_OVERLAPPED 0x00000000L

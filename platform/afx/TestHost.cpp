@@ -1,4 +1,5 @@
-#include "afx/TestHost.h"
+#include "platform/afx/TestHost.h"
+#include "platform/system/System.h"
 #include "WndImpl.h"
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,8 @@
 // choice) and recorded; a dialog going modal runs the handler registered for
 // its class or template id, and a dialog nobody expects is recorded and
 // cancelled, so no test waits on a screen.
-#include "afx/Dialog.h"
+#include "platform/afx/Dialog.h"
+#include "platform/system/System.h"
 #include <functional>
 #include <typeinfo>
 

@@ -1,4 +1,5 @@
-#include "afx/WinApp.h"
+#include "platform/afx/WinApp.h"
+#include "platform/system/System.h"
 #include <QApplication>
 
 CWinApp::CWinApp(LPCTSTR lpszAppName, HINSTANCE module) : m_hInstance(module) {

@@ -1,6 +1,6 @@
 #pragma once
 // The application object of a module, and its profile settings.
-#include "afx/Wnd.h"
+#include "platform/afx/Wnd.h"
 
 class CWinApp : public CCmdTarget {
 public:

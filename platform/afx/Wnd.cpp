@@ -1,5 +1,6 @@
 #include "WndImpl.h"
-#include "afx/Font.h"
+#include "platform/system/System.h"
+#include "platform/afx/Font.h"
 #include <clocale>
 #include <QAbstractButton>
 #include <QAbstractItemView>

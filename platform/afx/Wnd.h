@@ -3,9 +3,10 @@
 // one Qt widget. Window facts that must outlive a change of owner (id, style,
 // class name, timers) live with the widget, so a control can be attached to
 // another C++ object (SubclassDlgItem, DDX_Control) without losing them.
-#include "afx/MsgMap.h"
-#include "afx/Styles.h"
-#include "afx/ModuleState.h"
+#include "platform/afx/MsgMap.h"
+#include "platform/system/System.h"
+#include "platform/afx/Styles.h"
+#include "platform/afx/ModuleState.h"
 
 class QWidget;
 class CFont;

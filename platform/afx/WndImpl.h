@@ -1,7 +1,7 @@
 #pragma once
 // Inside the window layer only: the records kept per widget, the Qt edge of
 // texts, and the notification paths from Qt signals to window messages.
-#include "afx/Wnd.h"
+#include "platform/afx/Wnd.h"
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 // Key state queries (Shift and Ctrl held), answered by the window system or a test.
-#include "base/Types.h"
+#include "platform/base/Types.h"
 #include <functional>
 
 #define VK_BACK 0x08

@@ -1,7 +1,7 @@
 #pragma once
 // The one message-box path of every layer. The window layer shows a real
 // dialog; tests answer from a queue and read back every text shown.
-#include "base/String.h"
+#include "platform/base/String.h"
 #include <functional>
 #include <vector>
 

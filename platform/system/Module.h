@@ -1,7 +1,7 @@
 #pragma once
 // Loading the deliverables at run time: ".\X.dll" is libX.so in the running
 // program's own folder.
-#include "base/String.h"
+#include "platform/base/String.h"
 
 typedef void (*FARPROC)();
 

@@ -1,5 +1,5 @@
 #include "Paths.h"
-#include "base/CodePage.h"
+#include "platform/base/CodePage.h"
 #include <cerrno>
 #include <cstdlib>
 #include <limits.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Windows paths of the system mapped into the installation root.
-#include "base/String.h"
+#include "platform/base/String.h"
 
 namespace mexor_paths {
 // MEXOR_ROOT, or ~/.mexor.

@@ -1,6 +1,6 @@
 #include "Profile.h"
 #include "Paths.h"
-#include "base/CodePage.h"
+#include "platform/base/CodePage.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 // Profile and registry values, kept in INI files (UTF-8 on disk) under the root.
-#include "base/String.h"
+#include "platform/base/String.h"
 
 // Private profile files: the path is a Windows path, mapped under the root.
 CString GetPrivateProfileString(const char* section, const char* entry, const char* def, const char* file);

@@ -1,7 +1,7 @@
 #pragma once
 // The application's busy cursor. The window layer installs what showing and
 // removing it means; without a window system it only counts.
-#include "base/Types.h"
+#include "platform/base/Types.h"
 #include <functional>
 
 namespace mexor_cursor {

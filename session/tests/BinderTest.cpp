@@ -1,6 +1,7 @@
 // The binders of this program's copy of data/ reach the real libraries
 // through the module loader, as every deliverable does.
 #include "data/DllVelkor.h"
+#include "platform/system/System.h"
 #include "data/FnkDll.h"
 #include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // VelkorDll's error dialog, opened through the binder and the real library.
-#include "afx/TestHost.h"
+#include "platform/afx/TestHost.h"
 #include "data/DllVelkor.h"
 #include "platform/system/Paths.h"
 #include <QClipboard>

@@ -2,6 +2,7 @@
 // SetUserInfo through the binder's dlopen of libVelkor.so, then query objects
 // of this program taking their connection from VelkorDll.
 #include "platform/system/TempRoot.h"
+#include "platform/system/System.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
 #include "data/Table.h"

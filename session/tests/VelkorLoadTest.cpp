@@ -1,4 +1,5 @@
 #include "platform/base/AfxBase.h"
+#include "platform/system/System.h"
 #include <gtest/gtest.h>
 
 // Goes through the module loader as the other deliverables do.

@@ -2,6 +2,7 @@
 // installation root (MEXOR_ROOT), the settings-file entry of its data source,
 // the database login setting and the first operator account.
 #include "data/SqlLiteral.h"
+#include "platform/system/System.h"
 #include "db/Schema.h"
 #include "platform/ado/Ado.h"
 #include "session/VelkorDllApp.h"

@@ -1,6 +1,7 @@
 // The embedded engine's own behaviour: types of every declared kind, the
 // pool, transactions left open, lost files, batches and procedures.
 #include "AdoTestSupport.h"
+#include "platform/system/System.h"
 #include "platform/ado/Procedures.h"
 #include <sqlite3.h>
 #include <cstdio>

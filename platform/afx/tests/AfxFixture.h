@@ -1,7 +1,7 @@
 #pragma once
 // A small dialog for the window-layer tests: two edits, OK, Cancel and a
 // third button, laid out as a resource script would give them.
-#include "afx/TestHost.h"
+#include "platform/afx/TestHost.h"
 
 enum { IDD_DENEME = 900, IDC_AD = 101, IDC_YAS = 102, IDC_HESAPLA = 103 };
 

@@ -1,6 +1,6 @@
 // The message boxes: scripted answers under the test host, and the real
 // Qt box with its Turkish buttons, clicked by a timer.
-#include "afx/TestHost.h"
+#include "platform/afx/TestHost.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>

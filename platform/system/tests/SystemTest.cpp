@@ -1,4 +1,5 @@
 #include "platform/base/AfxBase.h"
+#include "platform/system/System.h"
 #include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
