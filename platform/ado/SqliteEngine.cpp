@@ -232,7 +232,11 @@ public:
         return out;
     }
 
-    void Begin() override { Simple("BEGIN"); }
+    // A deferred BEGIN that reads first cannot wait for the write lock when it
+    // upgrades (SQLite fails it at once to keep the snapshot sound), so a
+    // transaction takes the write lock at its start, where the busy time-out
+    // applies. Readers are not blocked by it (WAL).
+    void Begin() override { Simple("BEGIN IMMEDIATE"); }
     void Commit() override { Simple("COMMIT"); }
     void Rollback() override { Simple("ROLLBACK"); }
 

@@ -321,7 +321,7 @@ private:
             ++p_;
             if (!Accept("TRAN") && !Accept("TRANSACTION")) Unsupported("a BEGIN ... END block outside IF");
             if (AtName() && !Peek().IsSymbol(".")) ++p_;  // transaction name
-            out.push_back("BEGIN");
+            out.push_back("BEGIN IMMEDIATE");  // see the engine's Begin: the write lock is taken here
         } else if (At("COMMIT") || At("ROLLBACK")) {
             std::string word = Upper(t_[p_++].text);
             if (!Accept("TRAN") && !Accept("TRANSACTION")) Accept("WORK");
