@@ -76,17 +76,38 @@ bool ValueIsDate(sqlite3_value* v) {
     return IsStoredDateText((const char*)sqlite3_value_text(v), (size_t)sqlite3_value_bytes(v));
 }
 
+const char* kDateError = "Conversion failed when converting date and/or time from character string.";
+const char* kDateOverflow = "Arithmetic overflow error converting expression to data type datetime.";
+const char* kBigintOverflow = "Arithmetic overflow error converting expression to data type bigint.";
+const char* kIntOverflow = "Arithmetic overflow error converting expression to data type int.";
+const char* kFloatOverflow = "Arithmetic overflow error converting expression to data type float.";
+
+// Days since 1900-01-01 of 01.01.1753 and 31.12.9999, the datetime range.
+const double kFirstDay = -53690, kLastDay = 2958463;
+
+// A number of days since 1900-01-01 as a date; false outside the range.
+bool DaysToDate(double days, DateValue& d) {
+    if (!(days >= kFirstDay && days < kLastDay + 1)) return false;
+    d = DateValue::FromSeconds(llround(days * 86400));
+    return d.Valid();
+}
+
 // A date operand: a date text, or a number of days since 1900-01-01.
 bool ValueToDate(sqlite3_value* v, DateValue& d) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: d = DateValue::FromSeconds(sqlite3_value_int64(v) * 86400); return d.Valid();
-    case SQLITE_FLOAT: d = DateValue::FromSeconds(llround(sqlite3_value_double(v) * 86400)); return d.Valid();
+    case SQLITE_INTEGER: {
+        long long n = sqlite3_value_int64(v);
+        return n >= kFirstDay && n <= kLastDay && DaysToDate((double)n, d);
+    }
+    case SQLITE_FLOAT: return DaysToDate(sqlite3_value_double(v), d);
     case SQLITE_TEXT: return ParseDate(Text(v), 0, d);
     default: return false;
     }
 }
 
-const char* kDateError = "Conversion failed when converting date and/or time from character string.";
+// The server's words for a value that is no date: a number out of range
+// overflows, a text does not convert.
+const char* DateFailure(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT ? kDateError : kDateOverflow; }
 
 // A number operand of arithmetic: numbers as they are, a text converted to
 // the type of the other operand.
@@ -109,8 +130,12 @@ bool NumberOperand(sqlite3_context* ctx, sqlite3_value* v, bool otherIsReal, boo
     }
 }
 
-enum class Op { Add, Sub, Div };
+enum class Op { Add, Sub, Mul, Div, Mod };
 
+const char* kDivideByZero = "Divide by zero error encountered.";
+
+// Integers are checked as the server checks them: an overflow is an error,
+// never a wrapped value or a silent change to a float.
 void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op) {
     bool aReal = sqlite3_value_type(a) == SQLITE_FLOAT, bReal = sqlite3_value_type(b) == SQLITE_FLOAT;
     bool ai = false, bi = false;
@@ -118,24 +143,38 @@ void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op)
     double rx = 0, ry = 0;
     if (!NumberOperand(ctx, a, bReal, ai, x, rx) || !NumberOperand(ctx, b, aReal, bi, y, ry)) return;
     if (!ai && !bi) {
+        long long z = 0;
+        bool overflow = false;
         switch (op) {
-        case Op::Add: sqlite3_result_int64(ctx, x + y); return;
-        case Op::Sub: sqlite3_result_int64(ctx, x - y); return;
-        case Op::Div:
-            if (y == 0) { Error(ctx, "Divide by zero error encountered."); return; }
-            sqlite3_result_int64(ctx, x / y);
-            return;
+        case Op::Add: overflow = __builtin_add_overflow(x, y, &z); break;
+        case Op::Sub: overflow = __builtin_sub_overflow(x, y, &z); break;
+        case Op::Mul: overflow = __builtin_mul_overflow(x, y, &z); break;
+        case Op::Div: case Op::Mod:
+            if (y == 0) { Error(ctx, kDivideByZero); return; }
+            if (y == -1) {  // INT64_MIN / -1 does not fit, and traps
+                overflow = op == Op::Div && x == INT64_MIN;
+                z = op == Op::Div && !overflow ? -x : 0;
+            } else {
+                z = op == Op::Div ? x / y : x % y;
+            }
+            break;
         }
-    }
-    double l = ai ? rx : (double)x, r = bi ? ry : (double)y;
-    switch (op) {
-    case Op::Add: sqlite3_result_double(ctx, l + r); return;
-    case Op::Sub: sqlite3_result_double(ctx, l - r); return;
-    case Op::Div:
-        if (r == 0) { Error(ctx, "Divide by zero error encountered."); return; }
-        sqlite3_result_double(ctx, l / r);
+        if (overflow) { Error(ctx, kBigintOverflow); return; }
+        sqlite3_result_int64(ctx, z);
         return;
     }
+    double l = ai ? rx : (double)x, r = bi ? ry : (double)y, z = 0;
+    switch (op) {
+    case Op::Add: z = l + r; break;
+    case Op::Sub: z = l - r; break;
+    case Op::Mul: z = l * r; break;
+    case Op::Div: case Op::Mod:
+        if (r == 0) { Error(ctx, kDivideByZero); return; }
+        z = op == Op::Div ? l / r : std::fmod(l, r);
+        break;
+    }
+    if (!std::isfinite(z)) { Error(ctx, kFloatOverflow); return; }
+    sqlite3_result_double(ctx, z);
 }
 
 bool IsNumber(sqlite3_value* v) {
@@ -190,14 +229,17 @@ void Sub(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Arithmetic(ctx, a, b, Op::Sub);
 }
 
-void Div(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void NumberOperator(sqlite3_context* ctx, sqlite3_value** argv, Op op, const char* name) {
     if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        Error(ctx, "Operand data type varchar is invalid for divide operator.");
+        Error(ctx, std::string("Operand data type varchar is invalid for ") + name + " operator.");
         return;
     }
-    Arithmetic(ctx, argv[0], argv[1], Op::Div);
+    Arithmetic(ctx, argv[0], argv[1], op);
 }
+void Div(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Div, "divide"); }
+void Mul(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Mul, "multiply"); }
+void Mod(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Mod, "modulo"); }
 
 void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     COleDateTime now = COleDateTime::GetCurrentTime();
@@ -239,10 +281,8 @@ std::string RealText(double r) {
     return buf;
 }
 
-double RoundTo(double v, int digits) {
-    double f = pow(10.0, digits);
-    return std::round(v * f) / f;
-}
+double RoundDecimal(double v, long long digits, bool truncate);
+double RoundTo(double v, int digits) { return RoundDecimal(v, digits, false); }
 
 // CONVERT/CAST to the server types the system uses.
 void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -289,7 +329,7 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (b == "DATETIME" || b == "SMALLDATETIME" || b == "DATE" || b == "DATETIME2") {
         DateValue d;
         bool ok = vt == SQLITE_TEXT ? ParseDate(Text(v), hasStyle ? style : 0, d) : ValueToDate(v, d);
-        if (!ok) { Error(ctx, kDateError); return; }
+        if (!ok) { Error(ctx, DateFailure(v)); return; }
         if (b == "DATE") d.hour = d.minute = d.second = 0;
         if (b == "SMALLDATETIME" && d.second >= 30) d = DateValue::FromSeconds(d.Seconds() + 60 - d.second);
         else if (b == "SMALLDATETIME") d.second = 0;
@@ -329,15 +369,27 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
     }
     if (integer) {
-        if (isReal) i = (long long)std::trunc(r);
+        if (isReal) {
+            // Beyond the range a float cast to an integer is undefined.
+            if (!(std::trunc(r) >= -9223372036854775808.0 && std::trunc(r) < 9223372036854775808.0)) {
+                Error(ctx, b == "BIGINT" ? kBigintOverflow : kIntOverflow);
+                return;
+            }
+            i = (long long)std::trunc(r);
+        }
         if (b == "BIT") i = i != 0;
         else if (b != "BIGINT" && (i > INT_MAX || i < INT_MIN)) { Error(ctx, "Arithmetic overflow error converting expression to data type int."); return; }
         sqlite3_result_int64(ctx, i);
         return;
     }
+    if (money && !(std::fabs(r) < 922337203685477.5808)) {
+        Error(ctx, "Arithmetic overflow error converting expression to data type money.");
+        return;
+    }
     if (money) r = RoundTo(r, 4);
     if (decimal) {
-        if (type.scale == 0) { sqlite3_result_int64(ctx, (long long)std::llround(r)); return; }
+        if (type.scale == 0 && std::fabs(r) < 9.2e18) { sqlite3_result_int64(ctx, (long long)std::llround(r)); return; }
+        if (type.scale == 0) { sqlite3_result_double(ctx, std::round(r)); return; }
         r = RoundTo(r, type.scale);
     }
     sqlite3_result_double(ctx, r);
@@ -345,7 +397,7 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 bool DateArgument(sqlite3_context* ctx, sqlite3_value* v, DateValue& d) {
     if (ValueToDate(v, d)) return true;
-    Error(ctx, kDateError);
+    Error(ctx, DateFailure(v));
     return false;
 }
 
@@ -389,7 +441,15 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (AnyNull(3, argv)) { sqlite3_result_null(ctx); return; }
     std::string part = Text(argv[0]);
-    long long n = (long long)std::trunc(sqlite3_value_double(argv[1]));
+    // The number is an int on the server: truncated, and an error beyond.
+    long long n;
+    if (sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        n = sqlite3_value_int64(argv[1]);
+    } else {
+        double r = std::trunc(sqlite3_value_double(argv[1]));
+        n = r >= INT_MIN && r <= INT_MAX ? (long long)r : (long long)INT_MAX + 1;
+    }
+    if (n < INT_MIN || n > INT_MAX) { Error(ctx, kIntOverflow); return; }
     DateValue d;
     if (!DateArgument(ctx, argv[2], d)) return;
     if (part == "year" || part == "quarter" || part == "month") {
@@ -575,15 +635,46 @@ void ServerProperty(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else sqlite3_result_null(ctx);
 }
 
+// Rounds in decimal, on the value's fifteen significant digits, as the
+// server rounds its exact decimals: ROUND(2.675, 2) is 2.68, not the 2.67 of
+// the binary float nearest to 2.675.
+double RoundDecimal(double v, long long digits, bool truncate) {
+    if (v == 0 || !std::isfinite(v) || digits > 330) return v;
+    if (digits < -330) return 0;
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    std::string mantissa = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    int exponent = atoi(strchr(buf, 'e') + 1);
+    long long keep = exponent + 1 + digits;  // significant digits that stay
+    if (keep >= 15) return v;
+    if (keep < 0) return 0;
+    long long k = keep ? atoll(mantissa.substr(0, (size_t)keep).c_str()) : 0;
+    if (!truncate && mantissa[(size_t)keep] >= '5') ++k;
+    snprintf(buf, sizeof buf, "%llde%lld", k, -digits);
+    double r = strtod(buf, nullptr);
+    return v < 0 ? -r : r;
+}
+
 void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
-    int digits = sqlite3_value_int(argv[1]);
+    long long digits = sqlite3_value_int64(argv[1]);
     bool truncate = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL && sqlite3_value_int(argv[2]) != 0;
-    double f = pow(10.0, digits);
-    double v = sqlite3_value_double(argv[0]);
-    double r = truncate ? std::trunc(v * f) / f : std::round(v * f) / f;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) sqlite3_result_int64(ctx, (long long)r);
-    else sqlite3_result_double(ctx, r);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        long long v = sqlite3_value_int64(argv[0]);
+        if (digits >= 0) { sqlite3_result_int64(ctx, v); return; }
+        if (digits < -18) { sqlite3_result_int64(ctx, 0); return; }
+        long long p = 1;
+        for (long long i = 0; i < -digits; ++i) p *= 10;
+        long long q = v / p, rest = v % p;
+        if (!truncate && (rest >= 0 ? rest : -rest) >= p - (rest >= 0 ? rest : -rest)) q += v < 0 ? -1 : 1;
+        long long r;
+        if (__builtin_mul_overflow(q, p, &r)) { Error(ctx, kBigintOverflow); return; }
+        sqlite3_result_int64(ctx, r);
+        return;
+    }
+    double r = RoundDecimal(sqlite3_value_double(argv[0]), digits, truncate);
+    if (!std::isfinite(r)) { Error(ctx, kFloatOverflow); return; }
+    sqlite3_result_double(ctx, r);
 }
 
 void FloorCeiling(sqlite3_context* ctx, sqlite3_value** argv, bool floor) {
@@ -821,6 +912,7 @@ void RegisterFunctions(sqlite3* db) {
     static const Function kFunctions[] = {
         {"mx_add", 2, Add, true},           {"mx_sub", 2, Sub, true},
         {"mx_div", 2, Div, true},           {"mx_getdate", 0, GetDate, false},
+        {"mx_mul", 2, Mul, true},           {"mx_mod", 2, Mod, true},
         {"mx_convert", 3, Convert, true},   {"mx_datediff", 3, DateDiff, true},
         {"mx_dateadd", 3, DateAdd, true},   {"mx_datepart", 2, DatePartFn, true},
         {"mx_len", 1, Len, true},           {"mx_substring", 3, Substring, true},

@@ -1028,7 +1028,7 @@ private:
                 l = Plus(l, Multiplicative());
             } else if (AcceptSym("-")) {
                 Ex r = Multiplicative();
-                if (l.ty == Ty::Number && r.ty == Ty::Number) l = Ex{Operand(l) + " - " + Operand(r), Ty::Number, false};
+                if (l.ty == Ty::Number && r.ty == Ty::Number) l = Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", Ty::Number};
                 else l = Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", l.ty == Ty::Date && r.ty != Ty::Date ? Ty::Date : Ty::Unknown};
             } else if (AtSym("&") || AtSym("|")) {
                 std::string op = t_[p_++].text;
@@ -1047,7 +1047,7 @@ private:
     // "+" as the server decides it by operand types: known here for literals,
     // decided by value otherwise (mx_add).
     static Ex Plus(const Ex& l, const Ex& r) {
-        if (l.ty == Ty::Number && r.ty == Ty::Number) return Ex{Operand(l) + " + " + Operand(r), Ty::Number, false};
+        if (l.ty == Ty::Number && r.ty == Ty::Number) return Ex{"mx_add(" + l.sql + ", " + r.sql + ")", Ty::Number};
         if (l.ty == Ty::Text && r.ty == Ty::Text) return Ex{Operand(l) + " || " + Operand(r), Ty::Text, false};
         Ty ty = Ty::Unknown;
         if ((l.ty == Ty::Date && r.ty == Ty::Number) || (l.ty == Ty::Number && r.ty == Ty::Date)) ty = Ty::Date;
@@ -1061,17 +1061,19 @@ private:
             if (AtSym("*") && !Peek().IsSymbol("=")) {
                 ++p_;
                 Ex r = Unary();
-                l = Ex{Operand(l) + " * " + Operand(r), Ty::Number, false};
+                // Checked: SQLite would turn an overflow into a float.
+                l = Ex{"mx_mul(" + l.sql + ", " + r.sql + ")", Ty::Number};
             } else if (AcceptSym("/")) {
                 Ex r = Unary();
-                // The server refuses a division by zero; SQLite would give NULL.
-                if (r.numberLiteral && atof(r.value.c_str()) != 0 && l.ty == Ty::Number)
+                // The server refuses a division by zero, SQLite would give NULL;
+                // only -1 can overflow.
+                if (r.numberLiteral && atof(r.value.c_str()) != 0 && atof(r.value.c_str()) != -1 && l.ty == Ty::Number)
                     l = Ex{Operand(l) + " / " + Operand(r), Ty::Number, false};
                 else
                     l = Ex{"mx_div(" + l.sql + ", " + r.sql + ")", Ty::Number};
             } else if (AcceptSym("%")) {
                 Ex r = Unary();
-                l = Ex{Operand(l) + " % " + Operand(r), Ty::Number, false};
+                l = Ex{"mx_mod(" + l.sql + ", " + r.sql + ")", Ty::Number};
             } else {
                 return l;
             }

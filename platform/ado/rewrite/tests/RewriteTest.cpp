@@ -120,6 +120,18 @@ TEST_F(RewriteTest, ExpressionsGiveTheServersAnswers) {
         {"SELECT LEN(replace(convert(varchar(200),newid()),'-',''))", "32"},
         {"SELECT TARIH = GETDATE()", "2026-03-04 05:06:07"},
         {"SELECT USER_ID('dbo')", "1"},
+        // rounding in decimal, and with any number of digits
+        {"SELECT ROUND(2.675, 2)", "2.68"},
+        {"SELECT ROUND(-2.675, 2)", "-2.68"},
+        {"SELECT ROUND(2.675, 2, 1)", "2.67"},
+        {"SELECT ROUND(1.5, 400)", "1.5"},
+        {"SELECT ROUND(123.45, -1000)", "0.0"},
+        {"SELECT ROUND(125, -1)", "130"},
+        {"SELECT ROUND(-125, -1)", "-130"},
+        {"SELECT ROUND(748, -4)", "0"},
+        {"SELECT CONVERT(DECIMAL(10,2), 2.675)", "2.68"},
+        {"SELECT (-9223372036854775807 - 1) % (0 - 1)", "0"},
+        {"SELECT 9223372036854775806 + 1", "9223372036854775807"},
     };
     for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
 }
@@ -131,6 +143,22 @@ TEST_F(RewriteTest, ServerErrorsStayErrors) {
         {"SELECT CONVERT(INT, '1.5')", "Conversion failed"},
         {"SELECT CONVERT(DATETIME, '13/13/2025', 101)", "Conversion failed when converting date"},
         {"SELECT SUBSTRING('abc', 1, -1)", "Invalid length parameter"},
+        // integers overflow as on the server: never wrapped, never a trap
+        {"SELECT (-9223372036854775807 - 1) / (0 - 1)", "Arithmetic overflow error"},
+        {"SELECT (-9223372036854775807 - 1) / -1", "Arithmetic overflow error"},
+        {"SELECT 9223372036854775807 + 1", "Arithmetic overflow error"},
+        {"SELECT (0 - 9223372036854775807) - 2", "Arithmetic overflow error"},
+        {"SELECT 4611686018427387904 * 2", "Arithmetic overflow error"},
+        {"SELECT 5 % 0", "Divide by zero error encountered."},
+        {"SELECT ROUND(9223372036854775807, -1)", "Arithmetic overflow error"},
+        {"SELECT CONVERT(INT, 1e300)", "Arithmetic overflow error"},
+        // dates out of the server's range
+        {"SELECT DATEADD(YEAR, 768614336404564651, '2025-01-01')", "Arithmetic overflow error converting expression to data type int."},
+        {"SELECT DATEADD(DAY, 1e300, '2025-01-01')", "Arithmetic overflow error converting expression to data type int."},
+        {"SELECT DATEADD(YEAR, 8000, '2025-01-01')", "Adding a value to a 'datetime' column caused an overflow."},
+        {"SELECT CONVERT(DATETIME, 9223372036854775807)", "Arithmetic overflow error converting expression to data type datetime."},
+        {"SELECT CONVERT(DATETIME, 1e300)", "Arithmetic overflow error converting expression to data type datetime."},
+        {"SELECT DATEDIFF(DAY, 3000000, '2025-01-01')", "Arithmetic overflow error converting expression to data type datetime."},
     };
     for (const ValueCase& c : cases) {
         Result r = Run(c.sql);
