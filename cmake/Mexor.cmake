@@ -24,6 +24,8 @@ function(mexor_tests name dir)
   add_executable(${name} ${_srcs})
   mexor_code_options(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
+  # the folder of the test sources, for fixture files (__FILE__ may be relative under ccache)
+  target_compile_definitions(${name} PRIVATE MEXOR_TESTS_DIR="${dir}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

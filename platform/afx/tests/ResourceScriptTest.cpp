@@ -6,7 +6,7 @@
 #include <sstream>
 
 namespace {
-const std::string kFolder = std::string(__FILE__).substr(0, std::string(__FILE__).find_last_of('/'));
+const std::string kFolder = MEXOR_TESTS_DIR;
 
 ResourceTable Read(const std::string& text) { return ReadResourceScriptText(text, kFolder + "/inline.rc"); }
 
