@@ -58,7 +58,7 @@ struct Quiet {
     QPointer<QWidget> m_w;
 };
 
-// The control factory (Controls.cpp): a widget for a window class, with the
+// The control factory (ControlFactory.cpp): a widget for a window class, with the
 // signal connections that turn into notifications; null for an unknown class.
 QWidget* CreateControlWidget(const CString& className, DWORD style, DWORD exStyle, const char* text, QWidget* parent);
 // The C++ object the layer attaches to a control of a window class.
@@ -69,7 +69,7 @@ CString ClassNameOfWidget(const QWidget* w);
 QFont MapFont(const char* face, int pointSize, int weight = 400, bool italic = false);
 QString MapFontFamily(const char* face);
 
-// Check state of buttons (Controls.cpp).
+// Check state of buttons (ButtonCtrl.cpp).
 void SetButtonCheck(QWidget* w, int state);
 int GetButtonCheck(const QWidget* w);
 

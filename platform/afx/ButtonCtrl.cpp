@@ -1,0 +1,132 @@
+// Buttons: push buttons, check boxes, radio buttons, group boxes, and CButton.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using mexor_afx::Q;
+using mexor_afx::Rec;
+using mexor_afx::RecOf;
+using mexor_afx::WndRecord;
+using mexor_afx::W;
+
+namespace mexor_afx {
+QWidget* MakeButton(DWORD style, const char* text, QWidget* parent) {
+    DWORD type = style & BS_TYPEMASK;
+    QString t = Q(text);
+    switch (type) {
+    case BS_GROUPBOX: {
+        auto* g = new QGroupBox(StaticText(text, 0), parent);
+        g->setFocusPolicy(Qt::NoFocus);
+        return g;
+    }
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: {
+        auto* c = new QCheckBox(t, parent);
+        c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+        bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+        QObject::connect(c, &QCheckBox::clicked, c, [c, automatic] {
+            if (!automatic) {
+                // the program sets the check itself in its handler
+                QSignalBlocker b(c);
+                c->setCheckState(c->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            }
+            mexor_afx::NotifyCommand(c, BN_CLICKED);
+        });
+        return c;
+    }
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: {
+        auto* r = new QRadioButton(t, parent);
+        r->setAutoExclusive(false);
+        bool automatic = type == BS_AUTORADIOBUTTON;
+        QObject::connect(r, &QRadioButton::clicked, r, [r, automatic] {
+            if (!automatic) {
+                QSignalBlocker b(r);
+                r->setChecked(!r->isChecked());
+            }
+            mexor_afx::NotifyCommand(r, BN_CLICKED);
+        });
+        return r;
+    }
+    default: {
+        auto* b = new QPushButton(t, parent);
+        b->setAutoDefault(false);
+        b->setDefault(type == BS_DEFPUSHBUTTON);
+        QObject::connect(b, &QPushButton::clicked, b, [b] { mexor_afx::NotifyCommand(b, BN_CLICKED); });
+        return b;
+    }
+    }
+}
+
+void SetButtonCheck(QWidget* w, int state) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b) return;
+    QSignalBlocker block(b);
+    if (auto* c = qobject_cast<QCheckBox*>(b))
+        c->setCheckState(state == BST_INDETERMINATE && c->isTristate() ? Qt::PartiallyChecked
+                         : state                                      ? Qt::Checked
+                                                                      : Qt::Unchecked);
+    else if (b->isCheckable())
+        b->setChecked(state != 0);
+}
+
+int GetButtonCheck(const QWidget* w) {
+    if (auto* c = qobject_cast<const QCheckBox*>(w))
+        return c->checkState() == Qt::Checked ? BST_CHECKED : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+// Automatic radio buttons are exclusive within a group: from a control with
+// WS_GROUP up to the next one.
+void GroupRadios(QWidget* dialog) {
+    QButtonGroup* group = nullptr;
+    for (QWidget* c : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        WndRecord* r = RecOf(c);
+        if (!r) continue;
+        if (r->style & WS_GROUP) group = nullptr;
+        auto* radio = qobject_cast<QRadioButton*>(c);
+        if (!radio || (r->style & BS_TYPEMASK) != BS_AUTORADIOBUTTON) continue;
+        if (!group) {
+            group = new QButtonGroup(dialog);
+            group->setExclusive(true);
+        }
+        group->addButton(radio);
+    }
+}
+}  // namespace mexor_afx
+
+// --- CButton
+
+BOOL CButton::Create(LPCTSTR caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("Button", caption, dwStyle, rect, pParentWnd, nID);
+}
+int CButton::GetCheck() const { return mexor_afx::GetButtonCheck(GetWidget()); }
+void CButton::SetCheck(int n) { mexor_afx::SetButtonCheck(GetWidget(), n); }
+UINT CButton::GetState() const {
+    auto* b = W<QAbstractButton>(this);
+    if (!b) return 0;
+    return (UINT)GetCheck() | (b->isDown() ? 0x0004 : 0) | (b->hasFocus() ? 0x0008 : 0);
+}
+void CButton::SetState(BOOL b) {
+    if (auto* a = W<QAbstractButton>(this)) a->setDown(b);
+}
+UINT CButton::GetButtonStyle() const {
+    WndRecord* r = Rec(m_hWnd);
+    return r ? (r->style & 0xFF) : 0;
+}
+void CButton::SetButtonStyle(UINT nStyle, BOOL) {
+    WndRecord* r = Rec(m_hWnd);
+    if (!r) return;
+    r->style = (r->style & ~0xFFu) | (nStyle & 0xFF);
+    if (auto* p = W<QPushButton>(this)) p->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+}
+void CButton::Click() {
+    if (auto* b = W<QAbstractButton>(this)) b->click();
+}

@@ -1,0 +1,187 @@
+// Combo boxes: drop-down lists and their edit part, and CComboBox.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <cstring>
+
+using mexor_afx::FromQ;
+using mexor_afx::Q;
+using mexor_afx::Quiet;
+using mexor_afx::Rec;
+using mexor_afx::WndRecord;
+using mexor_afx::CopyOut;
+using mexor_afx::W;
+using mexor_afx::kDataRole;
+
+namespace mexor_afx {
+QWidget* MakeCombo(DWORD style, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    DWORD type = style & 3;
+    c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(12);
+    QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [c](int) {
+        mexor_afx::NotifyCommand(c, CBN_SELCHANGE);
+        mexor_afx::NotifyCommand(c, CBN_SELENDOK);
+    });
+    if (c->lineEdit()) {
+        if (style & CBS_UPPERCASE) CaseFold(c->lineEdit(), true);
+        if (style & CBS_LOWERCASE) CaseFold(c->lineEdit(), false);
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c] { mexor_afx::NotifyCommand(c, CBN_EDITCHANGE); });
+    }
+    return c;
+}
+}  // namespace mexor_afx
+
+// --- CComboBox
+
+namespace {
+int SortedPosition(QComboBox* c, const QString& s) {
+    int i = 0;
+    for (; i < c->count(); ++i)
+        if (QString::compare(c->itemText(i), s, Qt::CaseInsensitive) > 0) break;
+    return i;
+}
+}  // namespace
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("ComboBox", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CComboBox::AddString(LPCTSTR s) {
+    auto* c = W<QComboBox>(this);
+    if (!c) return CB_ERR;
+    WndRecord* r = Rec(m_hWnd);
+    Quiet q(c);
+    int at = (r && (r->style & CBS_SORT)) ? SortedPosition(c, Q(s)) : c->count();
+    bool empty = c->count() == 0;
+    c->insertItem(at, Q(s));
+    if (empty) c->setCurrentIndex(-1);  // a new list has no selection
+    return at;
+}
+int CComboBox::InsertString(int n, LPCTSTR s) {
+    auto* c = W<QComboBox>(this);
+    if (!c || n > c->count()) return CB_ERR;
+    Quiet q(c);
+    int at = n < 0 ? c->count() : n;
+    bool empty = c->count() == 0;
+    c->insertItem(at, Q(s));
+    if (empty) c->setCurrentIndex(-1);
+    return at;
+}
+int CComboBox::DeleteString(UINT n) {
+    auto* c = W<QComboBox>(this);
+    if (!c || (int)n >= c->count()) return CB_ERR;
+    Quiet q(c);
+    c->removeItem((int)n);
+    return c->count();
+}
+void CComboBox::ResetContent() {
+    if (auto* c = W<QComboBox>(this)) {
+        Quiet q(c);
+        c->clear();
+        if (c->lineEdit()) c->lineEdit()->clear();
+    }
+}
+int CComboBox::GetCount() const {
+    auto* c = W<QComboBox>(this);
+    return c ? c->count() : CB_ERR;
+}
+int CComboBox::GetCurSel() const {
+    auto* c = W<QComboBox>(this);
+    return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+}
+int CComboBox::SetCurSel(int n) {
+    auto* c = W<QComboBox>(this);
+    if (!c) return CB_ERR;
+    Quiet q(c);
+    if (n < 0 || n >= c->count()) {
+        c->setCurrentIndex(-1);
+        if (c->lineEdit()) c->lineEdit()->clear();
+        return CB_ERR;
+    }
+    c->setCurrentIndex(n);
+    return n;
+}
+int CComboBox::FindString(int after, LPCTSTR s) const {
+    auto* c = W<QComboBox>(this);
+    if (!c) return CB_ERR;
+    QString p = Q(s);
+    int n = c->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = (after + k) % n;
+        if (i < 0) i += n;
+        if (c->itemText(i).startsWith(p, Qt::CaseInsensitive)) return i;
+    }
+    return CB_ERR;
+}
+int CComboBox::FindStringExact(int after, LPCTSTR s) const {
+    auto* c = W<QComboBox>(this);
+    if (!c) return CB_ERR;
+    QString p = Q(s);
+    int n = c->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((after + k) % n + n) % n;
+        if (QString::compare(c->itemText(i), p, Qt::CaseInsensitive) == 0) return i;
+    }
+    return CB_ERR;
+}
+int CComboBox::SelectString(int after, LPCTSTR s) {
+    int i = FindString(after, s);
+    if (i != CB_ERR) SetCurSel(i);
+    return i;
+}
+void CComboBox::GetLBText(int n, CString& s) const {
+    auto* c = W<QComboBox>(this);
+    s = (c && n >= 0 && n < c->count()) ? FromQ(c->itemText(n)) : CString();
+}
+int CComboBox::GetLBText(int n, LPTSTR buf) const {
+    auto* c = W<QComboBox>(this);
+    if (!c || n < 0 || n >= c->count()) return CB_ERR;
+    CString s;
+    GetLBText(n, s);
+    return CopyOut(s, buf);
+}
+int CComboBox::GetLBTextLen(int n) const {
+    auto* c = W<QComboBox>(this);
+    if (!c || n < 0 || n >= c->count()) return CB_ERR;
+    CString s;
+    GetLBText(n, s);
+    return s.GetLength();
+}
+DWORD_PTR CComboBox::GetItemData(int n) const {
+    auto* c = W<QComboBox>(this);
+    if (!c || n < 0 || n >= c->count()) return (DWORD_PTR)CB_ERR;
+    return (DWORD_PTR)c->itemData(n, kDataRole).toULongLong();
+}
+int CComboBox::SetItemData(int n, DWORD_PTR d) {
+    auto* c = W<QComboBox>(this);
+    if (!c || n < 0 || n >= c->count()) return CB_ERR;
+    c->setItemData(n, QVariant::fromValue<qulonglong>(d), kDataRole);
+    return 0;
+}
+void CComboBox::ShowDropDown(BOOL b) {
+    if (auto* c = W<QComboBox>(this)) b ? c->showPopup() : c->hidePopup();
+}
+BOOL CComboBox::GetDroppedState() const {
+    auto* c = W<QComboBox>(this);
+    return c && c->view() && c->view()->isVisible();
+}
+BOOL CComboBox::LimitText(int n) {
+    auto* c = W<QComboBox>(this);
+    if (!c || !c->lineEdit()) return FALSE;
+    c->lineEdit()->setMaxLength(n > 0 ? n : 32767);
+    return TRUE;
+}
+BOOL CComboBox::SetEditSel(int s, int e) {
+    auto* c = W<QComboBox>(this);
+    if (!c || !c->lineEdit()) return FALSE;
+    int len = (int)c->lineEdit()->text().size();
+    if (s < 0) {
+        c->lineEdit()->deselect();
+        return TRUE;
+    }
+    if (e < 0 || e > len) e = len;
+    c->lineEdit()->setSelection(s, e - s);
+    return TRUE;
+}

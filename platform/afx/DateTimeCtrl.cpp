@@ -1,0 +1,104 @@
+// Date and time pickers and CDateTimeCtrl.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QDateTimeEdit>
+
+using mexor_afx::Q;
+using mexor_afx::Quiet;
+using mexor_afx::Rec;
+using mexor_afx::WndRecord;
+
+namespace {
+const char* kShortDate = "dd.MM.yyyy";
+}  // namespace
+
+namespace mexor_afx {
+QWidget* MakeDateTime(DWORD style, QWidget* parent) {
+    auto* d = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+    bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
+    d->setDisplayFormat(time ? "HH:mm:ss" : (style & DTS_LONGDATEFORMAT) ? "dd MMMM yyyy dddd" : kShortDate);
+    d->setCalendarPopup(!time && !(style & DTS_UPDOWN));
+    d->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, [d](const QDateTime& v) {
+        NMDATETIMECHANGE n;
+        n.st.wYear = (WORD)v.date().year();
+        n.st.wMonth = (WORD)v.date().month();
+        n.st.wDay = (WORD)v.date().day();
+        n.st.wDayOfWeek = (WORD)(v.date().dayOfWeek() % 7);
+        n.st.wHour = (WORD)v.time().hour();
+        n.st.wMinute = (WORD)v.time().minute();
+        n.st.wSecond = (WORD)v.time().second();
+        mexor_afx::NotifyParent(d, DTN_DATETIMECHANGE, &n.hdr);
+    });
+    return d;
+}
+}  // namespace mexor_afx
+
+// --- CDateTimeCtrl
+
+namespace {
+QDateTimeEdit* DT(const CWnd* w) { return qobject_cast<QDateTimeEdit*>(w->GetWidget()); }
+}
+BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("SysDateTimePick32", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+BOOL CDateTimeCtrl::SetTime(const COleDateTime& v) {
+    QDateTimeEdit* d = DT(this);
+    if (!d || v.GetStatus() != COleDateTime::valid) return FALSE;
+    Quiet q(d);
+    d->setDateTime(QDateTime(QDate(v.GetYear(), v.GetMonth(), v.GetDay()), QTime(v.GetHour(), v.GetMinute(), v.GetSecond())));
+    return TRUE;
+}
+BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
+    QDateTimeEdit* d = DT(this);
+    if (!d || !st) return FALSE;
+    Quiet q(d);
+    d->setDateTime(QDateTime(QDate(st->wYear, st->wMonth, st->wDay), QTime(st->wHour, st->wMinute, st->wSecond)));
+    return TRUE;
+}
+DWORD CDateTimeCtrl::GetTime(COleDateTime& out) const {
+    QDateTimeEdit* d = DT(this);
+    if (!d) return (DWORD)GDT_ERROR;
+    QDateTime v = d->dateTime();
+    out.SetDateTime(v.date().year(), v.date().month(), v.date().day(), v.time().hour(), v.time().minute(), v.time().second());
+    return GDT_VALID;
+}
+DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
+    QDateTimeEdit* d = DT(this);
+    if (!d || !st) return (DWORD)GDT_ERROR;
+    QDateTime v = d->dateTime();
+    st->wYear = (WORD)v.date().year();
+    st->wMonth = (WORD)v.date().month();
+    st->wDay = (WORD)v.date().day();
+    st->wDayOfWeek = (WORD)(v.date().dayOfWeek() % 7);
+    st->wHour = (WORD)v.time().hour();
+    st->wMinute = (WORD)v.time().minute();
+    st->wSecond = (WORD)v.time().second();
+    st->wMilliseconds = 0;
+    return GDT_VALID;
+}
+BOOL CDateTimeCtrl::SetFormat(LPCTSTR f) {
+    QDateTimeEdit* d = DT(this);
+    if (!d) return FALSE;
+    if (!f) {
+        WndRecord* r = Rec(m_hWnd);
+        DWORD s = r ? r->style : 0;
+        d->setDisplayFormat((s & DTS_TIMEFORMAT) == DTS_TIMEFORMAT ? "HH:mm:ss" : kShortDate);
+        return TRUE;
+    }
+    // Windows pictures quote literals with ' as Qt does; "tt" is the AM/PM mark.
+    QString q = Q(f);
+    q.replace("tt", "AP");
+    d->setDisplayFormat(q);
+    return TRUE;
+}
+BOOL CDateTimeCtrl::SetRange(const COleDateTime* lo, const COleDateTime* hi) {
+    QDateTimeEdit* d = DT(this);
+    if (!d) return FALSE;
+    auto conv = [](const COleDateTime* v) {
+        return QDateTime(QDate(v->GetYear(), v->GetMonth(), v->GetDay()), QTime(v->GetHour(), v->GetMinute(), v->GetSecond()));
+    };
+    if (lo && lo->GetStatus() == COleDateTime::valid) d->setMinimumDateTime(conv(lo));
+    if (hi && hi->GetStatus() == COleDateTime::valid) d->setMaximumDateTime(conv(hi));
+    return TRUE;
+}

@@ -1,0 +1,163 @@
+// Edit controls: the single-line and multi-line widgets and CEdit.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <cstring>
+
+using mexor_afx::Q;
+using mexor_afx::Rec;
+using mexor_afx::WndRecord;
+using mexor_afx::W;
+using mexor_afx::FromCrLf;
+
+namespace mexor_afx {
+QString FromCrLf(const char* text) {
+    QString s = Q(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+void CaseFold(QLineEdit* e, bool upper) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, upper](const QString& t) {
+        QLocale tr(QLocale::Turkish, QLocale::Turkey);
+        QString c = upper ? tr.toUpper(t) : tr.toLower(t);
+        if (c == t) return;
+        int pos = e->cursorPosition();
+        e->setText(c);
+        e->setCursorPosition(pos);
+    });
+}
+
+QWidget* MakeEdit(DWORD style, const char* text, QWidget* parent) {
+    if (style & ES_MULTILINE) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setTabChangesFocus(true);
+        e->setPlainText(FromCrLf(text));
+        e->setReadOnly(style & ES_READONLY);
+        e->setLineWrapMode((style & ES_AUTOHSCROLL) && !(style & WS_HSCROLL) ? QPlainTextEdit::NoWrap
+                                                                            : QPlainTextEdit::WidgetWidth);
+        e->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        e->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] { mexor_afx::NotifyCommand(e, EN_CHANGE); });
+        return e;
+    }
+    auto* e = new QLineEdit(parent);
+    e->setText(Q(text));
+    e->setReadOnly(style & ES_READONLY);
+    if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+    if (style & ES_NUMBER) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+    if (style & ES_UPPERCASE) CaseFold(e, true);
+    if (style & ES_LOWERCASE) CaseFold(e, false);
+    e->setAlignment((style & ES_RIGHT) ? Qt::AlignRight | Qt::AlignVCenter
+                    : (style & ES_CENTER) ? Qt::AlignHCenter | Qt::AlignVCenter
+                                          : Qt::AlignLeft | Qt::AlignVCenter);
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] { mexor_afx::NotifyCommand(e, EN_CHANGE); });
+    return e;
+}
+}  // namespace mexor_afx
+
+// --- CEdit
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("Edit", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+void CEdit::SetSel(int nStart, int nEnd, BOOL) {
+    if (auto* e = W<QLineEdit>(this)) {
+        int len = (int)e->text().size();
+        if (nStart < 0) {
+            e->deselect();
+            return;
+        }
+        if (nEnd < 0 || nEnd > len) nEnd = len;
+        e->setSelection(nStart, nEnd - nStart);
+    } else if (auto* p = W<QPlainTextEdit>(this)) {
+        QTextCursor c = p->textCursor();
+        int len = (int)p->toPlainText().size();
+        if (nStart < 0) {
+            c.clearSelection();
+        } else {
+            if (nEnd < 0 || nEnd > len) nEnd = len;
+            c.setPosition(std::min(nStart, len));
+            c.setPosition(nEnd, QTextCursor::KeepAnchor);
+        }
+        p->setTextCursor(c);
+    }
+}
+void CEdit::GetSel(int& s, int& e) const {
+    s = e = 0;
+    if (auto* l = W<QLineEdit>(this)) {
+        if (l->hasSelectedText()) {
+            s = l->selectionStart();
+            e = s + (int)l->selectedText().size();
+        } else {
+            s = e = l->cursorPosition();
+        }
+    } else if (auto* p = W<QPlainTextEdit>(this)) {
+        s = p->textCursor().selectionStart();
+        e = p->textCursor().selectionEnd();
+    }
+}
+DWORD CEdit::GetSel() const {
+    int s, e;
+    GetSel(s, e);
+    return (DWORD)MAKELONG(s, e);
+}
+void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
+    if (auto* l = W<QLineEdit>(this)) l->insert(Q(text));
+    else if (auto* p = W<QPlainTextEdit>(this)) p->insertPlainText(FromCrLf(text));
+}
+void CEdit::SetLimitText(UINT nMax) {
+    if (auto* l = W<QLineEdit>(this)) l->setMaxLength(nMax ? (int)std::min<UINT>(nMax, 32767) : 32767);
+}
+UINT CEdit::GetLimitText() const {
+    auto* l = W<QLineEdit>(this);
+    return l ? (UINT)l->maxLength() : 32767;
+}
+BOOL CEdit::SetReadOnly(BOOL b) {
+    if (auto* l = W<QLineEdit>(this)) l->setReadOnly(b);
+    else if (auto* p = W<QPlainTextEdit>(this)) p->setReadOnly(b);
+    else return FALSE;
+    if (WndRecord* r = Rec(m_hWnd)) r->style = b ? (r->style | ES_READONLY) : (r->style & ~ES_READONLY);
+    return TRUE;
+}
+void CEdit::SetPasswordChar(char ch) {
+    if (auto* l = W<QLineEdit>(this)) l->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+}
+int CEdit::GetLineCount() const {
+    if (auto* p = W<QPlainTextEdit>(this)) return p->document()->blockCount();
+    return 1;
+}
+int CEdit::LineLength(int) const { return GetWindowTextLength(); }
+void CEdit::Clear() {
+    if (auto* l = W<QLineEdit>(this)) l->del();
+    else if (auto* p = W<QPlainTextEdit>(this)) p->textCursor().removeSelectedText();
+}
+void CEdit::Copy() {
+    if (auto* l = W<QLineEdit>(this)) l->copy();
+    else if (auto* p = W<QPlainTextEdit>(this)) p->copy();
+}
+void CEdit::Cut() {
+    if (auto* l = W<QLineEdit>(this)) l->cut();
+    else if (auto* p = W<QPlainTextEdit>(this)) p->cut();
+}
+void CEdit::Paste() {
+    if (auto* l = W<QLineEdit>(this)) l->paste();
+    else if (auto* p = W<QPlainTextEdit>(this)) p->paste();
+}
+BOOL CEdit::Undo() {
+    if (auto* l = W<QLineEdit>(this)) { l->undo(); return TRUE; }
+    if (auto* p = W<QPlainTextEdit>(this)) { p->undo(); return TRUE; }
+    return FALSE;
+}
+BOOL CEdit::GetModify() const {
+    if (auto* l = W<QLineEdit>(this)) return l->isModified();
+    if (auto* p = W<QPlainTextEdit>(this)) return p->document()->isModified();
+    return FALSE;
+}
+void CEdit::SetModify(BOOL b) {
+    if (auto* l = W<QLineEdit>(this)) l->setModified(b);
+    else if (auto* p = W<QPlainTextEdit>(this)) p->document()->setModified(b);
+}

@@ -1,0 +1,189 @@
+// List boxes and CListBox.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QListWidget>
+#include <cstring>
+
+using mexor_afx::FromQ;
+using mexor_afx::Q;
+using mexor_afx::Quiet;
+using mexor_afx::Rec;
+using mexor_afx::WndRecord;
+using mexor_afx::CopyOut;
+using mexor_afx::W;
+using mexor_afx::kDataRole;
+
+namespace mexor_afx {
+QWidget* MakeListBox(DWORD style, QWidget* parent) {
+    auto* l = new QListWidget(parent);
+    l->setSelectionMode((style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                        : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                    : QAbstractItemView::SingleSelection);
+    l->setSortingEnabled(false);
+    if (style & LBS_NOTIFY) {
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l] { mexor_afx::NotifyCommand(l, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [l] { mexor_afx::NotifyCommand(l, LBN_DBLCLK); });
+    }
+    return l;
+}
+}  // namespace mexor_afx
+
+// --- CListBox
+
+BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("ListBox", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CListBox::AddString(LPCTSTR s) {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    WndRecord* r = Rec(m_hWnd);
+    int at = l->count();
+    if (r && (r->style & LBS_SORT)) {
+        at = 0;
+        while (at < l->count() && QString::compare(l->item(at)->text(), Q(s), Qt::CaseInsensitive) <= 0) ++at;
+    }
+    Quiet q(l);
+    l->insertItem(at, Q(s));
+    return at;
+}
+int CListBox::InsertString(int n, LPCTSTR s) {
+    auto* l = W<QListWidget>(this);
+    if (!l || n > l->count()) return LB_ERR;
+    Quiet q(l);
+    int at = n < 0 ? l->count() : n;
+    l->insertItem(at, Q(s));
+    return at;
+}
+int CListBox::DeleteString(UINT n) {
+    auto* l = W<QListWidget>(this);
+    if (!l || (int)n >= l->count()) return LB_ERR;
+    Quiet q(l);
+    delete l->takeItem((int)n);
+    return l->count();
+}
+void CListBox::ResetContent() {
+    if (auto* l = W<QListWidget>(this)) {
+        Quiet q(l);
+        l->clear();
+    }
+}
+int CListBox::GetCount() const {
+    auto* l = W<QListWidget>(this);
+    return l ? l->count() : LB_ERR;
+}
+int CListBox::GetCurSel() const {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    if (l->selectionMode() == QAbstractItemView::SingleSelection) {
+        auto sel = l->selectedItems();
+        return sel.isEmpty() ? LB_ERR : l->row(sel.front());
+    }
+    return l->currentRow() >= 0 ? l->currentRow() : LB_ERR;
+}
+int CListBox::SetCurSel(int n) {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    Quiet q(l);
+    if (n < 0 || n >= l->count()) {
+        l->clearSelection();
+        l->setCurrentRow(-1);
+        return n == -1 ? LB_ERR : LB_ERR;
+    }
+    l->setCurrentRow(n, QItemSelectionModel::ClearAndSelect);
+    return n;
+}
+int CListBox::GetSel(int n) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return LB_ERR;
+    return l->item(n)->isSelected() ? 1 : 0;
+}
+int CListBox::SetSel(int n, BOOL b) {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    Quiet q(l);
+    if (n == -1) {
+        for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(b);
+        return LB_OKAY;
+    }
+    if (n < 0 || n >= l->count()) return LB_ERR;
+    l->item(n)->setSelected(b);
+    return LB_OKAY;
+}
+int CListBox::GetSelCount() const {
+    auto* l = W<QListWidget>(this);
+    return l ? (int)l->selectedItems().size() : LB_ERR;
+}
+int CListBox::GetSelItems(int nMax, LPINT out) const {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    int k = 0;
+    for (int i = 0; i < l->count() && k < nMax; ++i)
+        if (l->item(i)->isSelected()) out[k++] = i;
+    return k;
+}
+void CListBox::GetText(int n, CString& s) const {
+    auto* l = W<QListWidget>(this);
+    s = (l && n >= 0 && n < l->count()) ? FromQ(l->item(n)->text()) : CString();
+}
+int CListBox::GetText(int n, LPTSTR buf) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return LB_ERR;
+    CString s;
+    GetText(n, s);
+    return CopyOut(s, buf);
+}
+int CListBox::GetTextLen(int n) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return LB_ERR;
+    CString s;
+    GetText(n, s);
+    return s.GetLength();
+}
+int CListBox::FindString(int after, LPCTSTR s) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || !l->count()) return LB_ERR;
+    int n = l->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((after + k) % n + n) % n;
+        if (l->item(i)->text().startsWith(Q(s), Qt::CaseInsensitive)) return i;
+    }
+    return LB_ERR;
+}
+int CListBox::FindStringExact(int after, LPCTSTR s) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || !l->count()) return LB_ERR;
+    int n = l->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((after + k) % n + n) % n;
+        if (QString::compare(l->item(i)->text(), Q(s), Qt::CaseInsensitive) == 0) return i;
+    }
+    return LB_ERR;
+}
+int CListBox::SelectString(int after, LPCTSTR s) {
+    int i = FindString(after, s);
+    if (i != LB_ERR) SetCurSel(i);
+    return i;
+}
+DWORD_PTR CListBox::GetItemData(int n) const {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return (DWORD_PTR)LB_ERR;
+    return (DWORD_PTR)l->item(n)->data(kDataRole).toULongLong();
+}
+int CListBox::SetItemData(int n, DWORD_PTR d) {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return LB_ERR;
+    l->item(n)->setData(kDataRole, QVariant::fromValue<qulonglong>(d));
+    return LB_OKAY;
+}
+int CListBox::GetTopIndex() const {
+    auto* l = W<QListWidget>(this);
+    if (!l) return LB_ERR;
+    QListWidgetItem* it = l->itemAt(2, 2);
+    return it ? l->row(it) : 0;
+}
+int CListBox::SetTopIndex(int n) {
+    auto* l = W<QListWidget>(this);
+    if (!l || n < 0 || n >= l->count()) return LB_ERR;
+    l->scrollToItem(l->item(n), QAbstractItemView::PositionAtTop);
+    return LB_OKAY;
+}

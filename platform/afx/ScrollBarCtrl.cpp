@@ -1,0 +1,89 @@
+// Scroll bar controls and CScrollBar.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QScrollBar>
+
+using mexor_afx::Quiet;
+using mexor_afx::RecOf;
+using mexor_afx::WndRecord;
+
+namespace mexor_afx {
+QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
+    auto* s = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    bool vert = style & SBS_VERT;
+    QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vert](int action) {
+        int code;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: return;
+        }
+        WndRecord* r = RecOf(s);
+        if (!r || r->quiet) return;
+        if (CWnd* parent = mexor_afx::NotifyTarget(r))
+            parent->SendMessage(vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, s->sliderPosition()), (LPARAM)r->hwnd);
+    });
+    return s;
+}
+}  // namespace mexor_afx
+
+// --- CScrollBar
+
+namespace {
+QScrollBar* SB(const CWnd* w) { return qobject_cast<QScrollBar*>(w->GetWidget()); }
+}
+BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("ScrollBar", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CScrollBar::GetScrollPos() const {
+    QScrollBar* s = SB(this);
+    return s ? s->value() : 0;
+}
+int CScrollBar::SetScrollPos(int n, BOOL) {
+    QScrollBar* s = SB(this);
+    if (!s) return 0;
+    int old = s->value();
+    Quiet q(s);
+    s->setValue(n);
+    return old;
+}
+void CScrollBar::GetScrollRange(LPINT lo, LPINT hi) const {
+    QScrollBar* s = SB(this);
+    if (lo) *lo = s ? s->minimum() : 0;
+    if (hi) *hi = s ? s->maximum() + (s->pageStep() > 1 ? s->pageStep() - 1 : 0) : 0;
+}
+void CScrollBar::SetScrollRange(int lo, int hi, BOOL) {
+    if (QScrollBar* s = SB(this)) {
+        Quiet q(s);
+        s->setRange(lo, hi);
+    }
+}
+BOOL CScrollBar::SetScrollInfo(SCROLLINFO* si, BOOL) {
+    QScrollBar* s = SB(this);
+    if (!s || !si) return FALSE;
+    Quiet q(s);
+    int page = (si->fMask & SIF_PAGE) ? (int)si->nPage : s->pageStep();
+    // Windows' range includes the page; Qt's maximum is the last top position.
+    if (si->fMask & SIF_RANGE) s->setRange(si->nMin, std::max(si->nMin, si->nMax - std::max(page, 1) + 1));
+    if (si->fMask & SIF_PAGE) s->setPageStep(std::max(page, 1));
+    if (si->fMask & SIF_POS) s->setValue(si->nPos);
+    return TRUE;
+}
+BOOL CScrollBar::GetScrollInfo(SCROLLINFO* si, UINT mask) {
+    QScrollBar* s = SB(this);
+    if (!s || !si) return FALSE;
+    si->fMask = mask;
+    if (mask & SIF_RANGE) {
+        si->nMin = s->minimum();
+        si->nMax = s->maximum() + s->pageStep() - 1;
+    }
+    if (mask & SIF_PAGE) si->nPage = (UINT)s->pageStep();
+    if (mask & SIF_POS) si->nPos = s->value();
+    if (mask & SIF_TRACKPOS) si->nTrackPos = s->sliderPosition();
+    return TRUE;
+}

@@ -1,0 +1,58 @@
+// Static controls: texts, frames and pictures, and CStatic.
+#include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
+#include <QLabel>
+
+using mexor_afx::Q;
+using mexor_afx::W;
+
+namespace mexor_afx {
+// Windows statics show "&x" as an underlined x and "&&" as "&".
+QString StaticText(const char* text, DWORD style) {
+    QString s = Q(text);
+    if (style & SS_NOPREFIX) return s;
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            out += s[++i];
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+QWidget* MakeStatic(DWORD style, const char* text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    DWORD type = style & SS_TYPEMASK;
+    switch (type) {
+    case SS_ETCHEDHORZ: l->setFrameShape(QFrame::HLine); l->setFrameShadow(QFrame::Sunken); break;
+    case SS_ETCHEDVERT: l->setFrameShape(QFrame::VLine); l->setFrameShadow(QFrame::Sunken); break;
+    case SS_ETCHEDFRAME:
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME: l->setFrameShape(QFrame::Box); break;
+    default: break;
+    }
+    if (style & SS_SUNKEN) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    a |= (style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+    l->setAlignment(a);
+    l->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+    if (type != SS_ICON && type != SS_BITMAP) l->setText(StaticText(text, style));
+    l->setFocusPolicy(Qt::NoFocus);
+    return l;
+}
+}  // namespace mexor_afx
+
+// --- CStatic
+
+BOOL CStatic::Create(LPCTSTR text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create("Static", text, dwStyle, rect, pParentWnd, nID);
+}
+void CStatic::SetPicture(const QPixmap& picture) {
+    if (auto* l = W<QLabel>(this)) l->setPixmap(picture);
+}
