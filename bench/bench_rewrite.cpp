@@ -23,7 +23,8 @@ std::string ListStatement(long id) {
 }
 
 void BM_RewriteCached(benchmark::State& state) {
-    std::string text = ListStatement(0), out, error;
+    std::string text = ListStatement(0), error;
+    std::shared_ptr<const mexor_sql::StatementList> out;
     mexor_sql::RewriteForSqlite(text, out, error);
     for (auto _ : state) {
         mexor_sql::RewriteForSqlite(text, out, error);
@@ -35,7 +36,8 @@ BENCHMARK(BM_RewriteCached);
 
 // Each text differs by one literal, as statements built with values do.
 void BM_RewriteUncached(benchmark::State& state) {
-    std::string out, error;
+    std::string error;
+    std::shared_ptr<const mexor_sql::StatementList> out;
     long id = 1000000;
     std::vector<std::string> texts;
     for (int i = 0; i < 1024; ++i) texts.push_back(ListStatement(++id));

@@ -43,8 +43,18 @@ bool ApplySchema(sqlite3* db, std::string& error) {
     if (!Exec(db, "BEGIN", error)) return false;
     for (const SchemaSource& source : SchemaSources()) {
         for (const std::string& batch : SplitBatches(source.text)) {
-            std::string sqlite, why;
-            bool ok = mexor_sql::RewriteForSqlite(batch, sqlite, why) && Exec(db, cp1254::ToUtf8(sqlite), why);
+            std::shared_ptr<const mexor_sql::StatementList> statements;
+            std::string why;
+            bool ok = mexor_sql::RewriteForSqlite(batch, statements, why);
+            for (size_t i = 0; ok && i < statements->size(); ++i) {
+                const mexor_sql::Statement& s = (*statements)[i];
+                if (s.kind == mexor_sql::Statement::Call) {
+                    why = "a schema source calls no procedure (" + s.procedure + ")";
+                    ok = false;
+                } else {
+                    ok = Exec(db, cp1254::ToUtf8(s.sql), why);
+                }
+            }
             if (!ok) {
                 std::string ignored;
                 Exec(db, "ROLLBACK", ignored);

@@ -13,15 +13,17 @@
 
 namespace {
 std::string Query(sqlite3* db, const std::string& sqlServer) {
-    std::string sqlite, error;
-    EXPECT_TRUE(mexor_sql::RewriteForSqlite(sqlServer, sqlite, error)) << error;
+    std::shared_ptr<const mexor_sql::StatementList> statements;
+    std::string error;
+    EXPECT_TRUE(mexor_sql::RewriteForSqlite(sqlServer, statements, error)) << error;
     std::string value = "<none>";
-    sqlite3_stmt* st = nullptr;
-    std::string utf8 = cp1254::ToUtf8(sqlite);
-    const char* p = utf8.c_str();
-    while (*p) {
-        EXPECT_EQ(sqlite3_prepare_v2(db, p, -1, &st, &p), SQLITE_OK) << sqlite3_errmsg(db) << " in " << sqlite;
-        if (!st) break;
+    if (!statements) return value;
+    for (const mexor_sql::Statement& s : *statements) {
+        EXPECT_EQ(s.kind, mexor_sql::Statement::Sql) << sqlServer;
+        sqlite3_stmt* st = nullptr;
+        std::string utf8 = cp1254::ToUtf8(s.sql);
+        EXPECT_EQ(sqlite3_prepare_v2(db, utf8.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << " in " << s.sql;
+        if (!st) continue;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(st, 0);

@@ -1,6 +1,9 @@
 #include "AdoInternal.h"
 #include "Procedures.h"
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -91,8 +94,6 @@ long CommandTypeOf(long options) {
     return t ? t : (long)adCmdUnknown;
 }
 
-// ---- EXEC call texts --------------------------------------------------------
-
 namespace {
 struct Cursor {
     const char* p;
@@ -109,100 +110,21 @@ struct Cursor {
         }
     }
 };
-
-bool ParseLiteral(Cursor& c, COleVariant& v, CString& error) {
-    c.Skip();
-    const char* p = c.p;
-    if ((*p == 'N' || *p == 'n') && p[1] == '\'') ++p;
-    if (*p == '\'') {
-        std::string s;
-        ++p;
-        for (;;) {
-            if (!*p) { error = "Unclosed quotation mark after the character string."; return false; }
-            if (*p == '\'') {
-                if (p[1] == '\'') { s += '\''; p += 2; continue; }
-                ++p;
-                break;
-            }
-            s += *p++;
-        }
-        v = COleVariant(CString(s));
-        c.p = p;
-        return true;
-    }
-    if (strncasecmp(p, "NULL", 4) == 0 && !IsIdentChar(p[4])) {
-        v = COleVariant::Null();
-        c.p = p + 4;
-        return true;
-    }
-    const char* start = p;
-    if (*p == '-' || *p == '+') ++p;
-    bool digits = false, point = false;
-    while ((*p >= '0' && *p <= '9') || (*p == '.' && !point)) {
-        if (*p == '.') point = true; else digits = true;
-        ++p;
-    }
-    if (!digits || IsIdentChar(*p)) {
-        error.Format("Incorrect syntax near '%.20s'.", start);
-        return false;
-    }
-    std::string num(start, (size_t)(p - start));
-    if (point) {
-        v = COleVariant(strtod(num.c_str(), nullptr));
-    } else {
-        long long ll = strtoll(num.c_str(), nullptr, 10);
-        if (ll >= INT32_MIN && ll <= INT32_MAX) v = COleVariant((int)ll);
-        else v = COleVariant((LONGLONG)ll, (VARTYPE)VT_I8);
-    }
-    c.p = p;
-    return true;
-}
 }  // namespace
 
+// ---- EXEC call texts --------------------------------------------------------
+
 bool ParseExecCall(const CString& text, CString& name, std::vector<COleVariant>& args, CString& error) {
-    Cursor c{text};
-    c.Skip();
-    if (strncasecmp(c.p, "EXECUTE", 7) == 0 && !IsIdentChar(c.p[7])) c.p += 7;
-    else if (strncasecmp(c.p, "EXEC", 4) == 0 && !IsIdentChar(c.p[4])) c.p += 4;
-    c.Skip();
-    // The name: parts of identifiers, brackets and dots.
-    std::string n;
-    while (*c.p) {
-        if (*c.p == '[') {
-            const char* e = strchr(c.p, ']');
-            if (!e) { error = "Incorrect syntax near '['."; return false; }
-            n.append(c.p, (size_t)(e - c.p + 1));
-            c.p = e + 1;
-        } else if (IsIdentChar(*c.p) || *c.p == '.') {
-            n += *c.p++;
-        } else {
-            break;
-        }
-    }
-    if (n.empty()) { error = "Incorrect syntax near 'EXEC'."; return false; }
-    name = StripName(CString(n));
+    mexor_sql::Statement call;
+    std::string why;
     args.clear();
-    c.Skip();
-    if (!*c.p || *c.p == ';') return true;
-    for (;;) {
-        c.Skip();
-        // "@name = value": the value counts, in order.
-        if (*c.p == '@') {
-            const char* q = c.p + 1;
-            while (IsIdentChar(*q)) ++q;
-            Cursor t{q};
-            t.Skip();
-            if (*t.p == '=') c.p = t.p + 1;
-        }
-        COleVariant v;
-        if (!ParseLiteral(c, v, error)) return false;
-        args.push_back(v);
-        c.Skip();
-        if (*c.p == ',') { ++c.p; continue; }
-        if (!*c.p || *c.p == ';') return true;
-        error.Format("Incorrect syntax near '%.20s'.", c.p);
+    if (!mexor_sql::ParseProcedureCall(text.str(), call, why)) {
+        error = CString(why);
         return false;
     }
+    name = CString(call.procedure);
+    for (const mexor_sql::CallArgument& a : call.arguments) args.push_back(mexor_sql::ArgumentValue(a));
+    return true;
 }
 
 // ---- dates, decimals ----------------------------------------------------------
@@ -544,30 +466,3 @@ CString SingleTableOf(const CString& sql) {
     return StripName(CString(n));
 }
 }  // namespace mexor_ado
-
-// ---- the procedure registry ----------------------------------------------------
-
-namespace mexor_sql {
-namespace {
-std::mutex& RegistryMutex() { static std::mutex m; return m; }
-std::map<std::string, Procedure>& Registry() { static std::map<std::string, Procedure> r; return r; }
-}
-
-std::string NormalizeProcedureName(const std::string& name) {
-    CString n = mexor_ado::Upper(mexor_ado::StripName(CString(name)));
-    return n.str();
-}
-
-void RegisterProcedure(const std::string& name, Procedure procedure) {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry()[NormalizeProcedureName(name)] = std::move(procedure);
-}
-
-bool FindProcedure(const std::string& name, Procedure* procedure) {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    auto it = Registry().find(NormalizeProcedureName(name));
-    if (it == Registry().end()) return false;
-    if (procedure) *procedure = it->second;
-    return true;
-}
-}  // namespace mexor_sql

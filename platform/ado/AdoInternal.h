@@ -1,6 +1,7 @@
 #pragma once
 // What the ADO objects and the two engines share inside the library.
 #include "Ado.h"
+#include "SqlDialect.h"
 #include <map>
 #include <string>
 
@@ -143,8 +144,9 @@ struct RecordsetCore {
 // ---- shared helpers ----
 CString Upper(const CString& s);
 bool StartsWithKeyword(const CString& text, const char* keyword);
-// "EXEC dbo.[NAME] 1, 'x', NULL" -> name and argument values; false when the
-// text is not such a call.
+// "EXEC dbo.[NAME] 1, 'x', NULL" (or the bare "NAME 1, 'x'") -> name and
+// argument values; false when the text is not such a call. The grammar is the
+// rewrite's (mexor_sql::ParseProcedureCall), for both engines.
 bool ParseExecCall(const CString& text, CString& name, std::vector<COleVariant>& args, CString& error);
 // The type code of an options argument (adCmdText, adCmdTable, ...).
 long CommandTypeOf(long options);

@@ -2,6 +2,7 @@
 // Stored procedures of the embedded engine: C++ functions registered by name,
 // run for "EXEC name args" texts and for commands of type adCmdStoredProc.
 #include "platform/base/AfxBase.h"
+#include "SqlDialect.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,4 +35,8 @@ void RegisterProcedure(const std::string& name, Procedure procedure);
 bool FindProcedure(const std::string& name, Procedure* procedure);
 // "dbo.[GetSiraNo]" -> "GETSIRANO".
 std::string NormalizeProcedureName(const std::string& name);
+
+// The value of an argument of a call text: numbers as int, bigint or float,
+// texts as written, NULL; DEFAULT is empty.
+COleVariant ArgumentValue(const CallArgument& argument);
 }

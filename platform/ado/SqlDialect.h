@@ -1,14 +1,43 @@
 #pragma once
 // The one place where SQL Server's dialect meets the embedded SQLite engine.
+#include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace mexor_sql {
+// One argument of a procedure call as written: a literal, NULL or DEFAULT.
+struct CallArgument {
+    enum Kind { Null, Default, Integer, Decimal, Text };
+    Kind kind = Null;
+    std::string value;  // Integer/Decimal: the number with its sign; Text: the value (cp1254)
+    std::string name;   // "@NO" when written "@NO = 41"; arguments still count in order
+    bool output = false;
+};
+
+// One statement of a rewritten batch: SQLite text the engine prepares as it
+// stands, or a call of a procedure of the registry.
+struct Statement {
+    enum Kind { Sql, Call };
+    Kind kind = Sql;
+    std::string sql;        // Sql: exactly one SQLite statement (cp1254)
+    std::string procedure;  // Call: the name without "dbo." and brackets
+    std::vector<CallArgument> arguments;
+};
+typedef std::vector<Statement> StatementList;
+
 // Rewrites one statement text (possibly a batch) written in SQL Server's
-// dialect into SQLite. Returns false with a description naming the construct
-// when the text cannot be rewritten without changing its meaning.
-bool RewriteForSqlite(const std::string& sqlServerText, std::string& sqliteText, std::string& error);
+// dialect into the statements that run it on SQLite, in order. Returns false
+// with a description naming the construct when the text cannot be rewritten
+// without changing its meaning. The list is shared with the rewrite's cache.
+bool RewriteForSqlite(const std::string& sqlServerText, std::shared_ptr<const StatementList>& statements,
+                      std::string& error);
+
+// A text that is one procedure call and nothing else: "EXEC dbo.[X] 1, 'a'",
+// or the bare "X 1, 'a'" of a stored-procedure command. False with a
+// description otherwise.
+bool ParseProcedureCall(const std::string& text, Statement& call, std::string& error);
 
 // Registers the functions, collations and LIKE matcher that give SQLite SQL
 // Server's meaning; called on every new SQLite connection.

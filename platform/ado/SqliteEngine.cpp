@@ -165,10 +165,10 @@ public:
 
     ExecResult ExecuteText(const CString& text) override {
         CheckAlive();
-        if (StartsWithKeyword(text, "EXEC") || StartsWithKeyword(text, "EXECUTE")) return RunExec(text);
-        std::string rewritten, error;
-        if (!mexor_sql::RewriteForSqlite(text.str(), rewritten, error)) ThrowProvider(error.c_str());
-        return RunBatch(rewritten);
+        std::shared_ptr<const mexor_sql::StatementList> statements;
+        std::string error;
+        if (!mexor_sql::RewriteForSqlite(text.str(), statements, error)) ThrowProvider(error.c_str());
+        return RunStatements(*statements);
     }
 
     ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) override {
@@ -249,14 +249,14 @@ public:
     ResultSet Schema(int schema) override {
         CheckAlive();
         if (schema == adSchemaTables) {
-            ExecResult r = RunBatch(
+            ExecResult r = RunSql(
                 "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
                 "CASE type WHEN 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE FROM sqlite_master "
                 "WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
             return std::move(r.result);
         }
         if (schema == adSchemaColumns) {
-            ExecResult r = RunBatch(
+            ExecResult r = RunSql(
                 "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, "
                 "p.cid + 1 AS ORDINAL_POSITION, CASE p.\"notnull\" WHEN 0 THEN 1 ELSE 0 END AS IS_NULLABLE, "
                 "0 AS DATA_TYPE, 0 AS CHARACTER_MAXIMUM_LENGTH, p.type AS TYPE_NAME "
@@ -429,66 +429,58 @@ private:
         return rs;
     }
 
-    ExecResult RunBatch(const std::string& sqliteText) {
+    // The statements of a rewritten batch, in order, each as it was given:
+    // nothing is split or parsed again here. The last result set is kept.
+    ExecResult RunStatements(const mexor_sql::StatementList& statements) {
         ExecResult out;
-        std::string utf8 = cp1254::ToUtf8(sqliteText);
-        const char* tail = utf8.c_str();
-        while (*tail) {
-            const char* p = tail;
-            while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';') ++p;
-            if (!*p) break;
-            if (StartsWithKeyword(CString(p), "EXEC") || StartsWithKeyword(CString(p), "EXECUTE")) {
-                const char* end = StatementEnd(p);
-                ExecResult r = RunExec(Utf8To1254(std::string(p, (size_t)(end - p)).c_str()));
-                if (r.hasResult) { out.hasResult = true; out.result = std::move(r.result); }
-                out.recordsAffected += r.recordsAffected;
-                tail = *end ? end + 1 : end;
-                continue;
-            }
-            sqlite3_stmt* st = nullptr;
-            const char* next = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, p, -1, &st, &next);
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(st);
-                Fail(rc);
-            }
-            tail = next;
-            if (!st) continue;
-            bool writes = !sqlite3_stmt_readonly(st);
-            if (sqlite3_column_count(st) > 0) {
-                out.result = ReadRows(st);
-                out.hasResult = true;
+        for (const mexor_sql::Statement& s : statements) {
+            ExecResult r;
+            if (s.kind == mexor_sql::Statement::Call) {
+                std::vector<COleVariant> args;
+                for (const mexor_sql::CallArgument& a : s.arguments) args.push_back(mexor_sql::ArgumentValue(a));
+                r = CallProcedure(CString(s.procedure), args, nullptr);
             } else {
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-                sqlite3_finalize(st);
-                if (rc != SQLITE_DONE) Fail(rc);
+                r = RunSql(s.sql);
             }
-            if (writes) out.recordsAffected += sqlite3_changes(m_db);
+            if (r.hasResult) {
+                out.hasResult = true;
+                out.result = std::move(r.result);
+            }
+            out.recordsAffected += r.recordsAffected;
         }
         return out;
     }
 
-    static const char* StatementEnd(const char* p) {
-        char quote = 0;
-        for (; *p; ++p) {
-            if (quote) {
-                if (*p == quote) quote = 0;
-            } else if (*p == '\'' || *p == '"') {
-                quote = *p;
-            } else if (*p == '[') {
-                quote = ']';
-            } else if (*p == ';') {
-                break;
-            }
+    // One SQLite statement (cp1254).
+    ExecResult RunSql(const std::string& sqliteText) {
+        ExecResult out;
+        std::string utf8 = cp1254::ToUtf8(sqliteText);
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, utf8.c_str(), (int)utf8.size(), &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            Fail(rc);
         }
-        return p;
-    }
-
-    ExecResult RunExec(const CString& text) {
-        CString name, error;
-        std::vector<COleVariant> args;
-        if (!ParseExecCall(text, name, args, error)) ThrowProvider(error);
-        return CallProcedure(name, args, nullptr);
+        // The rewrite gives one statement at a time; a second one would run
+        // something nobody wrote.
+        while (tail && (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';')) ++tail;
+        if (tail && *tail) {
+            sqlite3_finalize(st);
+            ThrowProvider("The rewritten statement holds more than one statement.");
+        }
+        if (!st) return out;
+        bool writes = !sqlite3_stmt_readonly(st);
+        if (sqlite3_column_count(st) > 0) {
+            out.result = ReadRows(st);
+            out.hasResult = true;
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) Fail(rc);
+        }
+        if (writes) out.recordsAffected += sqlite3_changes(m_db);
+        return out;
     }
 
     ExecResult CallProcedure(const CString& name, std::vector<COleVariant>& args, COleVariant* returnValue) {

@@ -9,8 +9,8 @@
 namespace mexor_sql {
 namespace {
 struct Rewritten {
-    bool ok;
-    std::string text;  // the SQLite statements, or the error
+    std::shared_ptr<const StatementList> statements;  // null when the text was refused
+    std::string error;
 };
 
 // Statements repeat with the same text (list screens refresh, lookups), but
@@ -43,27 +43,21 @@ RewriteCache& Cache() {
 }
 }  // namespace
 
-bool RewriteForSqlite(const std::string& sqlServerText, std::string& sqliteText, std::string& error) {
+bool RewriteForSqlite(const std::string& sqlServerText, std::shared_ptr<const StatementList>& statements,
+                      std::string& error) {
     Rewritten r;
     if (!Cache().Find(sqlServerText, r)) {
-        std::vector<std::string> statements;
-        std::string message;
-        r.ok = TranslateBatch(sqlServerText, statements, message);
-        if (r.ok) {
-            for (size_t i = 0; i < statements.size(); ++i) r.text += (i ? ";\n" : "") + statements[i];
-        } else {
-            r.text = message;
-        }
+        auto list = std::make_shared<StatementList>();
+        if (TranslateBatch(sqlServerText, *list, r.error)) r.statements = std::move(list);
         Cache().Store(sqlServerText, r);
     }
-    if (!r.ok) {
-        sqliteText.clear();
-        error = r.text;
-        return false;
-    }
-    sqliteText = r.text;
-    error.clear();
-    return true;
+    statements = r.statements;
+    error = r.statements ? std::string() : r.error;
+    return r.statements != nullptr;
+}
+
+bool ParseProcedureCall(const std::string& text, Statement& call, std::string& error) {
+    return TranslateProcedureCall(text, call, error);
 }
 
 void RegisterSqliteExtensions(sqlite3* db) {

@@ -167,6 +167,24 @@ bool IsXmlName(const std::string& s) {
     return true;
 }
 
+// Where the parser puts the statements it translates.
+struct Out {
+    StatementList& list;
+    void push_back(std::string sql) {
+        mexor_sql::Statement s;
+        s.sql = std::move(sql);
+        list.push_back(std::move(s));
+    }
+    void push_back(mexor_sql::Statement s) { list.push_back(std::move(s)); }
+};
+
+// The type names the server knows; any other is refused, as the server does.
+bool IsKnownType(const std::string& upper) {
+    return KindOf(upper) != TypeSpec::Other ||
+           OneOf(upper, {"UNIQUEIDENTIFIER", "TIMESTAMP", "ROWVERSION", "SQL_VARIANT", "XML", "TIME",
+                         "DATETIMEOFFSET"});
+}
+
 class Parser {
 public:
     Parser(const std::string& text, const std::vector<Token>& tokens) : text_(text), t_(tokens) {
@@ -174,11 +192,20 @@ public:
         for (const Token& t : tokens) reserved_.push_back(IsReserved(t));
     }
 
-    void Batch(std::vector<std::string>& out) {
+    void Batch(Out& out) {
         while (Cur().kind != Token::End) {
             if (AcceptSym(";")) continue;
             Statement("", out);
         }
+    }
+
+    // A text that is one procedure call, its keyword optional.
+    mexor_sql::Statement SingleCall() {
+        if (Cur().kind == Token::End) Unexpected("expected a procedure name");
+        mexor_sql::Statement call = ProcedureCall(At("EXEC") || At("EXECUTE"));
+        while (AcceptSym(";")) {}
+        if (Cur().kind != Token::End) Unexpected("expected the end of the procedure call");
+        return call;
     }
 
 private:
@@ -272,30 +299,52 @@ private:
 
     // ---- statements --------------------------------------------------------
 
-    // "EXEC name args" stays as written: the engine runs it through its
-    // procedure registry. Arguments are literals only.
-    std::string ProcedureCall() {
-        size_t start = Cur().offset;
-        ++p_;
-        NameParts();
-        if (!(Cur().kind == Token::End || AtSym(";") || (Cur().kind == Token::Word && Reserved(Cur())))) {
-            do {
-                AcceptSym("-");
-                const Token& a = Cur();
-                if (a.kind == Token::Variable) Unsupported("variable " + a.text + " as a procedure argument");
-                if (a.kind != Token::Number && a.kind != Token::String && !a.Is("NULL") && !a.Is("DEFAULT"))
-                    Unexpected("expected a literal argument");
+    // "EXEC name args": a call for the engine's procedure registry. The
+    // arguments are literals, NULL or DEFAULT, each perhaps named
+    // ("@NO = 41") and marked OUTPUT; the call ends with its last argument.
+    mexor_sql::Statement ProcedureCall(bool keyword) {
+        mexor_sql::Statement call;
+        call.kind = mexor_sql::Statement::Call;
+        if (keyword) ++p_;
+        if (Cur().kind == Token::Variable) Unsupported("EXEC " + Cur().text + " = (a return value into a variable)");
+        if (AtSym("(")) Unsupported("EXEC of a statement text");
+        call.procedure = ObjectName(NameParts());
+        if (Cur().kind == Token::End || AtSym(";") || (Cur().kind == Token::Word && Reserved(Cur()))) return call;
+        do {
+            CallArgument a;
+            if (Cur().kind == Token::Variable && Peek().IsSymbol("=")) {
+                a.name = Cur().text;
+                p_ += 2;
+            }
+            std::string sign;
+            if (AtSym("-") || AtSym("+")) {
+                sign = AtSym("-") ? "-" : "";
                 ++p_;
-                Accept("OUTPUT");
-            } while (AcceptSym(","));
-        }
-        size_t end = Cur().offset;
-        std::string call = text_.substr(start, end - start);
-        while (!call.empty() && isspace((unsigned char)call.back())) call.pop_back();
+                if (Cur().kind != Token::Number) Unexpected("expected a number");
+            }
+            const Token& t = Cur();
+            if (t.kind == Token::Variable) Unsupported("variable " + t.text + " as a procedure argument");
+            if (t.kind == Token::Number) {
+                a.kind = t.text.find_first_of(".eE") == std::string::npos ? CallArgument::Integer : CallArgument::Decimal;
+                a.value = sign + t.text;
+            } else if (t.kind == Token::String) {
+                a.kind = CallArgument::Text;
+                a.value = t.text;
+            } else if (t.Is("NULL")) {
+                a.kind = CallArgument::Null;
+            } else if (t.Is("DEFAULT")) {
+                a.kind = CallArgument::Default;
+            } else {
+                Unexpected("expected a literal argument");
+            }
+            ++p_;
+            if (Accept("OUTPUT") || Accept("OUT")) a.output = true;
+            call.arguments.push_back(std::move(a));
+        } while (AcceptSym(","));
         return call;
     }
 
-    void Statement(const std::string& guard, std::vector<std::string>& out) {
+    void Statement(const std::string& guard, Out& out) {
         Depth d(*this);
         const Token& t = Cur();
         if (!guard.empty() && !(At("INSERT") || At("UPDATE") || At("DELETE") || At("SET"))) {
@@ -334,7 +383,7 @@ private:
         } else if (At("DROP")) {
             out.push_back(Drop());
         } else if (At("EXEC") || At("EXECUTE")) {
-            out.push_back(ProcedureCall());
+            out.push_back(ProcedureCall(true));
         } else if (t.kind == Token::Word) {
             Unsupported("statement " + Upper(t.text));
         } else {
@@ -342,7 +391,7 @@ private:
         }
     }
 
-    void If(std::vector<std::string>& out) {
+    void If(Out& out) {
         Expect("IF");
         Ex cond = Expr();
         out.push_back("SELECT mx_if_set(CASE WHEN " + cond.sql + " THEN 1 ELSE 0 END)");
@@ -351,7 +400,7 @@ private:
         if (Accept("ELSE")) Branch("NOT mx_if()", out);
     }
 
-    void Branch(const std::string& guard, std::vector<std::string>& out) {
+    void Branch(const std::string& guard, Out& out) {
         if (At("BEGIN") && !Peek().Is("TRAN") && !Peek().Is("TRANSACTION")) {
             ++p_;
             while (!At("END")) {
@@ -1423,7 +1472,7 @@ private:
 
     // ---- schema ------------------------------------------------------------
 
-    void Create(std::vector<std::string>& out) {
+    void Create(Out& out) {
         Expect("CREATE");
         if (Accept("TABLE")) return CreateTable(out);
         bool unique = Accept("UNIQUE");
@@ -1471,7 +1520,7 @@ private:
         return sql + ")";
     }
 
-    void CreateTable(std::vector<std::string>& out) {
+    void CreateTable(Out& out) {
         std::string table = TableName();
         ExpectSym("(");
         std::vector<std::string> elements;
@@ -1502,6 +1551,9 @@ private:
             if (At("FOREIGN")) Unsupported("FOREIGN KEY");
             std::string column = Name();
             TypeSpec type = Type();
+            // The type goes into the SQLite text as written: a bracketed name
+            // could carry anything.
+            if (!IsKnownType(type.name)) Unsupported("type " + QuoteName(type.name) + " of column " + column);
             std::string sql = QuoteName(column) + " ";
             std::string constraints;
             bool isIdentity = false;
@@ -1589,7 +1641,7 @@ private:
                           std::to_string(seed - 1) + ")");
     }
 
-    void CreateIndex(bool unique, std::vector<std::string>& out) {
+    void CreateIndex(bool unique, Out& out) {
         std::string name = Name();
         Expect("ON");
         std::string table = TableName();
@@ -1623,16 +1675,31 @@ private:
 };
 }  // namespace
 
-bool TranslateBatch(const std::string& text, std::vector<std::string>& statements, std::string& error) {
+bool TranslateBatch(const std::string& text, StatementList& statements, std::string& error) {
     statements.clear();
     error.clear();
     std::vector<Token> tokens;
     if (!Tokenize(text, tokens, error)) return false;
     try {
         Parser parser(text, tokens);
-        parser.Batch(statements);
+        Out out{statements};
+        parser.Batch(out);
     } catch (const RewriteError& e) {
         statements.clear();
+        error = e.message;
+        return false;
+    }
+    return true;
+}
+
+bool TranslateProcedureCall(const std::string& text, Statement& call, std::string& error) {
+    error.clear();
+    std::vector<Token> tokens;
+    if (!Tokenize(text, tokens, error)) return false;
+    try {
+        Parser parser(text, tokens);
+        call = parser.SingleCall();
+    } catch (const RewriteError& e) {
         error = e.message;
         return false;
     }

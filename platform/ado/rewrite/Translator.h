@@ -1,5 +1,6 @@
 #pragma once
 // SQL Server's dialect, as the system writes it, translated into SQLite.
+#include "../SqlDialect.h"
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@ namespace mexor_sql {
 extern const char* const kTextCollation;
 
 // Translates one statement text (a batch of one or more statements) into the
-// SQLite statements that run it, in order. A procedure call ("EXEC name
-// args") comes back as it is written, for the engine's procedure registry.
-// False with a description naming the construct when it cannot be translated.
-bool TranslateBatch(const std::string& text, std::vector<std::string>& statements, std::string& error);
+// statements that run it, in order: SQLite statements and procedure calls for
+// the engine's procedure registry. False with a description naming the
+// construct when it cannot be translated.
+bool TranslateBatch(const std::string& text, StatementList& statements, std::string& error);
+
+// The grammar of ParseProcedureCall (SqlDialect.h), on the tokenizer.
+bool TranslateProcedureCall(const std::string& text, Statement& call, std::string& error);
 }

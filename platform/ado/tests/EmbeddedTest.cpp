@@ -203,6 +203,39 @@ TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
 }  // namespace
 
 namespace {
+// A batch runs the statements it holds, each once, and nothing a comment
+// holds; a call in the middle of a batch does not end it.
+TEST_F(EmbeddedTest, ABatchRunsItsStatementsAsWritten) {
+    mexor_sql::RegisterProcedure("SAYVER", [](sqlite3*, std::vector<COleVariant>& args, mexor_sql::ProcedureResult& r,
+                                              std::string&) {
+        r.columnNames = {"N"};
+        r.rows.push_back({COleVariant((int)args.size())});
+        return true;
+    });
+    Raw("CREATE TABLE K (X INT); INSERT INTO K VALUES (7); CREATE TABLE V (Y INT); INSERT INTO V VALUES (1)");
+    auto count = [&](const char* table) {
+        COleVariant n = Value(Query(conn, (std::string("SELECT COUNT(*) AS N FROM ") + table).c_str()), "N");
+        n.ChangeType(VT_I4);
+        return n.lVal;
+    };
+    _RecordsetPtr rs = conn->Execute("SET NOCOUNT ON EXEC SAYVER 5, '2024-01-01' -- ; DELETE FROM K", nullptr, adCmdText);
+    EXPECT_EQ(Value(rs, "N").lVal, 2);
+    conn->Execute("SET NOCOUNT ON EXEC SAYVER 5 /* ; DELETE FROM K */", nullptr, adCmdText);
+    EXPECT_EQ(count("K"), 1);
+
+    COleVariant affected;
+    conn->Execute("EXEC SAYVER 5,'2024-01-01'; INSERT INTO K (X) VALUES (1)", &affected, adCmdText);
+    EXPECT_EQ(count("K"), 2);
+    EXPECT_EQ(affected.lVal, 1);
+    rs = conn->Execute("exec SAYVER 'a;b' SELECT COUNT(*) AS N FROM K", nullptr, adCmdText);
+    EXPECT_EQ(Value(rs, "N").lVal, 2);
+
+    // A column type is a type: a bracketed one holding statements is refused.
+    EXPECT_NE(ErrorOf([&] { conn->Execute("CREATE TABLE T (A [INT); DROP TABLE V; --] NULL)"); }).Find("type"), -1);
+    EXPECT_NE(ErrorOf([&] { conn->Execute("CREATE TABLE T (A [DAIM NULL, B [VARCHAR](20))"); }), "");
+    EXPECT_EQ(count("V"), 1);
+}
+
 TEST_F(EmbeddedTest, ConnectionStringsChooseTheEngine) {
     struct Case { const char* cs; HRESULT code; const char* has; } cases[] = {
         // A named server goes to FreeTDS; nothing listens on port 1.

@@ -36,15 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     bool tokenized = mexor_sql::Tokenize(text, in, error);
 
-    std::vector<std::string> statements;
+    mexor_sql::StatementList statements;
     bool ok = mexor_sql::TranslateBatch(text, statements, error);
     if (ok && !tokenized) abort();  // an unbalanced text must be refused
     if (!ok && error.empty()) abort();
     if (ok) {
         std::map<std::string, int> before = Literals(in, false), after;
-        for (const std::string& s : statements) {
+        for (const mexor_sql::Statement& s : statements) {
+            if (s.kind == mexor_sql::Statement::Call) {
+                for (auto& a : s.arguments)
+                    if (a.kind == mexor_sql::CallArgument::Text) ++after[a.value];
+                continue;
+            }
             std::vector<mexor_sql::Token> out;
-            if (!mexor_sql::Tokenize(s, out, error)) abort();  // output must stay balanced
+            if (!mexor_sql::Tokenize(s.sql, out, error)) abort();  // output must stay balanced
             for (auto& kv : Literals(out, true)) after[kv.first] += kv.second;
         }
         for (auto& kv : before) {

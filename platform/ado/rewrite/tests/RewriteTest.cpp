@@ -279,8 +279,8 @@ TEST_F(RewriteTest, LiteralsCommentsAndQuotedNamesAreNotRewritten) {
     Result r = Run(text);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.Cell(), literal);
-    std::string sqlite, error;
-    ASSERT_TRUE(mexor_sql::RewriteForSqlite(text, sqlite, error));
+    std::string error, sqlite = dialect_test::Rewritten(text, error);
+    ASSERT_EQ(error, "");
     EXPECT_EQ(sqlite.find("LIMIT"), std::string::npos) << sqlite;
     EXPECT_EQ(Value("SELECT 'it''s' + N'ok'"), "it'sok");
 
@@ -320,14 +320,88 @@ TEST_F(RewriteTest, RefusedStatementsNameTheConstruct) {
         {"IF EXISTS (SELECT 1) EXEC P", "inside IF"},
     };
     for (const ValueCase& c : cases) {
-        std::string out, error;
-        EXPECT_FALSE(mexor_sql::RewriteForSqlite(c.sql, out, error)) << c.sql << " -> " << out;
+        std::string error, out = dialect_test::Rewritten(c.sql, error);
+        EXPECT_NE(error, "") << c.sql << " -> " << out;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.sql << ": " << error;
     }
-    std::string out, error;
-    EXPECT_TRUE(mexor_sql::RewriteForSqlite(" EXEC GETSIRANO 5,'2025-01-01 00:00:00' ", out, error));
-    EXPECT_EQ(out, "EXEC GETSIRANO 5,'2025-01-01 00:00:00'");
-    EXPECT_TRUE(mexor_sql::RewriteForSqlite("SET NOCOUNT ON exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12' SELECT 1", out, error));
-    EXPECT_EQ(out, "exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12';\nSELECT 1 AS \"\"");
 }
 }
+
+namespace {
+// A batch is a list of statements; a call carries its name and arguments, and
+// what a comment holds never becomes a statement.
+TEST(StatementList, CallsAndStatementsAsTheBatchWritesThem) {
+    const ValueCase cases[] = {
+        {" EXEC GETSIRANO 5,'2025-01-01 00:00:00' ", "CALL GETSIRANO(5, '2025-01-01 00:00:00')"},
+        {"SET NOCOUNT ON EXEC GETSIRANO 5, '2024-01-01' -- ; DELETE FROM K", "CALL GETSIRANO(5, '2024-01-01')"},
+        {"EXEC GETSIRANO 5,'2024-01-01' /* ; DELETE FROM K */", "CALL GETSIRANO(5, '2024-01-01')"},
+        {"EXEC GETSIRANO 5,'a;b'; INSERT INTO K (X) VALUES (1)",
+         "CALL GETSIRANO(5, 'a;b')\nINSERT INTO \"K\" (\"X\") VALUES (1)"},
+        {"SET NOCOUNT ON exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12' SELECT 1",
+         "CALL LabOrnekTakip.NumuneTeslimAlma('12')\nSELECT 1 AS \"\""},
+        {"execute siraver @NO = -41, @KOD = N'Ağ', @C = NULL OUTPUT, @D = DEFAULT, 1.5e3",
+         "CALL siraver(@NO=-41, @KOD='Ağ', @C=NULL OUTPUT, @D=DEFAULT, 1.5e3)"},
+        {"EXEC P EXEC Q 'x'", "CALL P()\nCALL Q('x')"},
+    };
+    for (const ValueCase& c : cases) {
+        std::string error;
+        EXPECT_EQ(dialect_test::Rewritten(c.sql, error), c.expected) << c.sql;
+        EXPECT_EQ(error, "") << c.sql;
+    }
+}
+
+TEST(StatementList, ACallTextIsOneCallAndNothingElse) {
+    struct Case { const char* text; const char* name; size_t args; const char* error; } cases[] = {
+        {"SiraVer", "SiraVer", 0, ""},
+        {" EXEC dbo.[SiraVer] 1,'x' ;", "SiraVer", 2, ""},
+        {"SIRAVER @NO = 1", "SIRAVER", 1, ""},
+        {"EXEC P 1; DELETE FROM K", "", 0, "expected the end of the procedure call"},
+        {"EXEC P 1 -- ; DELETE FROM K", "P", 1, ""},
+        {"EXEC P @X", "", 0, "variable @X"},
+        {"EXEC P 1, DROP", "", 0, "expected a literal argument"},
+        {"EXEC OTHER.P", "", 0, "schema OTHER"},
+        {"EXEC ('DELETE FROM K')", "", 0, "EXEC of a statement text"},
+        {"", "", 0, "expected a procedure name"},
+    };
+    for (const Case& c : cases) {
+        mexor_sql::Statement call;
+        std::string error;
+        bool ok = mexor_sql::ParseProcedureCall(c.text, call, error);
+        EXPECT_EQ(ok, *c.error == 0) << c.text << ": " << error;
+        if (ok) {
+            EXPECT_EQ(call.procedure, c.name) << c.text;
+            EXPECT_EQ(call.arguments.size(), c.args) << c.text;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+        }
+    }
+}
+
+// The type of a column goes into the SQLite text: only the server's type
+// names are taken, bracketed or not.
+TEST(StatementList, ColumnTypesAreTheServersTypes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    mexor_sql::RegisterSqliteExtensions(db);
+    ASSERT_TRUE(dialect_test::Run(db, "CREATE TABLE V (A INT NULL)").ok);
+    const ValueCase refused[] = {
+        {"CREATE TABLE T (A [INT); DROP TABLE V; --] NULL)", "type \"INT); DROP TABLE V; --\" of column A"},
+        {"CREATE TABLE T (A [DAIM NULL, B [VARCHAR](20))", "type \"DAIM NULL, B [VARCHAR\""},
+        {"CREATE TABLE T (A DAIM NULL)", "type \"DAIM\""},
+    };
+    for (const ValueCase& c : refused) {
+        dialect_test::Result r = dialect_test::Run(db, c.sql);
+        EXPECT_FALSE(r.ok) << c.sql;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.sql << ": " << r.error;
+    }
+    EXPECT_TRUE(dialect_test::Run(db, "SELECT COUNT(*) FROM V").ok) << "V must still be there";
+    dialect_test::Result ok = dialect_test::Run(
+        db, "CREATE TABLE T (A [INT] NULL, B [VARCHAR](20) NULL, C [datetime] NULL, D UNIQUEIDENTIFIER NULL)");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    dialect_test::Result types;
+    ASSERT_TRUE(dialect_test::RunSql(db, "SELECT type FROM pragma_table_info('T') ORDER BY cid", types)) << types.error;
+    ASSERT_EQ(types.rows.size(), 4u);
+    EXPECT_EQ(types.Cell(1), "VARCHAR(20)");
+    sqlite3_close(db);
+}
+}  // namespace
