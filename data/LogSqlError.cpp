@@ -3,11 +3,13 @@
 #include "platform/afx/WinApp.h"
 #include "AdoCtrl.h"
 #include "DllVelkor.h"
+#include "GlobalHelpers.h"
 #include "platform/system/Paths.h"
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 
 namespace {
 const char kCaptureFile[] = ".\\TEMP\\sceencapture.jpg";
@@ -50,6 +52,22 @@ void MaskKeyValues(CString& text, const char* key) {
         from = start + 3;
     }
 }
+struct FailureRecord {
+    CString message, sql, user;
+    COleVariant picture;
+    bool hasPicture = false;
+};
+
+void WriteFailureRecord(const FailureRecord& r, const CString& connection) {
+    CAdoCtrl query;
+    query.m_strConnectionString = connection;
+    if (!query.AddNew("SELECT * FROM SQL_HATA_LOGLARI WHERE ID = 0 ")) return;
+    if (r.hasPicture) query.SetFieldValue("EKRAN", r.picture);
+    query.SetFieldValue("MESAJ", r.message);
+    query.SetFieldValue("SQL", r.sql);
+    query.SetFieldValue("USERNAME", r.user);
+    query.Update();
+}
 }  // namespace
 
 CString ScreenCapturePath() { return mexor_paths::Map(kCaptureFile); }
@@ -89,17 +107,21 @@ BOOL LogSqlError(CString sql, CString message) {
     MaskSecrets(message, password);
 
     CaptureScreenToJpeg();
-    {
-        CAdoCtrl query;
-        if (query.AddNew("SELECT * FROM SQL_HATA_LOGLARI WHERE ID = 0 ")) {
-            mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
-            if (mexor_paths::FileExists(ScreenCapturePath())) query.SetFieldFromFile("EKRAN", kCaptureFile);
-            query.SetFieldValue("MESAJ", message);
-            query.SetFieldValue("SQL", text);
-            query.SetFieldValue("USERNAME", CDllVelkor::GetUsername());
-            query.Update();
-        }
-    }
+    // Everything the record holds is taken now: the picture file belongs to
+    // the next failure, and the write may have to wait (below).
+    auto record = std::make_shared<FailureRecord>();
+    record->message = message;
+    record->sql = text;
+    record->user = CDllVelkor::GetUsername();
+    mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
+    if (mexor_paths::FileExists(ScreenCapturePath())) record->hasPicture = ReadFileToVariant(record->picture, kCaptureFile);
+    // The record runs on a connection of its own so that it outlives the
+    // caller's rollback. On the embedded engine that connection cannot write
+    // while one of this program holds the write lock, so the record is written
+    // as soon as that transaction ends, instead of waiting for its time-out
+    // and being lost.
+    CString connection = CAdoCtrl().GetConnectionString();
+    mexor_ado::RunWhenWritable(connection, [record, connection] { WriteFailureRecord(*record, connection); });
     CDllVelkor::HataGoster(message, text);
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "platform/system/Paths.h"
 #include <QWidget>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -86,6 +87,59 @@ TEST_F(LogSqlErrorTest, FailureInATransactionIsRolledBackRecordedWithPictureAndS
     ASSERT_EQ(ErrorDialogs().size(), 1u);
     EXPECT_EQ(ErrorDialogs()[0].message, r.message);
     EXPECT_EQ(ErrorDialogs()[0].detail, r.sql);
+}
+
+// While this program holds the write lock, a failure's own connection could
+// only wait for it and then lose the record; the record waits instead for the
+// end of the transaction, and outlives the caller's rollback.
+TEST_F(LogSqlErrorTest, FailureInsideAnOpenWriteTransactionIsWrittenWhenItEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(CExecSql&)> fail;
+        std::function<void(CExecSql&)> end;
+        CString message;
+        int peopleAfter;
+    } cases[] = {
+        {"forgotten where text, then rollback",
+         [](CExecSql& sql) { EXPECT_FALSE(sql.ExecuteUpdate("KISI", "  ")); },
+         [](CExecSql& sql) { EXPECT_TRUE(sql.RollbackTrans()); },
+         "<Where> Kısmı Unutulmuş VELKORa Haber Veriniz", 0},
+        {"missing column on another query object, then commit",
+         [](CExecSql&) {
+             CAdoCtrl other;
+             other.SetSQL("SELECT ID FROM KISI");
+             ASSERT_TRUE(other.Refresh());
+             EXPECT_EQ(other.FindIndex("YOK"), -1);
+         },
+         [](CExecSql& sql) { EXPECT_TRUE(sql.CommitTrans()); },
+         "YOK Field Bulunamadı (FindIndex(LPCTSTR Kolon))", 1},
+        {"Refresh inside the transaction, whose reopen rolls it back",
+         [this](CExecSql&) {
+             m_query.SetSQL("SELECT ID FROM KISI");
+             EXPECT_TRUE(m_query.Refresh());
+         },
+         [this](CExecSql&) { m_query.m_bTransaction = FALSE; },
+         "Transaction Zamanın Refresh Sql Çalıştırıldı", 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("DELETE FROM SQL_HATA_LOGLARI");
+        Run("DELETE FROM KISI");
+        const size_t dialogs = ErrorDialogs().size();
+        CExecSql sql(&m_query);
+        ASSERT_TRUE(sql.BeginTrans());
+        sql.SetValue("ADI", "A");
+        ASSERT_TRUE(sql.ExecuteInsert("KISI"));
+        c.fail(sql);
+        ASSERT_EQ(ErrorDialogs().size(), dialogs + 1) << "the user is told at once";
+        EXPECT_EQ(ErrorDialogs().back().message, c.message);
+        c.end(sql);
+        auto records = Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].message, c.message);
+        EXPECT_EQ(records[0].user, "AYŞE");
+        EXPECT_EQ(IntOf("SELECT COUNT(*) FROM KISI"), c.peopleAfter);
+    }
 }
 
 TEST_F(LogSqlErrorTest, OperationNameWithoutAWindowIsRecordedWithoutPicture) {

@@ -6,6 +6,7 @@
 // Server). Texts are cp1254; values are COleVariant. A failing call throws
 // _com_error, as the smart-pointer wrappers of ADO do.
 #include "platform/base/AfxBase.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -484,4 +485,10 @@ BOOL CreateEmbeddedDatabase(const char* databaseName);
 void ClearConnectionPool();
 // How many idle connections the pool holds for a connection string.
 int PooledConnectionCount(const char* connectionString);
+// Runs `write` at once, unless a connection of this process holds the write
+// lock of the embedded database the connection string names: another
+// connection could then only wait for it until its time-out, so `write` runs
+// as soon as that lock is given up (commit, rollback, or the close of its
+// connection). A server's database takes the write at once.
+void RunWhenWritable(const char* connectionString, std::function<void()> write);
 }

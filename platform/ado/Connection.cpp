@@ -3,6 +3,7 @@
 namespace mexor_ado {
 std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& databaseName, long timeoutSeconds);
 std::unique_ptr<Session> OpenOdbcSession(const CString& odbcString, long timeoutSeconds);
+void RunWhenSqliteWritable(const CString& databaseName, std::function<void()> write);
 _RecordsetPtr MakeRecordset(const _ConnectionPtr& connection, ExecResult&& result, const CString& source,
                             long options);
 
@@ -73,17 +74,40 @@ CString AppendLogin(CString odbc, const CString& user, const CString& password) 
 }
 }  // namespace
 
+namespace {
+bool SqlServerProvider(const CString& provider) {
+    return provider.Find("SQLOLEDB") == 0 || provider.Find("SQLNCLI") == 0 || provider.Find("MSOLEDBSQL") == 0;
+}
+// The embedded database a connection string names: no server, or "(embedded)".
+bool EmbeddedDatabaseOf(const std::map<std::string, CString>& kv, CString& database) {
+    if (!SqlServerProvider(Upper(First(kv, {"provider"})))) return false;
+    CString server = First(kv, {"server", "data source", "address", "addr"});
+    server.Trim();
+    if (!server.IsEmpty() && server.CompareNoCase("(embedded)") != 0) return false;
+    database = First(kv, {"database", "initial catalog"});
+    return true;
+}
+}  // namespace
+
+void RunWhenWritable(const char* connectionString, std::function<void()> write) {
+    CString database;
+    if (EmbeddedDatabaseOf(ParseConnectionString(connectionString ? connectionString : ""), database))
+        RunWhenSqliteWritable(database, std::move(write));
+    else
+        write();
+}
+
 std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
                                      long timeoutSeconds) {
     auto kv = ParseConnectionString(connectionString);
     CString provider = Upper(First(kv, {"provider"}));
     if (provider.IsEmpty()) return OpenOdbcSession(AppendLogin(connectionString, user, password), timeoutSeconds);
-    if (provider.Find("SQLOLEDB") == 0 || provider.Find("SQLNCLI") == 0 || provider.Find("MSOLEDBSQL") == 0) {
+    if (SqlServerProvider(provider)) {
         CString server = First(kv, {"server", "data source", "address", "addr"});
         server.Trim();
-        CString database = First(kv, {"database", "initial catalog"});
-        if (server.IsEmpty() || server.CompareNoCase("(embedded)") == 0)
-            return OpenSqliteSession(connectionString, database, timeoutSeconds);
+        CString database;
+        if (EmbeddedDatabaseOf(kv, database)) return OpenSqliteSession(connectionString, database, timeoutSeconds);
+        database = First(kv, {"database", "initial catalog"});
         CString uid = user.IsEmpty() ? First(kv, {"user id", "uid", "user"}) : user;
         CString pwd = password.IsEmpty() ? First(kv, {"password", "pwd"}) : password;
         CString odbc = "Driver=FreeTDS;Server=" + OdbcValue(server) + ";";

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace mexor_ado {
@@ -20,6 +21,43 @@ struct Pooled {
 
 std::mutex& PoolMutex() { static std::mutex m; return m; }
 std::map<std::string, std::vector<Pooled>>& Pool() { static std::map<std::string, std::vector<Pooled>> p; return p; }
+
+// One writer at a time per embedded database. Work that needs a second
+// connection of this process to write (the failure records) waits here while
+// a connection of this process holds the write lock, instead of waiting on the
+// busy handler for a lock that cannot be given up meanwhile.
+struct WriteLockBook {
+    std::mutex m;
+    std::map<std::string, int> holders;
+    std::map<std::string, std::vector<std::function<void()>>> waiting;
+};
+WriteLockBook& Book() { static WriteLockBook b; return b; }
+
+void RunWaiting(std::vector<std::function<void()>>& run) {
+    for (auto& f : run) {
+        try {
+            f();
+        } catch (...) {
+            // the waiting work reports its own failures
+        }
+    }
+}
+
+void NoteWriteLock(const std::string& path, bool held) {
+    std::vector<std::function<void()>> run;
+    {
+        std::lock_guard<std::mutex> lock(Book().m);
+        int& n = Book().holders[path];
+        n += held ? 1 : -1;
+        if (n > 0) return;
+        Book().holders.erase(path);
+        auto it = Book().waiting.find(path);
+        if (it == Book().waiting.end()) return;
+        run = std::move(it->second);
+        Book().waiting.erase(it);
+    }
+    RunWaiting(run);
+}
 
 bool PlainName(const char* name) {
     if (!name || !*name) return false;
@@ -161,9 +199,12 @@ public:
         : m_db(db), m_key(std::move(key)), m_path(std::move(path)), m_name(name), m_dev(dev), m_ino(ino) {}
     ~SqliteSession() override {
         if (m_db) sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        WatchWriteLock();
     }
 
     ExecResult ExecuteText(const CString& text) override {
+        LockWatch watch(this);
         CheckAlive();
         std::shared_ptr<const mexor_sql::StatementList> statements;
         std::string error;
@@ -172,6 +213,7 @@ public:
     }
 
     ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) override {
+        LockWatch watch(this);
         CheckAlive();
         std::vector<COleVariant> values;
         for (const ProcArg& a : args) values.push_back(a.value);
@@ -183,6 +225,7 @@ public:
 
     long ExecuteInternal(const CString& sql, const std::vector<COleVariant>& params,
                          const std::vector<int>& paramTypes) override {
+        LockWatch watch(this);
         CheckAlive();
         std::string utf8 = cp1254::ToUtf8(sql.str());
         sqlite3_stmt* st = nullptr;
@@ -279,6 +322,7 @@ public:
     void Release() override {
         if (!m_db) return;
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        WatchWriteLock();
         dev_t dev;
         ino_t ino;
         bool same = !m_broken && Identity(m_path, dev, ino) && dev == m_dev && ino == m_ino;
@@ -318,7 +362,23 @@ private:
         ThrowProvider(msg);
     }
 
+    // Keeps the book of write locks in step after each statement of the
+    // session, whichever way it ends.
+    struct LockWatch {
+        explicit LockWatch(SqliteSession* s) : s(s) {}
+        ~LockWatch() { s->WatchWriteLock(); }
+        SqliteSession* s;
+    };
+
+    void WatchWriteLock() {
+        bool held = m_db && sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE;
+        if (held == m_writeLock) return;
+        m_writeLock = held;
+        NoteWriteLock(m_path, held);
+    }
+
     void Simple(const char* sql) {
+        LockWatch watch(this);
         CheckAlive();
         int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) Fail(rc);
@@ -554,6 +614,7 @@ private:
     dev_t m_dev;
     ino_t m_ino;
     bool m_broken = false;
+    bool m_writeLock = false;
 };
 
 void Configure(sqlite3* db, const CString& name) {
@@ -588,6 +649,18 @@ void ClearConnectionPool() {
     for (auto& kv : Pool())
         for (auto& p : kv.second) sqlite3_close_v2(p.db);
     Pool().clear();
+}
+
+void RunWhenSqliteWritable(const CString& databaseName, std::function<void()> write) {
+    std::string path = EmbeddedDatabasePath(databaseName).str();
+    {
+        std::lock_guard<std::mutex> lock(Book().m);
+        if (!path.empty() && Book().holders.count(path)) {
+            Book().waiting[path].push_back(std::move(write));
+            return;
+        }
+    }
+    write();
 }
 
 int PooledConnectionCount(const char* connectionString) {
