@@ -1,5 +1,6 @@
 // The schema sources applied to a new embedded database, and the database's
 // own procedures on it.
+#include "db/Procedures.h"
 #include "db/Schema.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/SqlDialect.h"
@@ -36,6 +37,7 @@ std::string Query(sqlite3* db, const std::string& sqlServer) {
 }
 
 int DrawQueueNumber(sqlite3* db, int doctor, const char* day) {
+    mexor_db::RegisterProcedures();
     mexor_sql::Procedure proc;
     EXPECT_TRUE(mexor_sql::FindProcedure("dbo.[GETSIRANO]", &proc));
     std::vector<COleVariant> args{COleVariant(doctor), COleVariant(day)};

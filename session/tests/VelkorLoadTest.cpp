@@ -1,3 +1,4 @@
+#include "platform/ado/Procedures.h"
 #include "platform/base/AfxBase.h"
 #include "platform/system/System.h"
 #include <gtest/gtest.h>
@@ -23,4 +24,10 @@ TEST(VelkorLibrary, LoadsByItsWindowsNameAndCallsExportsByName) {
 TEST(VelkorLibrary, MissingLibraryFailsWithoutCrashing) {
     EXPECT_EQ(LoadLibrary(".\\Yok.dll"), nullptr);
     EXPECT_FALSE(GetModuleLoadError().IsEmpty());
+}
+
+// The database's own procedures come with every deliverable.
+TEST(VelkorLibrary, BringsTheDatabasesProcedures) {
+    ASSERT_NE(LoadLibrary(".\\Velkor.dll"), nullptr) << GetModuleLoadError().GetString();
+    EXPECT_TRUE(mexor_sql::FindProcedure("dbo.GETSIRANO", nullptr));
 }

@@ -1,6 +1,5 @@
 #include "../SqlDialect.h"
 #include "Functions.h"
-#include "DatabaseProcedures.h"
 #include "Translator.h"
 #include <mutex>
 #include <shared_mutex>
@@ -61,8 +60,6 @@ bool ParseProcedureCall(const std::string& text, Statement& call, std::string& e
 }
 
 void RegisterSqliteExtensions(sqlite3* db) {
-    static std::once_flag procedures;
-    std::call_once(procedures, RegisterDatabaseProcedures);
     RegisterFunctions(db);
 }
 }

@@ -1,10 +1,15 @@
-#include "DatabaseProcedures.h"
-#include "../Procedures.h"
-#include "DateValue.h"
+// The database's own stored procedures, for the embedded engine: C++ bodies
+// of what the server holds as procedures, registered by name with the
+// engine's procedure registry.
+#include "db/Procedures.h"
+#include "platform/ado/Procedures.h"
+#include "platform/ado/rewrite/DateValue.h"
 #include <sqlite3.h>
 
-namespace mexor_sql {
+namespace mexor_db {
 namespace {
+using mexor_sql::ProcedureResult;
+
 // GETSIRANO doctor, day: the next queue number of the doctor on that day. One
 // statement raises the counter or starts it at 1 and returns it, so two
 // workstations drawing at once never get the same number.
@@ -19,8 +24,8 @@ bool GetSiraNo(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& res
         return false;
     }
     COleVariant dayArg = args[1];
-    DateValue day;
-    if (dayArg.ChangeType(VT_BSTR) != S_OK || !ParseDate(dayArg.strVal.str(), 0, day)) {
+    mexor_sql::DateValue day;
+    if (dayArg.ChangeType(VT_BSTR) != S_OK || !mexor_sql::ParseDate(dayArg.strVal.str(), 0, day)) {
         error = "Conversion failed when converting date and/or time from character string.";
         return false;
     }
@@ -56,5 +61,10 @@ bool GetSiraNo(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& res
 }
 }  // namespace
 
-void RegisterDatabaseProcedures() { RegisterProcedure("GETSIRANO", GetSiraNo); }
+void RegisterProcedures() { mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo); }
+
+namespace {
+// Every program that holds this file has the procedures from its start.
+const bool kRegistered = (RegisterProcedures(), true);
 }
+}  // namespace mexor_db
