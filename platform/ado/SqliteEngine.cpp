@@ -426,6 +426,15 @@ private:
         ResultSet rs;
         int n = sqlite3_column_count(st);
         std::vector<bool> declared((size_t)n, false);
+        // A computed column has the type the server would give it.
+        std::vector<std::string> serverTypes;
+        for (int i = 0; i < n; ++i) {
+            if (!sqlite3_column_decltype(st, i)) {
+                serverTypes = mexor_sql::ResultColumnTypes(m_db, sqlite3_sql(st));
+                break;
+            }
+        }
+        if (serverTypes.size() != (size_t)n) serverTypes.clear();
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
             c.name = Utf8To1254(sqlite3_column_name(st, i));
@@ -433,6 +442,9 @@ private:
             const char* table = sqlite3_column_table_name(st, i);
             const char* origin = sqlite3_column_origin_name(st, i);
             if (decl && ColumnFromDeclaredType(CString(decl), c)) declared[(size_t)i] = true;
+            else if (!decl && !serverTypes.empty() && !serverTypes[(size_t)i].empty() &&
+                     ColumnFromDeclaredType(CString(serverTypes[(size_t)i].c_str()), c))
+                declared[(size_t)i] = true;
             if (table && origin) {
                 c.baseTable = Utf8To1254(table);
                 c.baseColumn = Utf8To1254(origin);

@@ -896,6 +896,38 @@ void XmlConcatFinal(sqlite3_context* ctx) {
     ResultText(ctx, out);
 }
 
+// AVG as the server computes it: the average of integers is an integer
+// (the sum divided by the count, truncated), of anything else a float.
+struct Average {
+    __int128 whole;
+    double real;
+    long long count;
+    bool anyReal;
+};
+
+void AvgStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) return;
+    auto* a = (Average*)sqlite3_aggregate_context(ctx, sizeof(Average));
+    if (!a) { sqlite3_result_error_nomem(ctx); return; }
+    if (type == SQLITE_INTEGER) {
+        long long v = sqlite3_value_int64(argv[0]);
+        a->whole += v;
+        a->real += (double)v;
+    } else {
+        a->anyReal = true;
+        a->real += sqlite3_value_double(argv[0]);
+    }
+    ++a->count;
+}
+
+void AvgFinal(sqlite3_context* ctx) {
+    auto* a = (Average*)sqlite3_aggregate_context(ctx, 0);
+    if (!a || a->count == 0) { sqlite3_result_null(ctx); return; }
+    if (a->anyReal) { sqlite3_result_double(ctx, a->real / (double)a->count); return; }
+    sqlite3_result_int64(ctx, (long long)(a->whole / a->count));
+}
+
 int Collate(void*, int na, const void* a, int nb, const void* b) {
     return turkish::Compare((const char*)a, (size_t)na, (const char*)b, (size_t)nb);
 }
@@ -940,6 +972,8 @@ void RegisterFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "mx_if", 0, SQLITE_UTF8, state, IfGet, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "mx_xml_row", -1, SQLITE_UTF8, nullptr, XmlRow, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "mx_xml_concat", 2, SQLITE_UTF8, nullptr, nullptr, XmlConcatStep, XmlConcatFinal,
+                               nullptr);
+    sqlite3_create_function_v2(db, "mx_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, AvgStep, AvgFinal,
                                nullptr);
     sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
     // A misspelt name in double quotes must be an error, never a text.

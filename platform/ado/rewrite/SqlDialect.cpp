@@ -1,5 +1,6 @@
 #include "../SqlDialect.h"
 #include "Functions.h"
+#include "ResultTypes.h"
 #include "Translator.h"
 #include <mutex>
 #include <shared_mutex>
@@ -57,6 +58,10 @@ bool RewriteForSqlite(const std::string& sqlServerText, std::shared_ptr<const St
 
 bool ParseProcedureCall(const std::string& text, Statement& call, std::string& error) {
     return TranslateProcedureCall(text, call, error);
+}
+
+std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenStatement) {
+    return ResultTypes(db, rewrittenStatement);
 }
 
 void RegisterSqliteExtensions(sqlite3* db) {

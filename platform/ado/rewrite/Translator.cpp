@@ -1,5 +1,6 @@
 #include "Translator.h"
 #include "DateValue.h"
+#include "ResultTypes.h"
 #include "Tokenizer.h"
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,14 @@ struct Ex {
     std::string value;    // the literal's value, or the column's own name
     std::string qualifier;  // the table or alias a qualified column names
     std::string type;       // the server type a CONVERT or CAST gives
+    TypeRef rt;             // how the server types its value; none when unknown
 };
+
+// An expression with how the server types it.
+Ex Typed(Ex e, TypeRef rt) {
+    e.rt = std::move(rt);
+    return e;
+}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = (char)toupper((unsigned char)c);
@@ -149,6 +157,8 @@ struct Source {
     std::string alias;    // as written; empty without one
     std::string table;    // the stored table or view; empty for a derived table
     std::string written;  // the name as the FROM clause writes it
+    bool derived = false;  // a query in parentheses or a WITH query
+    std::vector<SelectColumn> columns;  // a derived table's columns
 };
 
 // SQL Server's name for the column of a top-level FOR XML query.
@@ -195,6 +205,7 @@ public:
     void Batch(Out& out) {
         while (Cur().kind != Token::End) {
             if (AcceptSym(";")) continue;
+            cteColumns_.clear();
             Statement("", out);
         }
     }
@@ -217,6 +228,8 @@ private:
     std::vector<bool> reserved_;     // per token, whether it is a reserved word
     std::vector<Source>* sources_ = nullptr;  // the FROM clause being read
     bool xmlQuery_ = false;          // the last query read was shaped as XML
+    std::vector<SelectColumn> lastColumns_;  // the select list of the last query read
+    std::map<std::string, std::vector<SelectColumn>> cteColumns_;  // upper-case name -> columns
 
     bool Reserved(const Token& t) const { return reserved_[(size_t)(&t - t_.data())]; }
 
@@ -551,10 +564,15 @@ private:
                 std::string name = Name();
                 ctes_.push_back(name);
                 with += QuoteName(name);
+                std::vector<std::string> names;
                 if (AcceptSym("(")) {
                     with += " (";
                     bool first = true;
-                    do { with += (first ? "" : ", ") + QuoteName(Name()); first = false; } while (AcceptSym(","));
+                    do {
+                        names.push_back(Name());
+                        with += (first ? "" : ", ") + QuoteName(names.back());
+                        first = false;
+                    } while (AcceptSym(","));
                     ExpectSym(")");
                     with += ")";
                 }
@@ -563,6 +581,9 @@ private:
                 with += " AS (" + Query(false) + ")";
                 ExpectSym(")");
                 ctes_.pop_back();
+                std::vector<SelectColumn> columns = lastColumns_;
+                for (size_t i = 0; i < names.size() && i < columns.size(); ++i) columns[i].name = Upper(names[i]);
+                cteColumns_[Upper(name)] = columns;
                 if (AtSym(",")) with += ", ";
             } while (AcceptSym(","));
             with += " ";
@@ -575,6 +596,7 @@ private:
                 Core c;
                 c.sql = "SELECT * FROM (" + Query(false) + ")";
                 c.parenthesised = true;
+                c.columns = lastColumns_;
                 ExpectSym(")");
                 members.push_back(c);
             } else {
@@ -608,7 +630,13 @@ private:
         if (At("COMPUTE")) Unsupported("COMPUTE");
         if (Accept("OPTION")) SkipOptionList();  // query hints only steer the plan
         xmlQuery_ = false;
+        lastColumns_ = MemberColumns(members);
         std::string sql = with;
+        if (topLevel) {
+            std::vector<TypeRef> types;
+            for (const SelectColumn& c : lastColumns_) types.push_back(c.expr.rt);
+            sql = ResultTypesNote(types) + sql;
+        }
         if (members.size() == 1) {
             sql += members[0].sql + order;
             if (!members[0].top.empty()) sql += " LIMIT " + members[0].top;
@@ -620,6 +648,21 @@ private:
             else sql += "SELECT * FROM (" + members[i].sql + " LIMIT " + members[i].top + ")";
         }
         return sql + order;
+    }
+
+    // The columns a query gives, typed as the server types a UNION: by the
+    // highest type among its members. None when a member has "*".
+    static std::vector<SelectColumn> MemberColumns(const std::vector<Core>& members) {
+        for (const Core& m : members)
+            if (m.star || m.columns.size() != members[0].columns.size()) return {};
+        std::vector<SelectColumn> columns = members[0].columns;
+        if (members.size() == 1) return columns;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            std::vector<TypeRef> types;
+            for (const Core& m : members) types.push_back(m.columns[i].expr.rt);
+            columns[i].expr.rt = OperationType("merge", types);
+        }
+        return columns;
     }
 
     // A parenthesised list of option words, names and numbers (index hints,
@@ -819,9 +862,47 @@ private:
             if (At("WITH")) Unsupported("GROUP BY ... WITH " + Upper(Peek().text));
         }
         if (Accept("HAVING")) sql += " HAVING " + Expr().sql;
+        for (SelectColumn& col : c.columns) col.expr.rt = Resolve(col.expr.rt, c.sources);
         c.sql = sql;
         c.tail = sql.substr(tailStart);
         return c;
+    }
+
+    // The columns a type names, looked up among the sources of the query
+    // they are written in; a name none of them has is left for the query
+    // around it (a correlated sub-query).
+    static TypeRef Resolve(const TypeRef& t, const std::vector<Source>& sources) {
+        if (!t) return t;
+        if (t->kind == TypeNode::Operation) {
+            std::vector<TypeRef> args;
+            bool changed = false;
+            for (const TypeRef& a : t->args) {
+                args.push_back(Resolve(a, sources));
+                changed = changed || args.back() != a;
+            }
+            return changed ? OperationType(t->name, args) : t;
+        }
+        if (t->kind != TypeNode::Column || t->resolved) return t;
+        const std::string& q = t->qualifier;
+        std::vector<std::string> tables;
+        for (const Source& s : sources) {
+            bool named = q.empty() || (s.alias.empty() ? strcasecmp(q.c_str(), s.table.c_str()) == 0 ||
+                                                             strcasecmp(q.c_str(), s.written.c_str()) == 0
+                                                       : strcasecmp(q.c_str(), s.alias.c_str()) == 0);
+            if (!named) continue;
+            if (s.derived) {
+                for (const SelectColumn& c : s.columns)
+                    if (c.name == Upper(t->column)) return c.expr.rt ? c.expr.rt : UnknownType();
+                if (!q.empty()) return UnknownType();
+                continue;
+            }
+            if (!s.table.empty()) tables.push_back(s.table);
+        }
+        if (tables.empty()) return t;
+        auto resolved = std::make_shared<TypeNode>(*t);
+        resolved->tables = tables;
+        resolved->resolved = true;
+        return resolved;
     }
 
     bool AtAliasToken() const {
@@ -942,6 +1023,8 @@ private:
             if (At("SELECT") || At("WITH")) {
                 sql = "(" + Query(false) + ")";
                 ExpectSym(")");
+                source.derived = true;
+                source.columns = lastColumns_;
             } else {
                 sql = "(" + TableSource() + ")";
                 ExpectSym(")");
@@ -959,6 +1042,11 @@ private:
             }
             sql = QuoteName(name);
             source.table = name;
+            auto cte = cteColumns_.find(Upper(name));
+            if (cte != cteColumns_.end()) {
+                source.derived = true;
+                source.columns = cte->second;
+            }
             for (size_t i = 0; i < parts.size(); ++i) source.written += (i ? "." : "") + parts[i];
         }
         SkipHints();
@@ -1077,12 +1165,15 @@ private:
                 l = Plus(l, Multiplicative());
             } else if (AcceptSym("-")) {
                 Ex r = Multiplicative();
-                if (l.ty == Ty::Number && r.ty == Ty::Number) l = Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", Ty::Number};
-                else l = Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", l.ty == Ty::Date && r.ty != Ty::Date ? Ty::Date : Ty::Unknown};
+                Ty ty = l.ty == Ty::Number && r.ty == Ty::Number ? Ty::Number
+                        : l.ty == Ty::Date && r.ty != Ty::Date   ? Ty::Date
+                                                                 : Ty::Unknown;
+                l = Typed(Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", ty}, OperationType("sub", {l.rt, r.rt}));
             } else if (AtSym("&") || AtSym("|")) {
                 std::string op = t_[p_++].text;
                 Ex r = Multiplicative();
-                l = Ex{Operand(l) + " " + op + " " + Operand(r), Ty::Number, false};
+                l = Typed(Ex{Operand(l) + " " + op + " " + Operand(r), Ty::Number, false},
+                          OperationType("merge", {l.rt, r.rt}));
             } else if (AtSym("^")) {
                 Unsupported("the operator ^");
             } else if (AtSym("||")) {
@@ -1095,7 +1186,9 @@ private:
 
     // "+" as the server decides it by operand types: known here for literals,
     // decided by value otherwise (mx_add).
-    static Ex Plus(const Ex& l, const Ex& r) {
+    static Ex Plus(const Ex& l, const Ex& r) { return Typed(PlusValue(l, r), OperationType("add", {l.rt, r.rt})); }
+
+    static Ex PlusValue(const Ex& l, const Ex& r) {
         if (l.ty == Ty::Number && r.ty == Ty::Number) return Ex{"mx_add(" + l.sql + ", " + r.sql + ")", Ty::Number};
         if (l.ty == Ty::Text && r.ty == Ty::Text) return Ex{Operand(l) + " || " + Operand(r), Ty::Text, false};
         Ty ty = Ty::Unknown;
@@ -1111,18 +1204,19 @@ private:
                 ++p_;
                 Ex r = Unary();
                 // Checked: SQLite would turn an overflow into a float.
-                l = Ex{"mx_mul(" + l.sql + ", " + r.sql + ")", Ty::Number};
+                l = Typed(Ex{"mx_mul(" + l.sql + ", " + r.sql + ")", Ty::Number}, OperationType("mul", {l.rt, r.rt}));
             } else if (AcceptSym("/")) {
                 Ex r = Unary();
                 // The server refuses a division by zero, SQLite would give NULL;
                 // only -1 can overflow.
+                TypeRef rt = OperationType("div", {l.rt, r.rt});
                 if (r.numberLiteral && atof(r.value.c_str()) != 0 && atof(r.value.c_str()) != -1 && l.ty == Ty::Number)
-                    l = Ex{Operand(l) + " / " + Operand(r), Ty::Number, false};
+                    l = Typed(Ex{Operand(l) + " / " + Operand(r), Ty::Number, false}, rt);
                 else
-                    l = Ex{"mx_div(" + l.sql + ", " + r.sql + ")", Ty::Number};
+                    l = Typed(Ex{"mx_div(" + l.sql + ", " + r.sql + ")", Ty::Number}, rt);
             } else if (AcceptSym("%")) {
                 Ex r = Unary();
-                l = Ex{"mx_mod(" + l.sql + ", " + r.sql + ")", Ty::Number};
+                l = Typed(Ex{"mx_mod(" + l.sql + ", " + r.sql + ")", Ty::Number}, OperationType("mod", {l.rt, r.rt}));
             } else {
                 return l;
             }
@@ -1138,19 +1232,20 @@ private:
                 e.sql = "(" + e.value + ")";
                 return e;
             }
-            return Ex{"-" + Operand(e), e.ty == Ty::Number ? Ty::Number : Ty::Unknown, false};
+            return Typed(Ex{"-" + Operand(e), e.ty == Ty::Number ? Ty::Number : Ty::Unknown, false},
+                         OperationType("neg", {e.rt}));
         }
         if (AcceptSym("+")) return Unary();
         if (AcceptSym("~")) {
             Depth d(*this);
             Ex e = Unary();
-            return Ex{"~" + Operand(e), Ty::Number, false};
+            return Typed(Ex{"~" + Operand(e), Ty::Number, false}, e.rt);
         }
         Ex e = Primary();
         if (Accept("COLLATE")) {
             std::string name = Name();
             if (strcasecmp(name.c_str(), "Turkish_CI_AS") != 0) Unsupported("COLLATE " + name);
-            e = Ex{Collated(e), e.ty, false};
+            e = Typed(Ex{Collated(e), e.ty, false}, e.rt);
         }
         return e;
     }
@@ -1160,10 +1255,27 @@ private:
         e.value = value;
         e.textLiteral = true;
         if (IsStoredDateText(value.data(), value.size())) {
+            // Read as a date, as a result text of this shape is.
             e.ty = Ty::Date;
             e.textLiteral = false;
+        } else {
+            e.rt = KnownType("VARCHAR(" + std::to_string(std::max<size_t>(value.size(), 1)) + ")");
         }
         return e;
+    }
+
+    // A number literal's type: an int, a decimal with the digits written, a
+    // float with an exponent.
+    static TypeRef NumberLiteralType(const std::string& text) {
+        if (text.find_first_of("eE") != std::string::npos) return KnownType("FLOAT");
+        size_t dot = text.find('.');
+        std::string whole = text.substr(0, dot), fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+        whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+        if (dot == std::string::npos && (whole.size() < 10 || (whole.size() == 10 && whole <= "2147483647")))
+            return KnownType("INT");
+        size_t precision = std::max<size_t>(whole.size() + fraction.size(), 1);
+        if (precision > 38) return KnownType("FLOAT");
+        return KnownType("DECIMAL(" + std::to_string(precision) + "," + std::to_string(fraction.size()) + ")");
     }
 
     Ex Primary() {
@@ -1175,6 +1287,7 @@ private:
             Ex e{t.text, Ty::Number};
             e.numberLiteral = true;
             e.value = t.text;
+            e.rt = NumberLiteralType(t.text);
             return e;
         }
         case Token::HexNumber:
@@ -1197,7 +1310,8 @@ private:
                     std::string q = Query(false, true);
                     ExpectSym(")");
                     // FOR XML gives a text.
-                    return Ex{"(" + q + ")", xmlQuery_ ? Ty::Text : Ty::Unknown};
+                    return Typed(Ex{"(" + q + ")", xmlQuery_ ? Ty::Text : Ty::Unknown},
+                                 !xmlQuery_ && !lastColumns_.empty() ? lastColumns_[0].expr.rt : nullptr);
                 }
                 Ex e = Expr();
                 ExpectSym(")");
@@ -1213,7 +1327,7 @@ private:
         }
         std::string u = Upper(t.text);
         if (t.kind == Token::Word) {
-            if (u == "NULL") { ++p_; return Ex{"NULL", Ty::Null}; }
+            if (u == "NULL") { ++p_; return Typed(Ex{"NULL", Ty::Null}, KnownType("NULL")); }
             if (u == "CASE") return Case();
             if (u == "EXISTS") {
                 ++p_;
@@ -1222,7 +1336,7 @@ private:
                 ExpectSym(")");
                 return Ex{"EXISTS (" + q + ")", Ty::Number};
             }
-            if (u == "CURRENT_TIMESTAMP") { ++p_; return Ex{"mx_getdate()", Ty::Date}; }
+            if (u == "CURRENT_TIMESTAMP") { ++p_; return Typed(Ex{"mx_getdate()", Ty::Date}, KnownType("DATETIME")); }
             if (u == "CAST" && Peek().IsSymbol("(")) return Cast();
             if (u == "CONVERT" && Peek().IsSymbol("(")) return Convert();
             if ((u == "LEFT" || u == "RIGHT") && Peek().IsSymbol("(")) {
@@ -1242,6 +1356,7 @@ private:
         e.qualified = parts.size() > 1;
         if (e.qualified) e.qualifier = parts[0];
         e.value = parts.back();
+        e.rt = ColumnType(e.qualifier, e.value);
         return e;
     }
 
@@ -1255,12 +1370,14 @@ private:
         }
         Ty ty = Ty::Null;
         bool any = false;
+        std::vector<TypeRef> types;
         while (Accept("WHEN")) {
             Ex w = Expr();
             Expect("THEN");
             Ex v = Expr();
             sql += " WHEN " + (simple && w.textLiteral ? Collated(w) : Operand(w)) + " THEN " + Operand(v);
             ty = any ? Merge(ty, v.ty) : v.ty;
+            types.push_back(v.rt);
             any = true;
         }
         if (!any) Unexpected("expected WHEN");
@@ -1268,9 +1385,10 @@ private:
             Ex v = Expr();
             sql += " ELSE " + Operand(v);
             ty = Merge(ty, v.ty);
+            types.push_back(v.rt);
         }
         Expect("END");
-        return Ex{sql + " END", ty};
+        return Typed(Ex{sql + " END", ty}, OperationType("merge", types));
     }
 
     TypeSpec Type() {
@@ -1302,13 +1420,21 @@ private:
         if (type.kind == TypeSpec::Date && value.ty == Ty::Text && value.textLiteral) {
             // A date literal is turned into the stored form once, here.
             DateValue d;
-            if (ParseDate(value.value, style.empty() ? 0 : atoi(style.c_str()), d)) return TextLiteral(d.ToText());
+            if (ParseDate(value.value, style.empty() ? 0 : atoi(style.c_str()), d))
+                return Typed(TextLiteral(d.ToText()), ServerType(type));
         }
-        if (type.kind == TypeSpec::Date && value.ty == Ty::Date && style.empty()) return value;
+        if (type.kind == TypeSpec::Date && value.ty == Ty::Date && style.empty()) return Typed(value, ServerType(type));
         Ex e{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + ")",
              TyOf(type.kind)};
         e.type = type.text;
+        e.rt = ServerType(type);
         return e;
+    }
+
+    // A text type without a length is 30 long in CONVERT and CAST.
+    static TypeRef ServerType(const TypeSpec& type) {
+        if (type.kind == TypeSpec::Text && type.text == type.name) return KnownType(type.name + "(30)");
+        return KnownType(type.text);
     }
 
     Ex Cast() {
@@ -1379,8 +1505,9 @@ private:
                 {"MAKEFLOAT", "mx_makefloat"}, {"CASTFLOAT", "mx_castfloat"}};
             std::vector<Ex> args = Arguments();
             auto it = kRegistered.find(u);
-            return Ex{(it != kRegistered.end() ? it->second : QuoteName(display)) + "(" + Joined(args) + ")",
-                      it != kRegistered.end() ? Ty::Number : Ty::Unknown};
+            return Typed(Ex{(it != kRegistered.end() ? it->second : QuoteName(display)) + "(" + Joined(args) + ")",
+                            it != kRegistered.end() ? Ty::Number : Ty::Unknown},
+                         it != kRegistered.end() ? KnownType("FLOAT") : nullptr);
         }
         auto arity = [&](const std::vector<Ex>& a, size_t lo, size_t hi) {
             if (a.size() < lo || a.size() > hi) Fail("wrong number of arguments for " + u);
@@ -1392,7 +1519,7 @@ private:
             else if (Accept("DISTINCT")) inner = "DISTINCT " + Expr().sql;
             else { Accept("ALL"); inner = Expr().sql; }
             ExpectSym(")");
-            return After(Ex{"COUNT(" + inner + ")", Ty::Number});
+            return After(Typed(Ex{"COUNT(" + inner + ")", Ty::Number}, KnownType("INT")));
         }
         if (u == "SUM" || u == "AVG" || u == "MIN" || u == "MAX") {
             ExpectSym("(");
@@ -1400,7 +1527,10 @@ private:
             if (distinct.empty()) Accept("ALL");
             Ex a = Expr();
             ExpectSym(")");
-            return After(Ex{u + "(" + distinct + a.sql + ")", (u == "MIN" || u == "MAX") ? a.ty : Ty::Number});
+            // SQLite's AVG is always a float.
+            std::string name = u == "AVG" ? "mx_avg" : u;
+            return After(Typed(Ex{name + "(" + distinct + a.sql + ")", (u == "MIN" || u == "MAX") ? a.ty : Ty::Number},
+                               OperationType(Lower(u), {a.rt})));
         }
         if (u == "DATEDIFF" || u == "DATEADD") {
             ExpectSym("(");
@@ -1410,8 +1540,9 @@ private:
             ExpectSym(",");
             Ex b = Expr();
             ExpectSym(")");
-            return Ex{"mx_" + Lower(u) + "(" + part + ", " + a.sql + ", " + b.sql + ")",
-                      u == "DATEADD" ? Ty::Date : Ty::Number};
+            return Typed(Ex{"mx_" + Lower(u) + "(" + part + ", " + a.sql + ", " + b.sql + ")",
+                            u == "DATEADD" ? Ty::Date : Ty::Number},
+                         KnownType(u == "DATEADD" ? "DATETIME" : "INT"));
         }
         if (u == "DATEPART") {
             ExpectSym("(");
@@ -1419,42 +1550,59 @@ private:
             ExpectSym(",");
             Ex a = Expr();
             ExpectSym(")");
-            return Ex{"mx_datepart(" + part + ", " + a.sql + ")", Ty::Number};
+            return Typed(Ex{"mx_datepart(" + part + ", " + a.sql + ")", Ty::Number}, KnownType("INT"));
         }
         if (u == "DATENAME") Unsupported("function DATENAME");
+        if (u == "IIF") {
+            ExpectSym("(");
+            Ex cond = Expr();
+            ExpectSym(",");
+            Ex a = Expr();
+            ExpectSym(",");
+            Ex b = Expr();
+            ExpectSym(")");
+            return Typed(Ex{"CASE WHEN " + cond.sql + " THEN " + Operand(a) + " ELSE " + Operand(b) + " END", Merge(a.ty, b.ty)},
+                         OperationType("merge", {a.rt, b.rt}));
+        }
         std::vector<Ex> a = Arguments();
         if (u == "YEAR" || u == "MONTH" || u == "DAY") {
             arity(a, 1, 1);
-            return Ex{"mx_datepart(" + QuoteText(Lower(u)) + ", " + a[0].sql + ")", Ty::Number};
+            return Typed(Ex{"mx_datepart(" + QuoteText(Lower(u)) + ", " + a[0].sql + ")", Ty::Number}, KnownType("INT"));
         }
         if (u == "ISNULL") {
             arity(a, 2, 2);
-            return Ex{"IFNULL(" + Joined(a) + ")", Merge(a[0].ty, a[1].ty)};
+            return Typed(Ex{"IFNULL(" + Joined(a) + ")", Merge(a[0].ty, a[1].ty)}, OperationType("isnull", {a[0].rt, a[1].rt}));
         }
         if (u == "COALESCE") {
             arity(a, 2, 64);
             Ty ty = a[0].ty;
-            for (auto& x : a) ty = Merge(ty, x.ty);
-            return Ex{"COALESCE(" + Joined(a) + ")", ty};
+            std::vector<TypeRef> types;
+            for (auto& x : a) { ty = Merge(ty, x.ty); types.push_back(x.rt); }
+            return Typed(Ex{"COALESCE(" + Joined(a) + ")", ty}, OperationType("merge", types));
         }
-        if (u == "NULLIF") { arity(a, 2, 2); return Ex{"NULLIF(" + Joined(a) + ")", a[0].ty}; }
-        struct Builtin { const char* name; const char* sqlite; size_t lo, hi; Ty ty; };
+        if (u == "NULLIF") { arity(a, 2, 2); return Typed(Ex{"NULLIF(" + Joined(a) + ")", a[0].ty}, a[0].rt); }
+        // The server type of each: a type, an operation on the first
+        // argument's type, or none (a text's length is read from its values).
+        struct Builtin { const char* name; const char* sqlite; size_t lo, hi; Ty ty; const char* type; };
         static const Builtin kBuiltins[] = {
-            {"GETDATE", "mx_getdate", 0, 0, Ty::Date},       {"LEN", "mx_len", 1, 1, Ty::Number},
-            {"SUBSTRING", "mx_substring", 3, 3, Ty::Text},   {"LEFT", "mx_left", 2, 2, Ty::Text},
-            {"RIGHT", "mx_right", 2, 2, Ty::Text},           {"LTRIM", "mx_ltrim", 1, 1, Ty::Text},
-            {"RTRIM", "mx_rtrim", 1, 1, Ty::Text},           {"UPPER", "mx_upper", 1, 1, Ty::Text},
-            {"LOWER", "mx_lower", 1, 1, Ty::Text},           {"REPLACE", "mx_replace", 3, 3, Ty::Text},
-            {"CHARINDEX", "mx_charindex", 2, 3, Ty::Number}, {"PATINDEX", "mx_patindex", 2, 2, Ty::Number},
-            {"NEWID", "mx_newid", 0, 0, Ty::Text},           {"HOST_NAME", "mx_host_name", 0, 0, Ty::Text},
-            {"USER_ID", "mx_user_id", 0, 1, Ty::Number},     {"SERVERPROPERTY", "mx_serverproperty", 1, 1, Ty::Unknown},
-            {"ABS", "ABS", 1, 1, Ty::Number},                {"ROUND", "mx_round", 2, 3, Ty::Number},
-            {"FLOOR", "mx_floor", 1, 1, Ty::Number},         {"CEILING", "mx_ceiling", 1, 1, Ty::Number},
-            {"SCOPE_IDENTITY", "last_insert_rowid", 0, 0, Ty::Number}};
+            {"GETDATE", "mx_getdate", 0, 0, Ty::Date, "DATETIME"},     {"LEN", "mx_len", 1, 1, Ty::Number, "INT"},
+            {"SUBSTRING", "mx_substring", 3, 3, Ty::Text, ""},         {"LEFT", "mx_left", 2, 2, Ty::Text, ""},
+            {"RIGHT", "mx_right", 2, 2, Ty::Text, ""},                 {"LTRIM", "mx_ltrim", 1, 1, Ty::Text, ""},
+            {"RTRIM", "mx_rtrim", 1, 1, Ty::Text, ""},                 {"UPPER", "mx_upper", 1, 1, Ty::Text, ""},
+            {"LOWER", "mx_lower", 1, 1, Ty::Text, ""},                 {"REPLACE", "mx_replace", 3, 3, Ty::Text, ""},
+            {"CHARINDEX", "mx_charindex", 2, 3, Ty::Number, "INT"},    {"PATINDEX", "mx_patindex", 2, 2, Ty::Number, "INT"},
+            {"NEWID", "mx_newid", 0, 0, Ty::Text, ""},                 {"HOST_NAME", "mx_host_name", 0, 0, Ty::Text, ""},
+            {"USER_ID", "mx_user_id", 0, 1, Ty::Number, "INT"},        {"SERVERPROPERTY", "mx_serverproperty", 1, 1, Ty::Unknown, ""},
+            {"ABS", "ABS", 1, 1, Ty::Number, "abs"},                   {"ROUND", "mx_round", 2, 3, Ty::Number, "round"},
+            {"FLOOR", "mx_floor", 1, 1, Ty::Number, "floor"},          {"CEILING", "mx_ceiling", 1, 1, Ty::Number, "floor"},
+            {"SCOPE_IDENTITY", "last_insert_rowid", 0, 0, Ty::Number, ""}};
         for (const Builtin& b : kBuiltins) {
             if (u == b.name) {
                 arity(a, b.lo, b.hi);
-                return After(Ex{std::string(b.sqlite) + "(" + Joined(a) + ")", b.ty});
+                TypeRef rt;
+                if (islower((unsigned char)b.type[0])) rt = OperationType(b.type, {a[0].rt});
+                else if (b.type[0]) rt = KnownType(b.type);
+                return After(Typed(Ex{std::string(b.sqlite) + "(" + Joined(a) + ")", b.ty}, rt));
             }
         }
         Unsupported("function " + u);

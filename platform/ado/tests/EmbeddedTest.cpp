@@ -48,13 +48,14 @@ TEST_F(EmbeddedTest, DeclaredAndExpressionColumnsMapToAdoTypes) {
     EXPECT_EQ(Value(rs, "IM").arrayVal, (std::vector<BYTE>{1, 2}));
     EXPECT_TRUE(rs->GetFields()->GetItem("TX")->GetAttributes() & adFldLong);
 
-    // Expression columns take their types from their values.
+    // Expression columns have the server's types: a decimal literal and an
+    // integer beyond int are numeric; a date-shaped text reads as a date.
     _RecordsetPtr ex = Query(conn,
         "SELECT COUNT(*), 2.5 AS D, 'x' AS S, '2016-05-06 07:08:09' AS DT, '2016-05-06' AS NOTDATE, "
         "MAX(DT) AS SON, 3000000000 AS BIG, NULL AS N FROM T");
     struct ExprCase { int index; int adoType; VARTYPE vt; } ecases[] = {
-        {0, adInteger, VT_I4}, {1, adDouble, VT_R8}, {2, adVarChar, VT_BSTR}, {3, adDBTimeStamp, VT_DATE},
-        {4, adVarChar, VT_BSTR}, {5, adDBTimeStamp, VT_DATE}, {6, adBigInt, VT_I8}, {7, adInteger, VT_NULL},
+        {0, adInteger, VT_I4}, {1, adNumeric, VT_DECIMAL}, {2, adVarChar, VT_BSTR}, {3, adDBTimeStamp, VT_DATE},
+        {4, adVarChar, VT_BSTR}, {5, adDBTimeStamp, VT_DATE}, {6, adNumeric, VT_DECIMAL}, {7, adInteger, VT_NULL},
     };
     for (const ExprCase& c : ecases) {
         FieldPtr f = ex->GetFields()->GetItem(c.index);

@@ -338,7 +338,7 @@ TEST(StatementList, CallsAndStatementsAsTheBatchWritesThem) {
         {"EXEC GETSIRANO 5,'a;b'; INSERT INTO K (X) VALUES (1)",
          "CALL GETSIRANO(5, 'a;b')\nINSERT INTO \"K\" (\"X\") VALUES (1)"},
         {"SET NOCOUNT ON exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] '12' SELECT 1",
-         "CALL LabOrnekTakip.NumuneTeslimAlma('12')\nSELECT 1 AS \"\""},
+         "CALL LabOrnekTakip.NumuneTeslimAlma('12')\n/*mx-types t:INT */ SELECT 1 AS \"\""},
         {"execute siraver @NO = -41, @KOD = N'Ağ', @C = NULL OUTPUT, @D = DEFAULT, 1.5e3",
          "CALL siraver(@NO=-41, @KOD='Ağ', @C=NULL OUTPUT, @D=DEFAULT, 1.5e3)"},
         {"EXEC P EXEC Q 'x'", "CALL P()\nCALL Q('x')"},
