@@ -713,17 +713,17 @@ void IfGet(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_int(ctx, ((ConnectionState*)sqlite3_user_data(ctx))->condition);
 }
 
-// A day-first date text written for a column: a date when the column is
-// declared as one, the text itself otherwise.
+std::string DeclaredType(sqlite3* db, const std::string& tables, const std::string& column);
+
+// A text of a date's shape written for or compared with a column of one of
+// the tables (listed with commas): a date read as the server reads it when
+// the column is declared as one, the text itself otherwise.
 void ColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    std::string table = Text(argv[1]), column = Text(argv[2]);
-    const char* declared = nullptr;
-    if (!column.empty() &&
-        sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.c_str(), column.c_str(),
-                                      &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK &&
-        declared && (strcasestr(declared, "DATE") || strcasestr(declared, "TIME"))) {
+    std::string tables = Text(argv[1]), column = Text(argv[2]);
+    std::string declared = column.empty() ? std::string() : DeclaredType(sqlite3_context_db_handle(ctx), tables, column);
+    if (declared.find("DATE") != std::string::npos || declared.find("TIME") != std::string::npos) {
         DateValue d;
-        if (!ParseDate(Text(argv[0]), 103, d)) { Error(ctx, kDateError); return; }
+        if (!ParseDate(Text(argv[0]), 0, d)) { Error(ctx, kDateError); return; }
         ResultText(ctx, d.ToText());
         return;
     }
@@ -959,7 +959,7 @@ void RegisterFunctions(sqlite3* db) {
         {"mx_round", 2, Round, true},       {"mx_round", 3, Round, true},
         {"mx_floor", 1, Floor, true},       {"mx_ceiling", 1, Ceiling, true},
         {"mx_makefloat", 1, MakeFloat, true}, {"mx_castfloat", 1, MakeFloat, true},
-        {"mx_column_value", 3, ColumnValue, false},
+        {"mx_column_value", 3, ColumnValue, true},
         {"like", 2, Like, true},            {"like", 3, Like, true},
     };
     for (const Function& f : kFunctions) {

@@ -227,6 +227,7 @@ private:
     std::vector<std::string> ctes_;  // names of the WITH queries being defined
     std::vector<bool> reserved_;     // per token, whether it is a reserved word
     std::vector<Source>* sources_ = nullptr;  // the FROM clause being read
+    const std::vector<Source>* scope_ = nullptr;  // the sources the conditions being read name
     bool xmlQuery_ = false;          // the last query read was shaped as XML
     std::vector<SelectColumn> lastColumns_;  // the select list of the last query read
     std::map<std::string, std::vector<SelectColumn>> cteColumns_;  // upper-case name -> columns
@@ -432,13 +433,45 @@ private:
         return " WHERE " + guard + (where.empty() ? "" : " AND (" + where + ")");
     }
 
-    // A day-first date text written for a date column becomes a date there;
-    // the column's declared type decides when the statement runs.
-    static std::string ColumnValue(const Ex& v, const std::string& table, const std::string& column) {
-        if (v.textLiteral && IsDayFirstDateText(v.value))
-            return "mx_column_value(" + v.sql + ", " + QuoteText(table) + ", " + QuoteText(column) + ")";
+    // A text of a date's shape written for or compared with a date column is
+    // read as a date there, as the server reads it; the column's declared type
+    // decides when the statement runs (the tables are listed with commas).
+    static bool DateLike(const Ex& v) {
+        if (!v.textLiteral || v.value.size() < 8 || !isdigit((unsigned char)v.value[0])) return false;
+        DateValue d;
+        if (ParseDate(v.value, 0, d)) return true;
+        // Of a date's shape but no date ("31.02.2016"): the server refuses it.
+        size_t sep = v.value.find_first_of("./-");
+        return sep >= 1 && sep <= 4 && v.value.find_first_not_of("0123456789./-: T") == std::string::npos;
+    }
+    static std::string ColumnValue(const Ex& v, const std::string& tables, const std::string& column) {
+        if (DateLike(v) && !column.empty())
+            return "mx_column_value(" + v.sql + ", " + QuoteText(tables) + ", " + QuoteText(column) + ")";
         return v.sql;
     }
+
+    // The stored tables a column reference may name, from the query it is in.
+    std::string TablesOf(const Ex& c) const {
+        std::string tables;
+        if (!scope_) return tables;
+        for (const Source& s : *scope_) {
+            if (s.derived || s.table.empty()) continue;
+            bool named = !c.qualified || (s.alias.empty() ? strcasecmp(c.qualifier.c_str(), s.table.c_str()) == 0 ||
+                                                                strcasecmp(c.qualifier.c_str(), s.written.c_str()) == 0
+                                                          : strcasecmp(c.qualifier.c_str(), s.alias.c_str()) == 0);
+            if (named) tables += (tables.empty() ? "" : ",") + s.table;
+        }
+        return tables;
+    }
+
+    // Makes the sources of a statement the scope of its conditions while it
+    // is read, and puts the outer scope back after.
+    struct Scope {
+        Parser& p;
+        const std::vector<Source>* saved;
+        Scope(Parser& parser, const std::vector<Source>* sources) : p(parser), saved(parser.scope_) { p.scope_ = sources; }
+        ~Scope() { p.scope_ = saved; }
+    };
 
     void SkipHintsAfterTarget() {
         if (At("WITH") && Peek().IsSymbol("(")) {
@@ -526,6 +559,9 @@ private:
         if (At("OUTPUT")) Unsupported("OUTPUT clause");
         if (At("FROM")) Unsupported("UPDATE ... FROM");
         std::string where;
+        std::vector<Source> target(1);
+        target[0].table = target[0].written = table;
+        Scope scope(*this, &target);
         if (Accept("WHERE")) where = Expr().sql;
         return sql + Guarded(guard, where);
     }
@@ -539,6 +575,9 @@ private:
         if (At("OUTPUT")) Unsupported("OUTPUT clause");
         if (At("FROM")) Unsupported("DELETE ... FROM");
         std::string where;
+        std::vector<Source> target(1);
+        target[0].table = target[0].written = table;
+        Scope scope(*this, &target);
         if (Accept("WHERE")) where = Expr().sql;
         return "DELETE FROM " + QuoteName(table) + Guarded(guard, where);
     }
@@ -809,6 +848,7 @@ private:
 
     Core SelectCore(bool topLevel) {
         Core c;
+        Scope scope(*this, &c.sources);
         Expect("SELECT");
         std::string sql = "SELECT ";
         if (Accept("DISTINCT")) { sql += "DISTINCT "; c.distinct = true; }
@@ -1096,7 +1136,9 @@ private:
     // the schema carry it; literals and computed texts are given it here.
     Ex Compare(const Ex& l, const std::string& op, const Ex& r) {
         std::string ls = Operand(l), rs = Operand(r);
-        if (r.textLiteral) rs = Collated(r);
+        if (l.column && DateLike(r)) rs = ColumnValue(r, TablesOf(l), l.value);
+        else if (r.column && DateLike(l)) ls = ColumnValue(l, TablesOf(r), r.value);
+        else if (r.textLiteral) rs = Collated(r);
         else if (l.textLiteral) ls = Collated(l);
         else if (TextOperand(l) || (!l.column && l.ty == Ty::Unknown && TextOperand(r))) ls = Collated(l);
         else if (TextOperand(r)) rs = Collated(r);
@@ -1147,7 +1189,8 @@ private:
             Ex lo = Additive();
             Expect("AND");
             Ex hi = Additive();
-            return Ex{LeftOfSet(l) + notText + " BETWEEN " + Operand(lo) + " AND " + Operand(hi), Ty::Number, false};
+            auto bound = [&](const Ex& b) { return l.column && DateLike(b) ? ColumnValue(b, TablesOf(l), l.value) : Operand(b); };
+            return Ex{LeftOfSet(l) + notText + " BETWEEN " + bound(lo) + " AND " + bound(hi), Ty::Number, false};
         }
         if (negated) Unexpected("expected LIKE, IN or BETWEEN");
         if (Accept("IS")) {

@@ -167,6 +167,35 @@ TEST_F(RewriteTest, ServerErrorsStayErrors) {
     }
 }
 
+// A text compared with or written to a date column is read as the server
+// reads it, in the forms the system writes and the ISO forms; beside a text
+// column it stays a text.
+TEST_F(RewriteTest, DateTextsBesideDateColumnsAreDates) {
+    ASSERT_TRUE(Run("CREATE TABLE OLAY (ID INT, TARIH DATETIME, NOTU VARCHAR(20))").ok);
+    ASSERT_TRUE(Run("INSERT INTO OLAY (ID, TARIH, NOTU) VALUES (1, '31/12/2015 23:59:58', '01.01.2016')").ok);
+    ASSERT_TRUE(Run("INSERT INTO OLAY (ID, TARIH, NOTU) VALUES (2, '20160102', '2016-01-02')").ok);
+    ASSERT_TRUE(Run("INSERT INTO OLAY (ID, TARIH) VALUES (3, '2016-01-03')").ok);
+    ASSERT_TRUE(Run("UPDATE OLAY SET TARIH = '04.01.2016 10:00:00' WHERE ID = 3").ok);
+    const ValueCase cases[] = {
+        {"SELECT TARIH FROM OLAY WHERE ID = 1", "2015-12-31 23:59:58"},
+        {"SELECT TARIH FROM OLAY WHERE ID = 2", "2016-01-02 00:00:00"},
+        {"SELECT TARIH FROM OLAY WHERE ID = 3", "2016-01-04 10:00:00"},
+        {"SELECT COUNT(*) FROM OLAY WHERE TARIH >= '01.01.2016'", "2"},
+        {"SELECT COUNT(*) FROM OLAY WHERE TARIH = '2016-01-02'", "1"},
+        {"SELECT COUNT(*) FROM OLAY O WHERE '20160102' = O.TARIH", "1"},
+        {"SELECT COUNT(*) FROM OLAY WHERE TARIH BETWEEN '31/12/2015' AND '2016.01.02 23:59:59'", "2"},
+        {"SELECT COUNT(*) FROM OLAY WHERE TARIH < '2016-01-01T00:00:00'", "1"},
+        {"SELECT COUNT(*) FROM OLAY WHERE NOTU = '01.01.2016'", "1"},
+        {"SELECT COUNT(*) FROM OLAY WHERE NOTU = '2016-01-02'", "1"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    Result bad = Run("SELECT COUNT(*) FROM OLAY WHERE TARIH > '31.02.2016'");
+    EXPECT_FALSE(bad.ok);
+    Result deleted = Run("DELETE FROM OLAY WHERE TARIH < '01/01/2016'");
+    ASSERT_TRUE(deleted.ok) << deleted.error;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OLAY"), "2");
+}
+
 TEST_F(RewriteTest, SelectListAliasesNameTheColumns) {
     Result r = Run("SELECT TARIH = GETDATE(), servername = SERVERPROPERTY('servername'), 'Adı' = 1, X = 2, 3 AS Y, 4 Z, 5");
     ASSERT_TRUE(r.ok) << r.error;
