@@ -1129,6 +1129,11 @@ private:
         return Predicate();
     }
 
+    // A number beside a column compares as a number: on the server a text
+    // column's value is converted ('05' = 5). The numeric affinity makes
+    // SQLite convert a text operand; a numeric column keeps its index.
+    static std::string NumberBesideColumn(const Ex& n) { return "CAST(" + n.sql + " AS NUMERIC)"; }
+
     static bool TextOperand(const Ex& e) { return !e.column && e.ty == Ty::Text; }
     static bool UnknownOrText(const Ex& e) { return e.ty == Ty::Text || e.ty == Ty::Unknown; }
 
@@ -1138,6 +1143,8 @@ private:
         std::string ls = Operand(l), rs = Operand(r);
         if (l.column && DateLike(r)) rs = ColumnValue(r, TablesOf(l), l.value);
         else if (r.column && DateLike(l)) ls = ColumnValue(l, TablesOf(r), r.value);
+        else if (l.column && r.numberLiteral) rs = NumberBesideColumn(r);
+        else if (r.column && l.numberLiteral) ls = NumberBesideColumn(l);
         else if (r.textLiteral) rs = Collated(r);
         else if (l.textLiteral) ls = Collated(l);
         else if (TextOperand(l) || (!l.column && l.ty == Ty::Unknown && TextOperand(r))) ls = Collated(l);
@@ -1189,7 +1196,10 @@ private:
             Ex lo = Additive();
             Expect("AND");
             Ex hi = Additive();
-            auto bound = [&](const Ex& b) { return l.column && DateLike(b) ? ColumnValue(b, TablesOf(l), l.value) : Operand(b); };
+            auto bound = [&](const Ex& b) {
+                if (l.column && DateLike(b)) return ColumnValue(b, TablesOf(l), l.value);
+                return l.column && b.numberLiteral ? NumberBesideColumn(b) : Operand(b);
+            };
             return Ex{LeftOfSet(l) + notText + " BETWEEN " + bound(lo) + " AND " + bound(hi), Ty::Number, false};
         }
         if (negated) Unexpected("expected LIKE, IN or BETWEEN");

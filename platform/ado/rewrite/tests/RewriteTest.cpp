@@ -196,6 +196,23 @@ TEST_F(RewriteTest, DateTextsBesideDateColumnsAreDates) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM OLAY"), "2");
 }
 
+// A number compared with a text column compares as a number, as the server
+// converts the text; numeric columns compare as they always did.
+TEST_F(RewriteTest, NumbersBesideTextColumnsCompareAsNumbers) {
+    ASSERT_TRUE(Run("CREATE TABLE BIRIM (ID INT, KOD VARCHAR(10), ORAN MONEY)").ok);
+    ASSERT_TRUE(Run("INSERT INTO BIRIM VALUES (1, '05', 1.5), (2, ' 5', 0), (3, '12', 2), (4, 'A5', 5)").ok);
+    const ValueCase cases[] = {
+        {"SELECT COUNT(*) FROM BIRIM WHERE KOD = 5", "2"},
+        {"SELECT COUNT(*) FROM BIRIM B WHERE 12 = B.KOD", "1"},
+        {"SELECT COUNT(*) FROM BIRIM WHERE KOD > 6 AND KOD < 100", "1"},
+        {"SELECT COUNT(*) FROM BIRIM WHERE KOD BETWEEN 4 AND 6", "2"},
+        {"SELECT COUNT(*) FROM BIRIM WHERE KOD = '5'", "0"},
+        {"SELECT COUNT(*) FROM BIRIM WHERE ID = 3", "1"},
+        {"SELECT COUNT(*) FROM BIRIM WHERE ORAN = 1.5", "1"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
 TEST_F(RewriteTest, SelectListAliasesNameTheColumns) {
     Result r = Run("SELECT TARIH = GETDATE(), servername = SERVERPROPERTY('servername'), 'Adı' = 1, X = 2, 3 AS Y, 4 Z, 5");
     ASSERT_TRUE(r.ok) << r.error;
