@@ -10,15 +10,21 @@ CString MapModuleName(const char* name) {
     CString n(name);
     n.Replace('/', '\\');
     int slash = n.ReverseFind('\\');
-    CString folder = slash < 0 || n.Left(slash) == "." ? CString() : n.Left(slash);
+    // Only ".\X.dll" and a bare "X.dll": a library from any other folder could be
+    // one somebody planted there.
+    if (slash >= 0 && n.Left(slash) != ".") return CString();
     CString file = n.Mid(slash + 1);
     if (file.Right(4).CompareNoCase(".dll") == 0) file = file.Left(file.GetLength() - 4);
-    CString dir = folder.IsEmpty() ? mexor_paths::ProgramFolder() : mexor_paths::Map(folder);
-    return dir + "/lib" + file + ".so";
+    if (file.IsEmpty() || file == "." || file == "..") return CString();
+    return mexor_paths::ProgramFolder() + "/lib" + file + ".so";
 }
 
 HMODULE LoadLibrary(const char* name) {
     CString path = MapModuleName(name);
+    if (path.IsEmpty()) {
+        t_lastError.Format("%s: libraries are loaded only from the program's folder", name ? name : "");
+        return nullptr;
+    }
     void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = dlerror();

@@ -5,7 +5,8 @@
 
 typedef void (*FARPROC)();
 
-// The file a module name loads; the current directory never takes part.
+// The file a module name loads: ".\\X.dll" or "X.dll" is libX.so in the program's
+// folder; any other folder is refused (empty). The current directory never takes part.
 CString MapModuleName(const char* name);
 HMODULE LoadLibrary(const char* name);
 FARPROC GetProcAddress(HMODULE module, const char* exportName);

@@ -6,11 +6,14 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace mexor_paths {
 CString Root() {
     const char* r = getenv("MEXOR_ROOT");
-    if (r && *r) return CString(r);
+    // A relative root would follow the current directory: refused.
+    if (r && *r) return r[0] == '/' ? CString(r) : CString();
     const char* home = getenv("HOME");
     if (!home || !*home) {
         struct passwd* pw = getpwuid(getuid());
@@ -19,11 +22,40 @@ CString Root() {
     return CString(home) + "/.mexor";
 }
 
+namespace {
+// Resolves "." and ".." of a path relative to the root; FALSE when a ".." would
+// climb above it.
+BOOL ResolveInside(const CString& rest, CString& out) {
+    std::vector<std::string> parts;
+    std::string all = rest.str();
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t slash = all.find('/', start);
+        if (slash == std::string::npos) slash = all.size();
+        std::string part = all.substr(start, slash - start);
+        if (part == "..") {
+            if (parts.empty()) return FALSE;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+    // a folder path keeps its closing slash
+    if (!joined.empty() && !all.empty() && all.back() == '/') joined += "/";
+    out = CString(joined);
+    return TRUE;
+}
+}  // namespace
+
 CString Map(const char* windowsPath) {
     CString p(windowsPath);
     if (p.IsEmpty()) return p;
     if (p[0] == '/') return p;
     CString root = Root();
+    if (root.IsEmpty()) return CString();
     CString rest;
     if (p.Left(2) == "\\\\") {
         rest = "unc/" + p.Mid(2);
@@ -37,8 +69,9 @@ CString Map(const char* windowsPath) {
         rest = "work/" + p;
     }
     rest.Replace('\\', '/');
-    while (rest.Replace("//", "/")) {}
-    return root + "/" + rest;
+    CString inside;
+    if (!ResolveInside(rest, inside)) return CString();
+    return root + "/" + inside;
 }
 
 CString ProgramFolder() {
@@ -56,7 +89,7 @@ BOOL EnsureFolder(const char* posixPath) {
     for (int i = 1; i <= p.GetLength(); ++i) {
         if (i == p.GetLength() || p[i] == '/') {
             CString part = p.Left(i);
-            if (mkdir(part, 0775) != 0 && errno != EEXIST) return FALSE;
+            if (mkdir(part, 0700) != 0 && errno != EEXIST) return FALSE;
         }
     }
     struct stat st;

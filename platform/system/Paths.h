@@ -3,11 +3,12 @@
 #include "platform/base/String.h"
 
 namespace mexor_paths {
-// MEXOR_ROOT, or ~/.mexor.
+// MEXOR_ROOT, or ~/.mexor; empty when MEXOR_ROOT is not an absolute path.
 CString Root();
 // "C:\Windows\Velkor.xml" -> <root>/c/Windows/Velkor.xml; ".\TEMP\x" and other
 // relative paths -> <root>/work/TEMP/x; "\\host\share\x" -> <root>/unc/host/share/x;
-// a POSIX absolute path stays as it is.
+// a POSIX absolute path stays as it is. "." and ".." are resolved first; a path
+// that would leave the root, or any path under a refused root, maps to empty.
 CString Map(const char* windowsPath);
 // The folder of the running program (never the current directory).
 CString ProgramFolder();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 class TempRoot : public ::testing::Test {
@@ -24,8 +25,44 @@ TEST_F(TempRoot, WindowsPathsMapUnderTheRoot) {
         {"\\\\srv\\share\\x", root_ + "/unc/srv/share/x"},
         {"/etc/hosts", "/etc/hosts"},
         {"", ""},
+        // "." and ".." are resolved before mapping; nothing may climb out of the root
+        {"C:\\A\\..\\B\\.\\x.txt", root_ + "/c/B/x.txt"},
+        {"C:\\..\\x", root_ + "/x"},
+        {".\\TEMP\\..\\..\\data\\MEXOR.db", root_ + "/data/MEXOR.db"},
+        {"C:\\..\\..\\etc\\passwd", ""},
+        {".\\..\\..\\x", ""},
+        {"\\\\h\\s\\..\\..\\..\\..\\etc", ""},
+        {"C:..\\..\\..\\x", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(mexor_paths::Map(c.in).str(), c.out) << c.in;
+}
+
+TEST(PathsRoot, ARelativeRootIsRefused) {
+    mexor_test::TempRoot temp;
+    setenv("MEXOR_ROOT", "relative/root", 1);
+    EXPECT_TRUE(mexor_paths::Root().IsEmpty());
+    EXPECT_TRUE(mexor_paths::Map("C:\\Windows\\Velkor.xml").IsEmpty());
+    EXPECT_FALSE(WritePrivateProfileString("S", "E", "v", "C:\\MEXOR\\mexor.ini"));
+    EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+TEST_F(TempRoot, ProfileRewriteKeepsModeAndLinks) {
+    // a new profile is its owner's only: it may hold the database login
+    ASSERT_TRUE(WritePrivateProfileString("S", "E", "1", "C:\\MEXOR\\new.ini"));
+    struct stat st;
+    ASSERT_EQ(stat(mexor_paths::Map("C:\\MEXOR\\new.ini"), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // a rewrite keeps the mode the file was given, and writes through a link
+    std::string target = root_ + "/shared.ini";
+    std::ofstream(target) << "[S]\nE=0\n";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::string link = mexor_paths::Map("C:\\MEXOR\\linked.ini").str();
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(WritePrivateProfileString("S", "E", "2", "C:\\MEXOR\\linked.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(GetPrivateProfileString("S", "E", "", "C:\\MEXOR\\linked.ini"), "2");
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(TempRoot, ProfileValuesRoundTripWithTurkishText) {
@@ -64,6 +101,13 @@ TEST(ModuleLoader, LoadsOnlyFromTheProgramFolder) {
     EXPECT_NE(GetModuleLoadError().Find(mexor_paths::ProgramFolder()), -1);
     EXPECT_EQ(GetProcAddress(nullptr, "x"), nullptr);
     EXPECT_FALSE(FreeLibrary(nullptr));
+    // any folder but the program's is refused, with the name in the message
+    for (const char* name : {"sub/x.dll", "sub\\x.dll", "..\\x.dll", ".\\..\\x.dll", "C:\\x.dll",
+                             "/tmp/libx.so", ".\\..", ""}) {
+        EXPECT_TRUE(MapModuleName(name).IsEmpty()) << name;
+        EXPECT_EQ(LoadLibrary(name), nullptr) << name;
+        EXPECT_NE(GetModuleLoadError().Find("only from the program's folder"), -1) << name;
+    }
 }
 
 TEST(MessageBoxSeam, AnswersFromTheQueueAndRecordsEveryText) {
