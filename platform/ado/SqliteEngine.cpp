@@ -5,6 +5,8 @@
 #include "SqlDialect.h"
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -642,13 +644,21 @@ void Configure(sqlite3* db, const CString& name) {
 }  // namespace
 
 CString EmbeddedDatabasePath(const char* databaseName) {
-    if (!PlainName(databaseName)) return CString();
-    return mexor_paths::Root() + "/data/" + databaseName + ".db";
+    CString root = mexor_paths::Root();
+    if (!PlainName(databaseName) || root.IsEmpty()) return CString();
+    return root + "/data/" + databaseName + ".db";
 }
 
 BOOL CreateEmbeddedDatabase(const char* databaseName) {
     CString path = EmbeddedDatabasePath(databaseName);
     if (path.IsEmpty() || !mexor_paths::EnsureParent(path)) return FALSE;
+    // The file holds operator passwords: owner only. SQLite gives its -wal and
+    // -shm files the database file's mode.
+    int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    if (fd < 0) return FALSE;
+    bool owned = fchmod(fd, 0600) == 0;
+    close(fd);
+    if (!owned) return FALSE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

@@ -8,10 +8,43 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 std::mutex g_lock;
+
+// The file a rewrite replaces: the target of a symbolic link, so the link stays.
+std::string WriteTarget(const char* file) {
+    struct stat st;
+    if (lstat(file, &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    char real[PATH_MAX];
+    return realpath(file, real) ? std::string(real) : std::string(file);
+}
+
+// Writes the lines to a new file beside target with target's mode (owner only
+// for a new profile: profiles hold the database login) and moves it over target.
+bool ReplaceFile(const std::string& target, const std::vector<std::string>& lines) {
+    struct stat st;
+    mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    std::string tmp = target + ".tmp" + std::to_string(getpid());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    bool ok = fchmod(fd, mode) == 0;
+    for (size_t done = 0; ok && done < all.size();) {
+        ssize_t n = write(fd, all.data() + done, all.size() - done);
+        if (n <= 0) ok = false;
+        else done += (size_t)n;
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), target.c_str()) == 0) return true;
+    unlink(tmp.c_str());
+    return false;
+}
 
 
 std::vector<std::string> ReadLines(const char* path) {
@@ -61,7 +94,9 @@ int Locate(const std::vector<std::string>& lines, const std::string& section, co
 
 namespace mexor_profile {
 CString AppProfileFile(const char* registryKey, const char* appName) {
-    CString p = mexor_paths::Root() + "/profile/";
+    CString root = mexor_paths::Root();
+    if (root.IsEmpty()) return CString();
+    CString p = root + "/profile/";
     if (registryKey && *registryKey) p += CString(registryKey) + "/";
     p += CString(appName && *appName ? appName : "default") + ".ini";
     return p;
@@ -84,6 +119,7 @@ int GetInt(const char* file, const char* section, const char* entry, int def) {
 }
 
 BOOL WriteString(const char* file, const char* section, const char* entry, const char* value) {
+    if (!file || !*file) return FALSE;  // a refused path
     std::lock_guard<std::mutex> g(g_lock);
     std::vector<std::string> lines = ReadLines(file);
     std::string sec = cp1254::ToUtf8(section ? section : "");
@@ -102,14 +138,9 @@ BOOL WriteString(const char* file, const char* section, const char* entry, const
             lines.push_back(line);
         }
     }
-    if (!mexor_paths::EnsureParent(file)) return FALSE;
-    std::string tmp = std::string(file) + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines) out << l << "\n";
-        if (!out) return FALSE;
-    }
-    return std::rename(tmp.c_str(), file) == 0;
+    std::string target = WriteTarget(file);
+    if (!mexor_paths::EnsureParent(target.c_str())) return FALSE;
+    return ReplaceFile(target, lines);
 }
 
 BOOL WriteInt(const char* file, const char* section, const char* entry, int value) {

@@ -20,16 +20,19 @@
 namespace {
 const char kUsage[] =
     "usage: mexor-setup [--database NAME] [--dsn NAME] [--site-name TEXT] [--unit CODE]\n"
-    "                   [--user NAME] [--password TEXT] [--db-login NAME] [--db-password TEXT]\n"
+    "                   [--user NAME] [--db-login NAME]\n"
     "  --database     embedded database name, <root>/data/NAME.db (default MEXOR)\n"
     "  --dsn          data-source name chosen at login (default: the database name)\n"
     "  --site-name    the site's name in PARAMETRELER.HASTANE_ADI (default MEXOR)\n"
     "  --unit         the site's three-digit unit code; 000 is the directorate (default 000)\n"
     "  --user         the first operator's user name (default ADMIN)\n"
-    "  --password     the first operator's password; without it the terminal asks,\n"
-    "                 or a random one is made and shown once\n"
     "  --db-login     the database login every connection uses (default VELKOR_USER)\n"
-    "  --db-password  its password, for a site whose database runs on a server\n";
+    "Secrets are never taken from the command line. At a terminal they are asked;\n"
+    "otherwise standard input gives one line each, in this order:\n"
+    "  1. the first operator's password (empty: a random one is made and shown once)\n"
+    "  2. the database login's password, for a site whose database runs on a server\n"
+    "     (empty: none)\n"
+    "  3. the password-reset value of the user screen (empty: resetting is refused)\n";
 
 // The first operator's group: the widest built-in role ("ŞEF").
 const int kOperatorGroup = 4;
@@ -45,6 +48,7 @@ struct Options {
     bool passwordGiven = false;
     std::string dbLogin = VELKOR_DB_DEFAULT_LOGIN;
     std::string dbPassword;
+    std::string resetValue;
 };
 
 int Fail(const std::string& message) {
@@ -93,6 +97,40 @@ std::string ReadHidden(const char* prompt) {
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &old);
     std::cerr << "\n";
     return line;
+}
+
+// One secret: asked at the terminal, else the next line of standard input.
+std::string ReadSecret(const char* prompt, bool tty) {
+    if (tty) return ReadHidden(prompt);
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::string();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The secrets of a new site, from the terminal or standard input.
+bool ReadSecrets(Options& o, std::string& why) {
+    bool tty = isatty(STDIN_FILENO);
+    std::string first = ReadSecret("Password of the first operator (empty: make one): ", tty);
+    if (!first.empty()) {
+        if (tty && ReadHidden("Once more: ") != first) {
+            why = "the two passwords differ";
+            return false;
+        }
+        if (first.size() > kMaxPasswordLength) {
+            why = "the password is 1 to 50 characters";
+            return false;
+        }
+        o.password = first;
+        o.passwordGiven = true;
+    }
+    o.dbPassword = ReadSecret("Password of the database login (empty: none): ", tty);
+    o.resetValue = ReadSecret("Password-reset value of the user screen (empty: none): ", tty);
+    if (o.resetValue.size() > kMaxPasswordLength) {
+        why = "the password-reset value is at most 50 characters";
+        return false;
+    }
+    return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -200,7 +238,10 @@ bool WriteLoginSetting(const Options& o) {
     mode_t old = umask(077);
     bool ok = mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, Cp(o.dbLogin)) &&
               (o.dbPassword.empty() ||
-               mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, Cp(o.dbPassword)));
+               mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, Cp(o.dbPassword))) &&
+              (o.resetValue.empty() ||
+               mexor_profile::WriteString(file, VELKOR_SETTINGS_SECTION, VELKOR_PASSWORD_RESET_ENTRY,
+                                          Cp(o.resetValue)));
     umask(old);
     return ok && chmod(file, 0600) == 0;
 }
@@ -209,6 +250,11 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") return false;
+        if (a == "--password" || a == "--db-password") {
+            why = a + ": secrets are not taken from the command line, where other users see them; "
+                      "give them at the prompt or on standard input";
+            return false;
+        }
         if (i + 1 >= argc) {
             why = "missing value for " + a;
             return false;
@@ -219,9 +265,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
         else if (a == "--site-name") o.siteName = v;
         else if (a == "--unit") o.unit = v;
         else if (a == "--user") o.user = v;
-        else if (a == "--password") { o.password = v; o.passwordGiven = true; }
         else if (a == "--db-login") o.dbLogin = v;
-        else if (a == "--db-password") o.dbPassword = v;
         else {
             why = "unknown option " + a;
             return false;
@@ -235,13 +279,14 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
     else if (!PlainName(o.dbLogin, 100)) why = "the database login may hold letters, digits, '_' and '-' only";
     else if (o.unit.size() != 3 || !AllDigits(o.unit)) why = "the unit code is three digits";
     else if (o.siteName.empty() || o.siteName.size() > 200) why = "the site name is 1 to 200 characters";
-    else if (o.passwordGiven && (o.password.empty() || o.password.size() > kMaxPasswordLength))
-        why = "the password is 1 to 50 characters";
     return why.empty();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every file and folder of the site is its owner's only: the database and
+    // the profile hold passwords.
+    umask(077);
     Options o;
     std::string why;
     if (!ParseArgs(argc, argv, o, why)) {
@@ -257,16 +302,9 @@ int main(int argc, char** argv) {
     std::string settings;
     if (!SettingsWithEntry(settingsPath, o, settings, why)) return Fail(why);
 
+    if (mexor_paths::Root().IsEmpty()) return Fail("MEXOR_ROOT must be an absolute path");
+    if (!ReadSecrets(o, why)) return Fail(why);
     bool shown = false;
-    if (!o.passwordGiven && isatty(STDIN_FILENO)) {
-        std::string first = ReadHidden("Password of the first operator (empty: make one): ");
-        if (!first.empty()) {
-            if (ReadHidden("Once more: ") != first) return Fail("the two passwords differ");
-            if (first.size() > kMaxPasswordLength) return Fail("the password is 1 to 50 characters");
-            o.password = first;
-            o.passwordGiven = true;
-        }
-    }
     if (!o.passwordGiven) {
         o.password = RandomPassword();
         if (o.password.empty()) return Fail("no random source for the password");
@@ -281,6 +319,8 @@ int main(int argc, char** argv) {
         return Fail("the database could not be set up: " + why);
     }
     mexor_ado::ClearConnectionPool();
+    // Folders made before the site (the root given by MEXOR_ROOT) are closed too.
+    for (const CString& folder : {mexor_paths::Root(), mexor_paths::Root() + "/data"}) chmod(folder, 0700);
 
     if (!mexor_paths::EnsureParent(settingsPath.c_str()) || !WriteFile(settingsPath, settings)) {
         RemoveDatabase(dbPath);
