@@ -69,16 +69,44 @@ CString CurrentDatabase(const _ConnectionPtr& connection) {
     return FirstText(rs);
 }
 
+// The text with its XML comments left out: an entry commented out is no entry.
+CString WithoutComments(const CString& text) {
+    std::string in = text.str(), out;
+    out.reserve(in.size());
+    size_t pos = 0;
+    for (;;) {
+        size_t open = in.find("<!--", pos);
+        if (open == std::string::npos) break;
+        out.append(in, pos, open - pos);
+        size_t close = in.find("-->", open + 4);
+        if (close == std::string::npos) return CString(out);  // an unclosed comment runs to the end
+        pos = close + 3;
+    }
+    out.append(in, pos, std::string::npos);
+    return CString(out);
+}
+
+// Calls take(entry text) for each DNS element of the list, in order, in one
+// pass over the text, until take returns TRUE.
+template <class F>
+BOOL ForEachDnsEntry(const CString& list, F take) {
+    const std::string text = list.str();
+    size_t pos = 0;
+    for (;;) {
+        size_t open = text.find("<DNS", pos);
+        if (open == std::string::npos) return FALSE;
+        size_t start = text.find('>', open);
+        if (start == std::string::npos) return FALSE;
+        size_t close = text.find("</DNS>", start);
+        if (close == std::string::npos) return FALSE;
+        if (take(CString(text.substr(start + 1, close - start - 1)))) return TRUE;
+        pos = close + 6;
+    }
+}
+
 // Values that go into the connection string must not add keys of their own.
 BOOL AddsConnectionKeys(const CString& value) { return value.FindOneOf(";={}") >= 0; }
 
-// ODBC attribute values in braces when they hold characters that end a value.
-CString OdbcValue(const CString& value) {
-    if (value.FindOneOf(";{}=") < 0 && CString(value).Trim().GetLength() == value.GetLength()) return value;
-    CString v(value);
-    v.Replace("}", "}}");
-    return "{" + v + "}";
-}
 }
 
 CVelkorDllApp& theVelkorApp() {
@@ -105,8 +133,9 @@ void CVelkorDllApp::GetConnectionString(CString& out) const {
     // Read on every call so a changed setting takes effect with the next connection.
     CString login = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, VELKOR_DB_DEFAULT_LOGIN);
     CString password = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, "");
-    out.Format("Provider=SQLOLEDB;Server=%s;Database=%s;User Id=%s;Password=%s;",
-               m_strServerName, m_strDatabaseName, login, password);
+    using mexor_ado::ConnectionValue;
+    out.Format("Provider=SQLOLEDB;Server=%s;Database=%s;User Id=%s;Password=%s;", ConnectionValue(m_strServerName),
+               ConnectionValue(m_strDatabaseName), ConnectionValue(login), ConnectionValue(password));
 }
 
 void CVelkorDllApp::SetGlobalValue(const char* name, const char* value) {
@@ -156,25 +185,24 @@ BOOL CVelkorDllApp::FindInSettingsFile(const CString& settingsPath) {
         ShowFormatted(kSettingsMalformed, "Dosyada ikili veri var");
         return FALSE;
     }
-    CString list = GetXmlElementText(text, "SystemDns");
-    for (int n = 1;; ++n) {
-        CString entry = GetXmlElementTextN(list, "DNS", n);
-        if (entry.IsEmpty()) {
-            ShowFormatted(kDsnNotListed, m_strDsnName);
-            return FALSE;
-        }
-        if (GetXmlElementText(entry, "DnsName") != m_strDsnName) continue;
-
-        CString database = GetXmlElementText(entry, "DatabaseName");
-        CString server = GetXmlElementText(entry, "ServerName");
-        if (AddsConnectionKeys(database) || AddsConnectionKeys(server)) {
-            ShowFormatted(kSettingsMalformed, "DatabaseName / ServerName");
-            return FALSE;
-        }
-        m_strDatabaseName = database;
-        m_strServerName = server;
-        break;
+    CString list = GetXmlElementText(WithoutComments(text), "SystemDns");
+    CString database, server;
+    BOOL listed = ForEachDnsEntry(list, [&](const CString& entry) {
+        if (GetXmlElementText(entry, "DnsName") != m_strDsnName) return FALSE;
+        database = GetXmlElementText(entry, "DatabaseName");
+        server = GetXmlElementText(entry, "ServerName");
+        return TRUE;
+    });
+    if (!listed) {
+        ShowFormatted(kDsnNotListed, m_strDsnName);
+        return FALSE;
     }
+    if (AddsConnectionKeys(database) || AddsConnectionKeys(server)) {
+        ShowFormatted(kSettingsMalformed, "DatabaseName / ServerName");
+        return FALSE;
+    }
+    m_strDatabaseName = database;
+    m_strServerName = server;
     CAdoCtrl probe;
     probe.SetSQL("SELECT HASTANE_ADI FROM PARAMETRELER");
     return probe.Refresh();
@@ -188,7 +216,8 @@ BOOL CVelkorDllApp::FindOdbcDataSource() {
     CString login = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, VELKOR_DB_DEFAULT_LOGIN);
     CString loginPassword = GetProfileString(VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, "");
     CString text;
-    text.Format("DSN=%s;UID=%s;PWD=%s", m_strDsnName, OdbcValue(login), OdbcValue(loginPassword));
+    text.Format("DSN=%s;UID=%s;PWD=%s", m_strDsnName, mexor_ado::ConnectionValue(login),
+                mexor_ado::ConnectionValue(loginPassword));
 
     _ConnectionPtr connection;
     try {

@@ -491,4 +491,8 @@ int PooledConnectionCount(const char* connectionString);
 // as soon as that lock is given up (commit, rollback, or the close of its
 // connection). A server's database takes the write at once.
 void RunWhenWritable(const char* connectionString, std::function<void()> write);
+// A value as it is written into a connection string: in braces, '}' doubled,
+// when it holds a character that would end it, add a key or start a quote, so
+// no value can add keys of its own. Every value put into one goes through it.
+CString ConnectionValue(const char* value);
 }

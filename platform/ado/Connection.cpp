@@ -1,6 +1,14 @@
 #include "AdoInternal.h"
 
 namespace mexor_ado {
+CString ConnectionValue(const char* value) {
+    CString v(value ? value : "");
+    bool plain = v.FindOneOf(";{}=\"'") < 0 && CString(v).Trim().GetLength() == v.GetLength();
+    if (plain) return v;
+    v.Replace("}", "}}");
+    return "{" + v + "}";
+}
+
 std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& databaseName, long timeoutSeconds);
 std::unique_ptr<Session> OpenOdbcSession(const CString& odbcString, long timeoutSeconds);
 void RunWhenSqliteWritable(const CString& databaseName, std::function<void()> write);
@@ -53,18 +61,10 @@ CString First(const std::map<std::string, CString>& kv, std::initializer_list<co
     return CString();
 }
 
-// An ODBC attribute value: braces when it holds a separator, '}' doubled.
-CString OdbcValue(const CString& v) {
-    if (v.FindOneOf(";{}=") < 0 && v.Find(' ') != 0) return v;
-    CString e(v);
-    e.Replace("}", "}}");
-    return "{" + e + "}";
-}
-
 CString AppendLogin(CString odbc, const CString& user, const CString& password) {
     if (!odbc.IsEmpty() && odbc[odbc.GetLength() - 1] != ';') odbc += ";";
-    if (!user.IsEmpty()) odbc += "UID=" + OdbcValue(user) + ";";
-    if (!password.IsEmpty()) odbc += "PWD=" + OdbcValue(password) + ";";
+    if (!user.IsEmpty()) odbc += "UID=" + ConnectionValue(user) + ";";
+    if (!password.IsEmpty()) odbc += "PWD=" + ConnectionValue(password) + ";";
     return odbc;
 }
 
@@ -110,8 +110,8 @@ std::unique_ptr<Session> OpenSession(const CString& connectionString, const CStr
         database = First(kv, {"database", "initial catalog"});
         CString uid = user.IsEmpty() ? First(kv, {"user id", "uid", "user"}) : user;
         CString pwd = password.IsEmpty() ? First(kv, {"password", "pwd"}) : password;
-        CString odbc = "Driver=FreeTDS;Server=" + OdbcValue(server) + ";";
-        if (!database.IsEmpty()) odbc += "Database=" + OdbcValue(database) + ";";
+        CString odbc = "Driver=FreeTDS;Server=" + ConnectionValue(server) + ";";
+        if (!database.IsEmpty()) odbc += "Database=" + ConnectionValue(database) + ";";
         odbc += "ClientCharset=UTF-8;";
         return OpenOdbcSession(AppendLogin(odbc, uid, pwd), timeoutSeconds);
     }

@@ -6,6 +6,7 @@
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
 #include "data/Table.h"
+#include "data/GlobalHelpers.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +46,13 @@ protected:
         mexor_msgbox::SetScripted(false);
     }
 
-    // Runs the setup program of the program folder; its exit code.
-    int Setup(const std::string& args, std::string* output = nullptr) {
+    // Runs the setup program of the program folder with the secrets on its
+    // standard input (one line each); its exit code.
+    int Setup(const std::string& args, const std::string& secrets = "", std::string* output = nullptr) {
         std::string out = m_root + "/setup.out";
-        std::string cmd = std::string(mexor_paths::ProgramFolder()) + "/mexor-setup " + args + " </dev/null >" + out + " 2>&1";
+        std::string in = m_root + "/setup.in";
+        std::ofstream(in, std::ios::binary) << cp1254::ToUtf8(secrets);
+        std::string cmd = std::string(mexor_paths::ProgramFolder()) + "/mexor-setup " + args + " <" + in + " >" + out + " 2>&1";
         // a terminal hands the program UTF-8 arguments
         int rc = system(cp1254::ToUtf8(cmd).c_str());
         if (output) *output = ReadAll(out);
@@ -71,10 +75,10 @@ protected:
 
 TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
     std::string out;
-    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ --site-name 'DORLAK HALK SAĞLIĞI' --unit 000 --user AYSE"
-                    " --password \"Gül'ün 7 Şifresi\"", &out), 0) << out;
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ --site-name 'DORLAK HALK SAĞLIĞI' --unit 000 --user AYSE",
+                    std::string(kPassword) + "\n", &out), 0) << out;
     // never over an existing database
-    EXPECT_NE(Setup("--database SITEDB --dsn BASKA --password x"), 0);
+    EXPECT_NE(Setup("--database SITEDB --dsn BASKA", "x\n"), 0);
 
     ASSERT_TRUE(CDllVelkor::SetUserInfo("AYSE", kPassword, "MERKEZ"));
     EXPECT_TRUE(mexor_msgbox::Texts().empty());
@@ -116,7 +120,7 @@ TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
 
 TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
     std::string out;
-    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ", &out), 0) << out;
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ", "", &out), 0) << out;
     const std::string marker = "Password of operator ADMIN: ";
     size_t at = out.find(marker);
     ASSERT_NE(at, std::string::npos) << out;
@@ -135,8 +139,8 @@ TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
 
 // What the settings file can say, and what SetUserInfo makes of it.
 TEST_F(SessionStore, SettingsFileCases) {
-    ASSERT_EQ(Setup("--database SITEA --dsn A --password x"), 0);
-    ASSERT_EQ(Setup("--database SITEB --dsn B --password x"), 0);
+    ASSERT_EQ(Setup("--database SITEA --dsn A", "x\n"), 0);
+    ASSERT_EQ(Setup("--database SITEB --dsn B", "x\n"), 0);
     struct Case {
         const char* what;
         std::string file;
@@ -166,6 +170,17 @@ TEST_F(SessionStore, SettingsFileCases) {
         {"keys smuggled into the connection", "<SystemDns>" + Entry("X", "SITEA;Password=x") + "</SystemDns>", "X",
          FALSE, nullptr, "Velkor.XML Dosyası Bozuk. Bilgi İşleme Haber Veriniz\nDatabaseName / ServerName"},
         {"database missing", "<SystemDns>" + Entry("X", "YOKDB") + "</SystemDns>", "X", FALSE, nullptr, nullptr},
+        {"an entry in a comment is no entry",
+         "<SystemDns><!-- " + Entry("X", "SITEB") + " -->" + Entry("X", "SITEA") + "</SystemDns>", "X", TRUE, "SITEA",
+         nullptr},
+        {"only commented out", "<SystemDns><!--" + Entry("X", "SITEA") + "--></SystemDns>", "X", FALSE, nullptr,
+         "[ X ] Dns si Velkor.XML Dosyasında Kayıtlı Değil"},
+        {"the last of 20,000 entries", [] {
+             std::string all = "<SystemDns>";
+             // short entries: the file stays under the 1 MB a settings file may have
+             for (int i = 0; i < 20000; ++i) all += "<DNS><DnsName>D" + std::to_string(i) + "</DnsName></DNS>";
+             return all + Entry("X", "SITEB") + "</SystemDns>";
+         }(), "X", TRUE, "SITEB", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +197,49 @@ TEST_F(SessionStore, SettingsFileCases) {
             EXPECT_FALSE(mexor_msgbox::Texts().empty());
         }
     }
+}
+
+// As a new user runs it: secrets only from the terminal or standard input, and
+// nothing of the site readable by other users.
+TEST_F(SessionStore, SetupKeepsSecretsOffTheCommandLineAndFilesToTheOwner) {
+    std::string out;
+    for (const char* option : {"--password x", "--db-password x"}) {
+        EXPECT_EQ(Setup(std::string("--database SITEDB ") + option, "", &out), 2) << option;
+        EXPECT_NE(out.find("not taken from the command line"), std::string::npos) << out;
+    }
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ", "op-secret\ndb-secret\nreset-secret\n", &out), 0) << out;
+    EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+    int seen = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_root)) {
+        if (e.path().filename() == "setup.in" || e.path().filename() == "setup.out") continue;
+        struct stat st;
+        ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << e.path();
+        ++seen;
+    }
+    EXPECT_GE(seen, 5);  // data/, the database, the settings file, the profile and their folders
+    struct stat st;
+    ASSERT_EQ(stat(m_root.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    std::string profile = ReadAll(m_root + "/profile/VELKOR/Velkor.ini");
+    EXPECT_NE(profile.find("LoginPassword=db-secret"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("PasswordResetValue=reset-secret"), std::string::npos) << profile;
+    ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "op-secret", "MERKEZ"));
+}
+
+// A database password that looks like more keys stays one value.
+TEST_F(SessionStore, LoginPasswordCannotChooseAnotherDatabase) {
+    ASSERT_EQ(Setup("--database SITEA --dsn A --site-name BIRINCI", "x\nx;Database=SITEB\n"), 0);
+    ASSERT_EQ(Setup("--database SITEB --dsn B --site-name IKINCI", "x\n"), 0);
+    ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "x", "A"));
+    CString connection = CDllVelkor::GetConnectionString();
+    EXPECT_NE(connection.Find("Database=SITEA;"), -1) << connection.GetString();
+    CAdoCtrl query;
+    query.SetSQL("SELECT HASTANE_ADI FROM PARAMETRELER");
+    ASSERT_TRUE(query.Refresh());
+    CString site;
+    query.GetValue("HASTANE_ADI", site);
+    EXPECT_STREQ(site, "BIRINCI");
 }
 
 TEST_F(SessionStore, UnreadableSettingsFileIsRefusedWithAMessage) {
@@ -213,7 +271,7 @@ TEST_F(SessionStore, OdbcDataSourceThatCannotBeReached) {
 }
 
 TEST_F(SessionStore, ScreenTablesLoadOnceAndTheFirstRegistrationWins) {
-    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ --password x"), 0);
+    ASSERT_EQ(Setup("--database SITEDB --dsn MERKEZ", "x\n"), 0);
     ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "x", "MERKEZ"));
     EXPECT_EQ(CDllVelkor::SecimEkraniEkle("KULLANICILAR", "SELECT USERNAME FROM GRUP_BIRIM_USER"), 1);
     EXPECT_EQ(CDllVelkor::SecimEkraniEkle("KULLANICILAR", "SELECT HASTANE_ADI FROM PARAMETRELER"), 1);
@@ -228,6 +286,10 @@ TEST_F(SessionStore, ScreenTablesLoadOnceAndTheFirstRegistrationWins) {
     EXPECT_EQ(CDllVelkor::GetEkranTable("KULLANICILAR"), table);
     EXPECT_EQ(table->GetCount(), 1);
     EXPECT_EQ(CDllVelkor::GetEkranTable("kullanicilar"), nullptr);
+    // the global helper registers through the same export
+    EXPECT_EQ(RegisterScreenTable("BIRIMLER", "SELECT HASTANE_ADI FROM PARAMETRELER"), 1);
+    ASSERT_NE(CDllVelkor::GetEkranTable("BIRIMLER"), nullptr);
+    EXPECT_TRUE(CDllVelkor::GetEkranTable("BIRIMLER")->HasColumn("HASTANE_ADI"));
     EXPECT_TRUE(mexor_msgbox::Texts().empty());
 }
 

@@ -193,3 +193,18 @@ TEST_P(EngineTest, SavedXmlReopensWithTypesAndValues) {
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineTest, ::testing::Values(Embedded, Odbc),
                          [](const ::testing::TestParamInfo<Engine>& i) { return i.param == Embedded ? "Embedded" : "Odbc"; });
 }  // namespace
+
+TEST(ConnectionValue, QuotesWhatWouldEndTheValueOrAddKeys) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {"a;Database=OTHER", "{a;Database=OTHER}"},
+        {"x}y", "{x}}y}"},
+        {" lead", "{ lead}"},
+        {"trail ", "{trail }"},
+        {"'quoted", "{'quoted}"},
+        {"\"q", "{\"q}"},
+        {"Şifre", "Şifre"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(mexor_ado::ConnectionValue(c.in), c.out) << c.in;
+}
