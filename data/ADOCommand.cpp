@@ -102,8 +102,10 @@ BOOL CADOParameter::GetValue(CString& strValue, CString strDateFormat) {
         strValue.Format("%d", n);
         return TRUE;
     }
-    case VT_BOOL: return FALSE;
-    default: return mexor_adoconv::ToText(v, strValue, strDateFormat, false);
+    case VT_EMPTY: case VT_NULL: case VT_R4: case VT_R8: case VT_DECIMAL: case VT_DATE: case VT_BSTR:
+        return mexor_adoconv::ToText(v, strValue, strDateFormat, false);
+    // Booleans, unsigned and every other kind: FALSE with the text unchanged.
+    default: return FALSE;
     }
 }
 
@@ -121,7 +123,9 @@ CADOCommand::CADOCommand(CADODatabase* pAdoDatabase, CString strCommandText, int
         m_pCommand.CreateInstance();
         m_pCommand->PutCommandText(strCommandText);
         m_pCommand->PutCommandType((CommandTypeEnum)nCommandType);
-        m_pCommand->PutActiveConnection(pAdoDatabase->GetConnection());
+        // Without a database the command has no connection; Execute then fails
+        // through the error capture instead of crashing here.
+        if (pAdoDatabase) m_pCommand->PutActiveConnection(pAdoDatabase->GetConnection());
     } catch (const _com_error& e) {
         m_strLastError = e.Description();
         m_dwLastError = (DWORD)e.Error();

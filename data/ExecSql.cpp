@@ -316,8 +316,12 @@ void CExecSql::WriteLog(CString table, CString text, int tableId) {
 }
 
 void CExecSql::WriteLogText(CString text) {
+    // An empty text writes nothing, not the text a pending SetLogText kept.
+    if (text.IsEmpty()) {
+        AfxMessageBox(kNoLogText);
+        return;
+    }
     SetLogText(text, 0);
-    if (!m_bChangeLog) return;
     InsertChangeLog("");
 }
 

@@ -1,6 +1,7 @@
 #include "data/GlobalHelpers.h"
 #include "platform/system/System.h"
 #include "data/DllVelkor.h"
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -655,4 +656,18 @@ COleVariant BytesToVariantValue(const BYTE* bytes, DWORD length) {
     COleVariant v;
     BytesToVariant(v, bytes, length);
     return v;
+}
+
+int RegisterScreenTable(LPCTSTR screenName, LPCTSTR sql) { return CDllVelkor::SecimEkraniEkle(screenName, sql); }
+
+CString GetRegisterValue(LPCTSTR section, LPCTSTR entry) { return CDllVelkor::GetRegister(section, entry); }
+
+int ShowErrorDetail(LPCTSTR message, LPCTSTR detail) { return CDllVelkor::HataGoster(message, detail); }
+
+int ShowLastSocketError() {
+    int error = errno;
+    CString message;
+    message.Format("Socket Hatası : %d", error);
+    // The system's text is in the C locale's language; it only goes to the detail box.
+    return ShowErrorDetail(message, strerror(error));
 }

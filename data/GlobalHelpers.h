@@ -81,3 +81,11 @@ BOOL WriteVariantToFile(const COleVariant& value, LPCTSTR path);
 BOOL VariantToByteArray(const COleVariant& value, BYTE*& buffer, DWORD& length);
 BOOL BytesToVariant(COleVariant& out, const BYTE* bytes, DWORD length);
 COleVariant BytesToVariantValue(const BYTE* bytes, DWORD length);
+
+// Wrappers over VelkorDll.
+int RegisterScreenTable(LPCTSTR screenName, LPCTSTR sql);
+CString GetRegisterValue(LPCTSTR section, LPCTSTR entry);
+int ShowErrorDetail(LPCTSTR message, LPCTSTR detail);
+// The last system error (a socket call's errno) as "Socket Hatası : %d", with the
+// system's text for it as the detail.
+int ShowLastSocketError();

@@ -1,6 +1,7 @@
 #include "SqlLiteral.h"
 #include "DllVelkor.h"
 #include <charconv>
+#include <cmath>
 
 namespace {
 // "%f" of the C locale whatever locale the process runs in.
@@ -23,7 +24,8 @@ CString SqlInt(int value) {
     return s;
 }
 
-CString SqlDouble(double value) { return Fixed6(value); }
+// SQL Server has no NaN or infinity: such a value is unknown, so NULL.
+CString SqlDouble(double value) { return std::isfinite(value) ? Fixed6(value) : CString("NULL"); }
 
 CString SqlMoney(const COleCurrency& value) { return Fixed6((double)value.m_cur.int64 / 10000.0); }
 

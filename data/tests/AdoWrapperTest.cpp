@@ -458,6 +458,17 @@ TEST_F(AdoCommandTest, ParameterValuesAndSizes) {
     text = "kept";
     EXPECT_FALSE(b.GetValue(text));
     EXPECT_STREQ(text, "kept");
+
+    CADOParameter u(adUnsignedInt, 0, adParamInput, "@U");
+    EXPECT_TRUE(u.SetValue(_variant_t((LONGLONG)7, (VARTYPE)VT_UI4)));
+    EXPECT_FALSE(u.GetValue(text)) << "an unsigned value is not one the text reader takes";
+    EXPECT_STREQ(text, "kept");
+}
+
+TEST_F(AdoCommandTest, ACommandWithoutADatabaseFailsWithoutCrashing) {
+    CADOCommand cmd(nullptr, "TOPLA", adCmdStoredProc);
+    EXPECT_FALSE(cmd.Execute());
+    EXPECT_EQ(cmd.GetLastErrorText().Find("CADOCommand Error"), 0) << cmd.GetLastErrorText().GetString();
 }
 
 TEST(AdoExceptionTest, ThrownAsAHeapPointer) {

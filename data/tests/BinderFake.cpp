@@ -16,6 +16,14 @@ MEXOR_EXPORT void GetCurrentDateTime(COleDateTime& out) {
 
 MEXOR_EXPORT void AddDocTemplate(CWinApp* app) { g_templateCalls.push_back(app); }
 
+namespace {
+std::vector<std::pair<CString, CString>> g_exportCalls;
+}
+MEXOR_EXPORT void GetRegister(const char* section, const char* entry, CString& out) {
+    g_exportCalls.push_back({"GetRegister", CString(section) + "|" + entry});
+    out = "DEGER";
+}
+
 namespace binder_fake {
 void UseThisProgram() {
     HMODULE self = (HMODULE)dlopen(nullptr, RTLD_NOW);
@@ -25,6 +33,7 @@ void UseThisProgram() {
     g_dates.clear();
     g_dateCalls = 0;
     g_templateCalls.clear();
+    g_exportCalls.clear();
 }
 
 void Release() {
@@ -39,4 +48,5 @@ void SetServerDates(std::vector<COleDateTime> dates) {
 }
 int ServerDateCalls() { return g_dateCalls; }
 std::vector<CWinApp*>& TemplateCalls() { return g_templateCalls; }
+std::vector<std::pair<CString, CString>>& ExportCalls() { return g_exportCalls; }
 }

@@ -2,6 +2,7 @@
 // This test program stands in for VelkorDll and MexorDLL: its own exports
 // answer the binders, so what a binder makes of an answer can be tested.
 #include "platform/base/AfxBase.h"
+#include <utility>
 #include <vector>
 
 class CWinApp;
@@ -17,4 +18,7 @@ void SetServerDates(std::vector<COleDateTime> dates);
 int ServerDateCalls();
 // The application objects AddDocTemplate received, in order.
 std::vector<CWinApp*>& TemplateCalls();
+// GetRegister as it was called: export name,
+// then the arguments joined with "|".
+std::vector<std::pair<CString, CString>>& ExportCalls();
 }

@@ -2,7 +2,11 @@
 #include "platform/system/System.h"
 #include "data/FnkDll.h"
 #include "BinderFake.h"
+#include "SiteFixture.h"
+#include "data/GlobalHelpers.h"
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 const COleDateTime kUnreachable(1900, 1, 1, 0, 0, 0);
@@ -90,4 +94,23 @@ TEST_F(BinderAnswers, MissingExportsGiveEmptyResults) {
     EXPECT_FALSE(CFnkDll::ZezaFormCagir("X", &record));
     EXPECT_EQ(record, 7);
     EXPECT_TRUE(mexor_msgbox::Texts().empty());
+}
+
+TEST_F(BinderAnswers, GlobalHelperWrappersReachTheirExports) {
+    size_t dialogs = site_fixture::ErrorDialogs().size();
+    EXPECT_STREQ(GetRegisterValue("AYAR", "PORT"), "DEGER");
+    EXPECT_EQ(ShowErrorDetail("Hata", "Ayrıntı"), 1);
+    errno = ECONNREFUSED;
+    ShowLastSocketError();
+    using Call = std::pair<CString, CString>;
+    EXPECT_EQ(binder_fake::ExportCalls(),
+              (std::vector<Call>{{"GetRegister", "AYAR|PORT"}}));
+    const auto& shown = site_fixture::ErrorDialogs();
+    ASSERT_EQ(shown.size(), dialogs + 2);
+    EXPECT_STREQ(shown[dialogs].message, "Hata");
+    EXPECT_STREQ(shown[dialogs].detail, "Ayrıntı");
+    CString refused;
+    refused.Format("Socket Hatası : %d", ECONNREFUSED);
+    EXPECT_STREQ(shown[dialogs + 1].message, refused);
+    EXPECT_STREQ(shown[dialogs + 1].detail, strerror(ECONNREFUSED));
 }

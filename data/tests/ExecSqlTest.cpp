@@ -248,6 +248,16 @@ TEST_F(ExecSqlTest, LogRowsGoToTheirTables) {
     EXPECT_EQ(IntOf("SELECT COUNT(*) FROM TUM_LOG"), 2);
     EXPECT_STREQ(TextOf("SELECT LOG_TEXT FROM TUM_LOG WHERE ID = 2"), "Serbest not");
     EXPECT_STREQ(TextOf("SELECT TABLE_NAME FROM TUM_LOG WHERE ID = 2"), "");
+    // an empty text writes nothing, not the text of a pending SetLogText
+    sql.SetLogText("Bekleyen", 7);
+    sql.WriteLogText("");
+    EXPECT_EQ(IntOf("SELECT COUNT(*) FROM TUM_LOG"), 2);
+    EXPECT_EQ(BoxesShowing("Log İçin Açıklama Belirtmelisiniz."), 3);
+    sql.SetValue("ADI", "D");
+    sql.SetWhere("ID", 1);
+    ASSERT_TRUE(sql.ExecuteUpdate("KISI"));
+    EXPECT_STREQ(TextOf("SELECT LOG_TEXT FROM TUM_LOG WHERE ID = 3"), "Bekleyen");
+    EXPECT_EQ(IntOf("SELECT TABLE_ID FROM TUM_LOG WHERE ID = 3"), 7);
 
     sql.WritePrintLog("KISI", "Liste basıldı", 4);
     EXPECT_STREQ(TextOf("SELECT LOG_TEXT FROM YAZICI_LOG"), "Liste basıldı");

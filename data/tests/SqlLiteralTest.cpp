@@ -1,6 +1,7 @@
 #include "data/SqlLiteral.h"
 #include "BinderFake.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 struct LiteralCase {
@@ -23,6 +24,8 @@ TEST(SqlLiteral, ValuesBecomeTheirLiterals) {
         {"zero", SqlInt(0), "0"},
         {"double", SqlDouble(1.5), "1.500000"},
         {"negative double rounds to six places", SqlDouble(-0.1234567), "-0.123457"},
+        {"not a number is unknown", SqlDouble(std::nan("")), "NULL"},
+        {"infinity is unknown", SqlDouble(-HUGE_VAL), "NULL"},
         {"money 12.5", SqlMoney(COleCurrency(12, 5000)), "12.500000"},
         {"negative money", SqlMoney(COleCurrency(-3, -2500)), "-3.250000"},
         {"money in ten-thousandths", SqlMoney(COleCurrency(0, 1)), "0.000100"},
