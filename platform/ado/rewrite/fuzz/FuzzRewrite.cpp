@@ -1,12 +1,20 @@
-// libFuzzer target: any text through the tokenizer and the translator, and
-// the text matchers the registered functions use. Nothing may crash, hang or
-// lose a literal of the statement.
+// libFuzzer target: any text through the tokenizer and the translator, then
+// the statement list it gives through the embedded engine's pieces (the
+// registered functions, the statements, the procedure calls) on an in-memory
+// database with a small schema; and the text matchers the functions use.
+// Nothing may crash, hang or lose a literal of the statement, and every
+// statement of the list must be exactly one SQLite statement.
+#include "../../Procedures.h"
+#include "../../SqlDialect.h"
 #include "../DateValue.h"
 #include "../Tokenizer.h"
 #include "../Translator.h"
 #include "../TurkishText.h"
+#include "db/Procedures.h"
+#include <sqlite3.h>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +36,98 @@ std::map<std::string, int> Literals(const std::vector<mexor_sql::Token>& tokens,
     return out;
 }
 
+// A few tables in the forms the system's statements name, with rows.
+const char* const kSchema[] = {
+    "CREATE TABLE [dbo].[T] (ID INT IDENTITY(1,1) NOT NULL, A VARCHAR(50) NULL, B INT NULL, D DATETIME NULL, "
+    "M MONEY NULL, F FLOAT NULL, C BIT NULL, CONSTRAINT PK_T PRIMARY KEY CLUSTERED (ID))",
+    "CREATE TABLE U (ID INT NOT NULL, ADI VARCHAR(30) NULL, TUTAR DECIMAL(18,2) NULL)",
+    "CREATE TABLE K (X INT NULL)",
+    "CREATE TABLE HASTA_FORM_SIRA (DOKTOR_ID INT NOT NULL, TARIH DATETIME NOT NULL, SIRANO INT NOT NULL, "
+    "CONSTRAINT PK_HFS PRIMARY KEY (DOKTOR_ID, TARIH))",
+    "CREATE INDEX IDX_ADI ON U (ADI)",
+    "CREATE VIEW VT AS SELECT ID, A, M FROM T",
+    "INSERT INTO T (A, B, D, M, F, C) VALUES ('Ağaç', 1, '2024-01-31 10:00:00', 12.5, 0.25, 1), "
+    "('çiçek', NULL, NULL, NULL, NULL, 0), ('ISPARTA', -7, '1900-01-01 00:00:00', -3, 1e10, NULL)",
+    "INSERT INTO U (ID, ADI, TUTAR) VALUES (1, 'Işık', 10.25), (2, NULL, NULL)",
+    "INSERT INTO K (X) VALUES (1)",
+};
+
+// Stops a statement that runs too long (a huge join, a deep recursion).
+int Interrupt(void* steps) { return ++*(long*)steps > 200; }
+
+sqlite3* OpenDatabase() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) abort();
+    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
+    return db;
+}
+
+void RunSql(sqlite3* db, const std::string& sql) {
+    std::string utf8 = cp1254::ToUtf8(sql);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.c_str(), (int)utf8.size(), &st, &tail) != SQLITE_OK) return;
+    while (tail && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r' || *tail == ';')) ++tail;
+    if (tail && *tail) abort();  // one entry of the list holds two statements
+    if (!st) return;
+    // The result types the engine gives columns without a declared type.
+    if (sqlite3_column_count(st) > 0) mexor_sql::ResultColumnTypes(db, sqlite3_sql(st));
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW && ++rows < 1000) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            sqlite3_column_decltype(st, i);
+            sqlite3_column_text(st, i);
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+void RunCall(sqlite3* db, const mexor_sql::Statement& call) {
+    mexor_sql::Procedure proc;
+    if (!mexor_sql::FindProcedure(call.procedure, &proc)) return;
+    std::vector<COleVariant> args;
+    for (const auto& a : call.arguments) args.push_back(mexor_sql::ArgumentValue(a));
+    mexor_sql::ProcedureResult result;
+    std::string error;
+    if (!proc(db, args, result, error) && error.empty()) abort();  // a failure says why
+}
+
+void Run(sqlite3* db, const mexor_sql::StatementList& statements) {
+    for (const mexor_sql::Statement& s : statements) {
+        if (s.kind == mexor_sql::Statement::Call) RunCall(db, s);
+        else RunSql(db, s.sql);
+    }
+}
+
+// A fresh copy of the schema database for each input: what one input drops
+// or changes never reaches the next.
+sqlite3* SchemaCopy() {
+    static std::vector<unsigned char> image = [] {
+        mexor_db::RegisterProcedures();
+        sqlite3* db = OpenDatabase();
+        for (const char* text : kSchema) {
+            std::shared_ptr<const mexor_sql::StatementList> list;
+            std::string error;
+            if (!mexor_sql::RewriteForSqlite(text, list, error)) abort();
+            Run(db, *list);
+        }
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+        if (!bytes) abort();
+        std::vector<unsigned char> copy(bytes, bytes + size);
+        sqlite3_free(bytes);
+        sqlite3_close(db);
+        return copy;
+    }();
+    sqlite3* db = OpenDatabase();
+    unsigned char* bytes = (unsigned char*)sqlite3_malloc64(image.size());
+    memcpy(bytes, image.data(), image.size());
+    if (sqlite3_deserialize(db, "main", bytes, (sqlite3_int64)image.size(), (sqlite3_int64)image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        abort();
+    return db;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto& kv : before) {
             if (after[kv.first] < kv.second && !MayBeFoldedDate(kv.first)) abort();  // a literal was lost
         }
+        // The engine's way: the cached list, run as given.
+        std::shared_ptr<const mexor_sql::StatementList> list;
+        if (!mexor_sql::RewriteForSqlite(text, list, error)) abort();  // the same text, the same answer
+        sqlite3* db = SchemaCopy();
+        long steps = 0;
+        sqlite3_progress_handler(db, 1000, Interrupt, &steps);
+        Run(db, *list);
+        sqlite3_close(db);
     }
 
     // The matchers: first byte splits pattern from value.
