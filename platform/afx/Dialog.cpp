@@ -206,6 +206,109 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
 void AfxEnableControlContainer(void*) {}
 
 // ---------------------------------------------------------------------------
+// Modality
+
+namespace {
+// The modal dialogs running on the user-interface thread, innermost last,
+// each with the top-level window it disables.
+struct ModalRun {
+    HWND dialog;
+    HWND disabled;
+};
+std::vector<ModalRun> g_modal;
+
+// The top-level window of a layer window, as its object.
+CWnd* TopLevelOf(CWnd* w) {
+    QWidget* widget = w ? w->GetWidget() : nullptr;
+    WndRecord* r = widget ? RecOf(widget->window()) : nullptr;
+    return r ? r->owner : nullptr;
+}
+
+// The top-level window with a record at or above w's window: a popup of a
+// control (a combo box's list) counts as the window of the control.
+WndRecord* TopRecord(const QWidget* w) {
+    for (QWidget* top = w ? w->window() : nullptr; top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr)
+        if (WndRecord* r = RecOf(top)) return r;
+    return nullptr;
+}
+
+// Disables the owner for the modal run of a dialog and gives it back after,
+// also when the dialog or the owner went first.
+class ModalScope {
+public:
+    ModalScope(HWND dialog, HWND owner) : m_dialog(dialog) {
+        g_modal.push_back({dialog, owner});
+        if (WndRecord* r = Rec(owner)) ++r->modalDisabled;
+    }
+    ~ModalScope() {
+        for (auto it = g_modal.end(); it != g_modal.begin();) {
+            --it;
+            if (it->dialog != m_dialog) continue;
+            if (WndRecord* r = Rec(it->disabled)) --r->modalDisabled;
+            g_modal.erase(it);
+            break;
+        }
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    HWND m_dialog;
+};
+}  // namespace
+
+namespace mexor_afx {
+CWnd* ModalOwner(CWnd* parent) {
+    CWnd* top = TopLevelOf(parent);
+    if (!top) top = TopLevelOf(CWnd::GetActiveWindow());
+    if (!top) {
+        CWinApp* program = AfxGetAppModuleState()->m_pCurrentWinApp;
+        top = TopLevelOf(program ? program->m_pMainWnd : nullptr);
+    }
+    // a window that is already disabled by a modal dialog hands over to it
+    for (bool moved = top != nullptr; moved;) {
+        moved = false;
+        for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it) {
+            if (it->disabled == top->m_hWnd && it->dialog != top->m_hWnd)
+                if (CWnd* over = CWnd::FromHandlePermanent(it->dialog)) {
+                    top = over;
+                    moved = true;
+                    break;
+                }
+        }
+    }
+    return top;
+}
+
+QWidget* ModalTop() {
+    for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it)
+        if (WndRecord* r = Rec(it->dialog))
+            if (r->widget) return r->widget;
+    return nullptr;
+}
+
+bool InputDisabled(const QWidget* w) {
+    if (g_modal.empty()) return false;
+    WndRecord* r = TopRecord(w);
+    return r && r->modalDisabled > 0;
+}
+
+QWidget* ModalBlocking(const QWidget* w) {
+    WndRecord* top = TopRecord(w);
+    if (!top) return nullptr;
+    for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it)
+        if (it->disabled == top->hwnd)
+            if (WndRecord* d = Rec(it->dialog)) {
+                // the innermost dialog over that one
+                QWidget* over = d->widget;
+                if (QWidget* further = d->modalDisabled ? ModalBlocking(d->widget) : nullptr) over = further;
+                return over;
+            }
+    return nullptr;
+}
+}  // namespace mexor_afx
+
+// ---------------------------------------------------------------------------
 // CDialog
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -275,8 +378,7 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
     QWidget* parentWidget = parent ? parent->GetWidget() : nullptr;
     if (child && !parentWidget) return false;
     QWidget* top = parentWidget && !child ? parentWidget->window() : parentWidget;
-    if (!top && !child && QApplication::activeModalWidget() && RecOf(QApplication::activeModalWidget()))
-        top = QApplication::activeModalWidget();
+    if (!top && !child) top = mexor_afx::ModalTop();
     auto* w = new QWidget(top, child ? Qt::Widget : Qt::Dialog);
     QFont font = mexor_afx::MapFont(t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString(),
                                     t->fontSize > 0 ? t->fontSize : 8);
@@ -341,27 +443,32 @@ BOOL CDialog::InitModalIndirect(const DialogTemplate* pTemplate, CWnd* pParentWn
 INT_PTR CDialog::DoModal() {
     if (!mexor_afx::IsUiThread() || m_hWnd) return -1;
     const DialogTemplate* t = FindTemplate();
-    CWnd* parent = m_pParentWnd;
-    if (!parent) parent = CWnd::GetActiveWindow();
-    if (!Build(t, parent, true)) return -1;
+    CWnd* owner = mexor_afx::ModalOwner(m_pParentWnd);
+    if (!Build(t, owner, true)) return -1;
     QPointer<QWidget> w = GetWidget();
     HWND self = m_hWnd;
     m_ended = false;
+    // what a dialog destroyed without EndDialog answers, as a failed DoModal does
     m_nModalResult = -1;
-    w->setWindowModality(Qt::ApplicationModal);
-    CenterWindow(parent);
-    BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);
-    if (!m_ended && ::IsWindow(self)) {
-        w->show();
-        if (focusDefault)
-            if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
-        QEventLoop loop;
-        m_loop = &loop;
-        if (mexor_afx::ModalHook hook = mexor_afx::GetModalHook()) hook(this);
-        // a scripted test with no host to answer: cancelled, as an unanswered box is
-        else if (mexor_msgbox::IsScripted()) EndDialog(IDCANCEL);
-        if (!m_ended && ::IsWindow(self)) loop.exec(QEventLoop::DialogExec);
-        m_loop = nullptr;
+    {
+        // the owner is disabled before the dialog starts and enabled again before it goes
+        ModalScope modal(self, owner ? owner->m_hWnd : nullptr);
+        CenterWindow(owner);
+        AFX_MAINTAIN_STATE state(mexor_afx::StateOf(self));
+        BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);
+        if (!m_ended && ::IsWindow(self)) {
+            w->show();
+            if (focusDefault)
+                if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+            QEventLoop loop;
+            m_loop = &loop;
+            if (WndRecord* r = Rec(self)) r->modalLoop = &loop;
+            if (mexor_afx::ModalHook hook = mexor_afx::GetModalHook()) hook(this);
+            // a scripted test with no host to answer: cancelled, as an unanswered box is
+            else if (mexor_msgbox::IsScripted()) EndDialog(IDCANCEL);
+            if (!m_ended && ::IsWindow(self)) loop.exec(QEventLoop::DialogExec);
+            m_loop = nullptr;
+        }
     }
     if (::IsWindow(self)) DestroyWindow();
     m_pTemplate = nullptr;

@@ -23,8 +23,12 @@ void ModalHook(CDialog* dlg) {
 // The focused widget; before the window system has activated the window,
 // the one that will have the focus when it does.
 QWidget* FocusTarget() {
-    if (QWidget* w = QApplication::focusWidget()) return w;
-    QWidget* top = QApplication::activeModalWidget();
+    QWidget* modal = mexor_afx::ModalTop();
+    // a window the running modal dialog disables takes no keys
+    if (QWidget* w = QApplication::focusWidget())
+        if (!mexor_afx::InputDisabled(w)) return w;
+    QWidget* top = modal;
+    if (!top) top = QApplication::activeModalWidget();
     if (!top) top = QApplication::activeWindow();
     if (!top) return nullptr;
     return top->focusWidget() ? top->focusWidget() : top;

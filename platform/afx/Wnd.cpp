@@ -102,6 +102,10 @@ WndRecord* NearestRec(QWidget* w) {
         if (WndRecord* r = RecOf(w)) return r;
     return nullptr;
 }
+AFX_MODULE_STATE* StateOf(HWND h) {
+    WndRecord* r = Rec(h);
+    return r && r->moduleState ? r->moduleState : AfxGetModuleState();
+}
 CWnd* NotifyTarget(WndRecord* control) {
     if (!control || !control->widget) return nullptr;
     if (control->widget->isWindow()) return nullptr;
@@ -151,13 +155,18 @@ void DetachRecord(WndRecord* r) {
     r->destroyed = true;
     for (auto& t : r->timers)
         if (t.second) t.second->stop();
+    // a modal loop does not outlive its dialog
+    if (r->modalLoop) r->modalLoop->exit();
     CWnd* owner = r->owner;
     std::vector<CWnd*> all = r->earlier;
     all.push_back(owner);
     for (CWnd* w : all)
         if (w) w->m_hWnd = nullptr;
     // The window is gone: a self-deleting object (modeless dialog) lets go now.
-    if (owner) owner->PostNcDestroy();
+    if (owner) {
+        AFX_MAINTAIN_STATE state(r->moduleState ? r->moduleState : AfxGetModuleState());
+        owner->PostNcDestroy();
+    }
     std::unique_ptr<WndRecord> dead;
     {
         std::lock_guard<std::mutex> g(g_lock);
@@ -245,6 +254,7 @@ LRESULT DispatchEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, 
     c.msg.message = msg;
     c.msg.wParam = wp;
     c.msg.lParam = lp;
+    AFX_MAINTAIN_STATE state(mexor_afx::StateOf(w->m_hWnd));
     t_current.push_back(c);
     LRESULT r = w->WindowProc(msg, wp, lp);
     t_current.pop_back();
@@ -265,7 +275,10 @@ void PassToWidget(QWidget* widget, QEvent* e) {
 bool WalkPreTranslate(MSG& msg) {
     for (CWnd* w = CWnd::FromHandle(msg.hwnd); w;) {
         HWND h = w->m_hWnd;
-        if (w->PreTranslateMessage(&msg)) return true;
+        {
+            AFX_MAINTAIN_STATE state(mexor_afx::StateOf(h));
+            if (w->PreTranslateMessage(&msg)) return true;
+        }
         WndRecord* r = Rec(h);
         if (!r || !r->widget || r->widget->isWindow()) break;
         w = w->GetParent();
@@ -277,6 +290,10 @@ class EventHub : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (e == g_passing) return false;
+        if (e->spontaneous() && IsUserInput(e->type()) && obj->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obj);
+            if (mexor_afx::InputDisabled(w)) return Refuse(w, e);
+        }
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(e));
@@ -296,6 +313,34 @@ public:
     }
 
 private:
+    static bool IsUserInput(QEvent::Type t) {
+        switch (t) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::Close: return true;
+        default: return false;
+        }
+    }
+
+    // The user's input to a window a modal dialog disables goes nowhere; a
+    // click there brings the dialog forward, as Windows does.
+    bool Refuse(QWidget* w, QEvent* e) {
+        if (e->type() == QEvent::Close) e->ignore();
+        if (e->type() == QEvent::MouseButtonPress)
+            if (QWidget* dlg = mexor_afx::ModalBlocking(w)) {
+                dlg->raise();
+                dlg->activateWindow();
+            }
+        return true;
+    }
+
     QEvent* m_lastKey = nullptr;
     QObject* m_lastKeyTarget = nullptr;
 
@@ -548,16 +593,25 @@ bool IsUiThread() {
 void PumpMessages() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+// A timer's tick: its procedure, else WM_TIMER, in the window's module state.
+void DeliverTimer(HWND hWnd, UINT_PTR id) {
+    WndRecord* r = Rec(hWnd);
+    if (!r) return;
+    auto p = r->timerProcs.find(id);
+    if (p != r->timerProcs.end() && p->second) {
+        TIMERPROC proc = p->second;
+        AFX_MAINTAIN_STATE state(StateOf(hWnd));
+        proc(hWnd, WM_TIMER, id, GetTickCount());
+    } else {
+        ::SendMessage(hWnd, WM_TIMER, id, 0);
+    }
+}
 bool FireTimer(HWND hWnd, UINT_PTR id) {
     WndRecord* r = Rec(hWnd);
     if (!r) return false;
     auto it = r->timers.find(id);
     if (it == r->timers.end() || !it->second || !it->second->isActive()) return false;
-    auto p = r->timerProcs.find(id);
-    if (p != r->timerProcs.end() && p->second)
-        p->second(hWnd, WM_TIMER, id, GetTickCount());
-    else
-        ::SendMessage(hWnd, WM_TIMER, id, 0);
+    DeliverTimer(hWnd, id);
     return true;
 }
 std::vector<UINT_PTR> RunningTimers(HWND hWnd) {
@@ -666,8 +720,12 @@ QWidget* CWnd::GetWidget() const {
 
 void CWnd::AttachWidget(QWidget* widget, const char* className, UINT id, DWORD style, DWORD exStyle, bool created) {
     mexor_afx::EnsureApp();
+    // a widget inside a control (not made by a call of the program) belongs where the control does
+    WndRecord* around = created ? nullptr : mexor_afx::NearestRec(widget->parentWidget());
+    AFX_MODULE_STATE* state = around && around->moduleState ? around->moduleState : AfxGetModuleState();
     auto rec = std::make_unique<WndRecord>();
     WndRecord* r = rec.get();
+    r->moduleState = state;
     r->widget = widget;
     r->key = widget;
     r->owner = this;
@@ -986,15 +1044,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
     if (!t) {
         t = new QTimer(r->widget);
         HWND h = m_hWnd;
-        QObject::connect(t.data(), &QTimer::timeout, t.data(), [h, nIDEvent]() {
-            WndRecord* rr = Rec(h);
-            if (!rr) return;
-            auto p = rr->timerProcs.find(nIDEvent);
-            if (p != rr->timerProcs.end() && p->second)
-                p->second(h, WM_TIMER, nIDEvent, GetTickCount());
-            else
-                ::SendMessage(h, WM_TIMER, nIDEvent, 0);
-        });
+        QObject::connect(t.data(), &QTimer::timeout, t.data(), [h, nIDEvent]() { mexor_afx::DeliverTimer(h, nIDEvent); });
     }
     r->timerProcs[nIDEvent] = lpfnTimer;
     t->start((int)std::max<UINT>(nElapse, 1));
@@ -1158,7 +1208,7 @@ CWnd* CWnd::GetFocus() {
     QWidget* w = QApplication::focusWidget();
     if (!w) {
         // the window system may not have activated the window yet
-        QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        QWidget* top = mexor_afx::ModalTop() ? mexor_afx::ModalTop() : QApplication::activeWindow();
         w = top ? top->focusWidget() : nullptr;
     }
     if (!w) return nullptr;
@@ -1172,7 +1222,7 @@ CWnd* CWnd::GetFocus() {
 CWnd* CWnd::GetActiveWindow() {
     if (!QCoreApplication::instance()) return nullptr;
     WndRecord* r = RecOf(QApplication::activeWindow());
-    if (!r) r = RecOf(QApplication::activeModalWidget());
+    if (!r) r = RecOf(mexor_afx::ModalTop());
     return r ? r->owner : nullptr;
 }
 
@@ -1216,7 +1266,7 @@ DWORD CWnd::GetStyle() const {
     DWORD s = r->style & ~(WS_VISIBLE | WS_DISABLED);
     if (r->widget) {
         if (r->widget->isVisible()) s |= WS_VISIBLE;
-        if (!r->widget->isEnabled()) s |= WS_DISABLED;
+        if (!r->widget->isEnabled() || r->modalDisabled) s |= WS_DISABLED;
     }
     return s;
 }
@@ -1346,8 +1396,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     return wasDisabled;
 }
 BOOL CWnd::IsWindowEnabled() const {
-    QWidget* w = GetWidget();
-    return w && w->isEnabled();
+    WndRecord* r = Rec(m_hWnd);
+    return r && r->widget && r->widget->isEnabled() && !r->modalDisabled;
 }
 BOOL CWnd::ShowWindow(int nCmdShow) {
     QWidget* w = GetWidget();
@@ -1512,6 +1562,7 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     CWnd* w = CWnd::FromHandlePermanent(hWnd);
     if (!w) return 0;
+    AFX_MAINTAIN_STATE state(mexor_afx::StateOf(hWnd));
     Current c{w, MSG(), nullptr, nullptr};
     c.msg.hwnd = hWnd;
     c.msg.message = message;

@@ -2,6 +2,7 @@
 // Inside the window layer only: the records kept per widget, the Qt edge of
 // texts, and the notification paths from Qt signals to window messages.
 #include "platform/afx/Wnd.h"
+#include <QEventLoop>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -37,6 +38,11 @@ struct WndRecord {
     std::map<UINT_PTR, TIMERPROC> timerProcs;
     int quiet = 0;                        // a programmatic change: no notification
     int defId = 0;                        // dialogs: the default push button
+    // The module state current when the window was made: every message to
+    // the window runs in it, as on Windows a window belongs to its module.
+    AFX_MODULE_STATE* moduleState = nullptr;
+    int modalDisabled = 0;                // top-level windows: modal dialogs that disable it
+    QPointer<QEventLoop> modalLoop;       // dialogs: the running modal loop, ended with the window
     bool destroyed = false;
 };
 
@@ -72,6 +78,24 @@ QString MapFontFamily(const char* face);
 // Check state of buttons (ButtonCtrl.cpp).
 void SetButtonCheck(QWidget* w, int state);
 int GetButtonCheck(const QWidget* w);
+
+// The module state a window's messages run in; the current one for a
+// handle the layer does not know.
+AFX_MODULE_STATE* StateOf(HWND h);
+
+// Modality as on Windows (Dialog.cpp): a running modal dialog disables the
+// top-level window that owns it, nothing else.
+// The owner of a modal dialog: the top-level window of its parent, else the
+// active top-level window, else the program's main window; then the last
+// modal dialog running over that one, as the last active popup.
+CWnd* ModalOwner(CWnd* parent);
+// The innermost running modal dialog, null when none runs.
+QWidget* ModalTop();
+// True when w's top-level window is disabled by a running modal dialog: the
+// user's input to it is dropped.
+bool InputDisabled(const QWidget* w);
+// The modal dialog that disables w's top-level window, for the user's click there.
+QWidget* ModalBlocking(const QWidget* w);
 
 // Set while a modal loop runs, for the test host.
 using ModalHook = void (*)(CDialog* dlg);

@@ -1,0 +1,205 @@
+// Modal dialogs among the other windows: a modal dialog disables the
+// top-level window that owns it and nothing else, and its loop ends with it.
+#include "AfxFixture.h"
+#include "platform/afx/WinApp.h"
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using mexor_test::TestHost;
+
+namespace {
+const UINT WM_SAY = WM_USER + 41;
+
+// A modeless frame standing for the main window or another top-level frame.
+class CCerceve : public CDialog {
+public:
+    int clicks = 0;
+    std::vector<int> said;
+    void OnHesapla() { ++clicks; }
+    LRESULT OnSay(WPARAM w, LPARAM) {
+        said.push_back((int)w);
+        if (w == 1) DestroyWindow();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCerceve, CDialog)
+    ON_BN_CLICKED(IDC_HESAPLA, OnHesapla)
+    ON_MESSAGE(WM_SAY, OnSay)
+END_MESSAGE_MAP()
+
+class CModalDlg : public CDialog {
+public:
+    CModalDlg(const DialogTemplate* t, CWnd* parent) { InitModalIndirect(t, parent); }
+};
+
+// The user's click on a control, through the window system as a real one comes.
+void Click(CWnd& frame, int id) {
+    QWidget* button = frame.GetDlgItem(id)->GetWidget();
+    QWidget* top = button->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(top, button->rect().center()));
+    TestHost::Pump();
+}
+
+struct Frames : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(main.CreateIndirect(&frameTemplate));
+        ASSERT_TRUE(other.CreateIndirect(&frameTemplate));
+        main.SetWindowText("Ana Pencere");
+        other.SetWindowText("Kütüphane Çerçevesi");
+        other.GetWidget()->move(400, 0);
+        TestHost::Pump();
+    }
+    void TearDown() override {
+        main.DestroyWindow();
+        other.DestroyWindow();
+        TestHost::Pump();
+    }
+    // Ends a modal run stuck after its window went, so a fault fails instead of hanging.
+    void Watch(CDialog& dlg) {
+        QTimer::singleShot(2000, &watchdog, [&dlg, this] {
+            if (!dlg.IsModalRunning()) return;
+            stuck = true;
+            dlg.EndDialog(IDCANCEL);
+        });
+    }
+    TestHost host;
+    DialogTemplate frameTemplate = DenemeTemplate(WS_VISIBLE);
+    DialogTemplate modalTemplate = DenemeTemplate();
+    CCerceve main, other;
+    bool stuck = false;
+    QObject watchdog;
+};
+}  // namespace
+
+TEST_F(Frames, AModalDialogDisablesItsOwnerAndOtherFramesTakeClicks) {
+    CModalDlg dlg(&modalTemplate, &main);
+    bool mainEnabled = true, otherEnabled = false;
+    CWnd* owner = nullptr;
+    host.OnModal<CModalDlg>([&](CModalDlg& d) {
+        owner = d.GetOwner();
+        mainEnabled = main.IsWindowEnabled();
+        otherEnabled = other.IsWindowEnabled();
+        Click(other, IDC_HESAPLA);
+        Click(main, IDC_HESAPLA);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(otherEnabled);
+    EXPECT_EQ(other.clicks, 1);  // another frame stays usable
+    EXPECT_EQ(main.clicks, 0);   // the owner takes no input while the dialog runs
+    EXPECT_TRUE(main.IsWindowEnabled());
+    Click(main, IDC_HESAPLA);
+    EXPECT_EQ(main.clicks, 1);
+}
+
+// A dialog made with no parent belongs to the active top-level window, else
+// to the program's main window.
+TEST_F(Frames, ADialogWithNoParentIsOwnedByTheActiveWindowElseTheMainWindow) {
+    CWinApp app("afx_tests");
+    app.m_pMainWnd = &main;
+    QWidget foreign;  // a window that is none of the layer's
+    struct Case {
+        const char* what;
+        QWidget* activate;
+        CCerceve* owner;
+        CCerceve* usable;
+    } cases[] = {
+        {"the active frame", other.GetWidget(), &other, &main},
+        {"no window of the layer active", &foreign, &main, &other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.activate->show();
+        c.activate->activateWindow();
+        TestHost::Pump();
+        ASSERT_EQ(QApplication::activeWindow(), c.activate);
+        CModalDlg dlg(&modalTemplate, nullptr);
+        CWnd* owner = nullptr;
+        bool ownerEnabled = true;
+        int usableClicks = c.usable->clicks;
+        host.OnModal<CModalDlg>([&](CModalDlg& d) {
+            owner = d.GetOwner();
+            ownerEnabled = c.owner->IsWindowEnabled();
+            Click(*c.usable, IDC_HESAPLA);
+            d.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(owner, c.owner);
+        EXPECT_FALSE(ownerEnabled);
+        EXPECT_EQ(c.usable->clicks, usableClicks + 1);
+    }
+    app.m_pMainWnd = nullptr;
+}
+
+// DestroyWindow on the running dialog, or on its owner, ends DoModal with -1,
+// the answer of a dialog that did not end through EndDialog.
+TEST_F(Frames, DestroyingTheDialogOrItsOwnerEndsDoModal) {
+    struct Case {
+        const char* what;
+        bool nested;
+        std::function<void(CDialog& dlg)> destroy;
+    } cases[] = {
+        {"the dialog", false, [](CDialog& d) { d.DestroyWindow(); }},
+        {"its owner", false, [&](CDialog&) { main.DestroyWindow(); }},
+        {"the owner of two nested dialogs", true, [&](CDialog&) { main.DestroyWindow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!main.m_hWnd) {
+            ASSERT_TRUE(main.CreateIndirect(&frameTemplate));
+        }
+        stuck = false;
+        CModalDlg dlg(&modalTemplate, &main);
+        std::unique_ptr<CModalDlg> inner;
+        INT_PTR innerResult = 0;
+        host.OnModal<CModalDlg>([&](CModalDlg& d) {
+            Watch(d);
+            if (!c.nested) {
+                c.destroy(d);
+                return;
+            }
+            inner = std::make_unique<CModalDlg>(&modalTemplate, &d);
+            host.OnModal<CModalDlg>([&](CModalDlg& in) {
+                Watch(in);
+                c.destroy(in);
+            });
+            innerResult = inner->DoModal();
+        });
+        EXPECT_EQ(dlg.DoModal(), -1);
+        EXPECT_FALSE(stuck);
+        EXPECT_FALSE(dlg.m_hWnd);
+        if (c.nested) {
+            EXPECT_EQ(innerResult, -1);
+        }
+        TestHost::Pump();
+        EXPECT_TRUE(host.LeftOpen().empty());
+    }
+    // the other frame was never disabled
+    EXPECT_TRUE(other.IsWindowEnabled());
+}
+
+// Messages queued for a window that goes before they arrive are dropped,
+// also when the window goes in the handler of one of them and its object
+// was the dialog of a modal run.
+TEST_F(Frames, MessagesQueuedForAWindowThatWentAreDropped) {
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(main.PostMessage(WM_SAY, i));
+    CModalDlg dlg(&modalTemplate, &other);
+    host.OnModal<CModalDlg>([&](CModalDlg& d) {
+        for (int i = 0; i < 3; ++i) d.PostMessage(WM_COMMAND, IDC_HESAPLA);
+        d.SetTimer(1, 1);
+        d.DestroyWindow();
+    });
+    EXPECT_EQ(dlg.DoModal(), -1);
+    TestHost::Pump();
+    EXPECT_EQ(main.said, std::vector<int>{1});  // the first one destroyed the window
+    EXPECT_FALSE(main.m_hWnd);
+    EXPECT_FALSE(main.PostMessage(WM_SAY, 4));
+}
