@@ -61,8 +61,9 @@ unsigned char TurkishLower(unsigned char c) {
     }
 }
 
+// As the dialog manager does for controls that take a selection.
 void SelectWholeText(CWnd* w) {
-    if (IsClass(w, "Edit")) static_cast<CEdit*>(w)->SetSel(0, -1);
+    if (auto* e = dynamic_cast<CEdit*>(w); e && (w->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL)) e->SetSel(0, -1);
 }
 
 // Enter and the arrows: focus to the neighbour in window order.

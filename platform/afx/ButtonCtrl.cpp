@@ -100,6 +100,27 @@ void GroupRadios(QWidget* dialog) {
         group->addButton(radio);
     }
 }
+bool IsButtonWidget(const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w); }
+void SetButtonText(QWidget* w, const char* text, DWORD style) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(text));
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(StaticText(text, 0));
+    else SetTitleText(w, text, style);
+}
+CString GetButtonText(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return FromQ(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return FromQ(g->title());
+    return GetTitleText(w);
+}
+UINT ButtonDlgCode(DWORD style) {
+    switch (style & BS_TYPEMASK) {
+    case BS_GROUPBOX: return DLGC_STATIC;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    default: return DLGC_BUTTON;
+    }
+}
 }  // namespace mexor_afx
 
 // --- CButton

@@ -15,7 +15,7 @@ using mexor_afx::W;
 using mexor_afx::kDataRole;
 
 namespace mexor_afx {
-QWidget* MakeCombo(DWORD style, QWidget* parent) {
+QWidget* MakeCombo(DWORD style, const char*, QWidget* parent) {
     auto* c = new QComboBox(parent);
     DWORD type = style & 3;
     c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
@@ -31,6 +31,22 @@ QWidget* MakeCombo(DWORD style, QWidget* parent) {
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c] { mexor_afx::NotifyCommand(c, CBN_EDITCHANGE); });
     }
     return c;
+}
+bool IsComboWidget(const QWidget* w) { return qobject_cast<const QComboBox*>(w); }
+void SetComboText(QWidget* w, const char* text, DWORD style) {
+    auto* c = qobject_cast<QComboBox*>(w);
+    if (!c) return SetTitleText(w, text, style);
+    if (c->lineEdit()) {
+        c->lineEdit()->setText(Q(text));
+        return;
+    }
+    Quiet q(c);
+    int i = c->findText(Q(text), Qt::MatchFixedString);
+    if (i >= 0) c->setCurrentIndex(i);
+}
+CString GetComboText(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return FromQ(c->currentText());
+    return GetTitleText(w);
 }
 }  // namespace mexor_afx
 

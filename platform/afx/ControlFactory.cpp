@@ -1,118 +1,98 @@
-// The control factory: a widget and a wrapper for a window class, and the
-// texts of controls.
+// The control table: the rows of ControlClasses.def with their makers, and
+// what the layer asks of them (a widget and a wrapper for a class, the texts,
+// the class of a widget the layer did not make, WM_GETDLGCODE).
+#include "platform/afx/ControlClasses.h"
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QDateTimeEdit>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QScrollBar>
 
+using mexor_afx::ControlClass;
 using mexor_afx::FromQ;
 using mexor_afx::Q;
-using mexor_afx::Quiet;
 using mexor_afx::RecOf;
 using mexor_afx::WndRecord;
 
+namespace mexor_afx {
 namespace {
-bool Is(const CString& cls, const char* name) { return cls.CompareNoCase(name) == 0; }
+#define FOCUS_COMMAND(In, Out, Style) {ControlClass::Focus::Command, (UINT)(In), (UINT)(Out), (DWORD)(Style)}
+#define FOCUS_NOTIFY {ControlClass::Focus::Notify, NM_SETFOCUS, NM_KILLFOCUS, 0}
+#define NO_FOCUS {ControlClass::Focus::None, 0, 0, 0}
+#define COMMAND_CLICKS(Click, Double, Style) {ControlClass::Clicks::Command, (UINT)(Click), (UINT)(Double), (DWORD)(Style)}
+#define ROW_CLICKS {ControlClass::Clicks::Rows, NM_CLICK, NM_DBLCLK, 0}
+#define ITEM_CLICKS {ControlClass::Clicks::Items, NM_CLICK, NM_DBLCLK, 0}
+#define NO_CLICKS {ControlClass::Clicks::None, 0, 0, 0}
+
+const ControlClass kClasses[] = {
+#define CONTROL_CLASS(Name, Aliases, Wrapper, Make, Text, Owns, DlgCode, Focus, Clicks)                         \
+    {Name,                                                                                                     \
+     Aliases,                                                                                                  \
+     Make,                                                                                          \
+     []() -> CWnd* { return new Wrapper; },                                                                    \
+     Set##Text,                                                                                     \
+     Get##Text,                                                                                     \
+     Owns,                                                                                                     \
+     []([[maybe_unused]] DWORD style) -> UINT { return (UINT)(DlgCode); },          \
+     Focus,                                                                                                    \
+     Clicks},
+#include "platform/afx/ControlClasses.def"
+#undef CONTROL_CLASS
+};
 }  // namespace
 
-namespace mexor_afx {
+QWidget* MakePlain(DWORD, const char*, QWidget* parent) { return new QWidget(parent); }
+
+void SetTitleText(QWidget* w, const char* text, DWORD) { w->setWindowTitle(Q(text)); }
+CString GetTitleText(const QWidget* w) { return FromQ(w->windowTitle()); }
+
+const ControlClass* ControlClassesBegin() { return std::begin(kClasses); }
+const ControlClass* ControlClassesEnd() { return std::end(kClasses); }
+
+const ControlClass* FindControlClass(const CString& name) {
+    const char* written = name.IsEmpty() ? "AfxWnd" : name.GetString();
+    for (const ControlClass& c : kClasses) {
+        size_t len = 0;
+        if (control_classes::SpelledBy(written, c.name, c.aliases, &len)) return &c;
+    }
+    return nullptr;
+}
+
+const ControlClass* ControlClassOf(const WndRecord* r) { return r ? FindControlClass(r->className) : nullptr; }
+
 QWidget* CreateControlWidget(const CString& cls, DWORD style, DWORD, const char* text, QWidget* parent) {
-    QWidget* w = nullptr;
-    if (Is(cls, "Edit") || Is(cls, "RichEdit20A") || Is(cls, "RICHEDIT")) w = MakeEdit(style, text, parent);
-    else if (Is(cls, "Button")) w = MakeButton(style, text, parent);
-    else if (Is(cls, "Static")) w = MakeStatic(style, text, parent);
-    else if (Is(cls, "ComboBox")) w = MakeCombo(style, parent);
-    else if (Is(cls, "ListBox")) w = MakeListBox(style, parent);
-    else if (Is(cls, "SysListView32")) w = MakeListView(style, parent);
-    else if (Is(cls, "SysTreeView32")) w = MakeTree(style, parent);
-    else if (Is(cls, "SysTabControl32")) w = MakeTab(style, parent);
-    else if (Is(cls, "SysDateTimePick32")) w = MakeDateTime(style, parent);
-    else if (Is(cls, "msctls_progress32")) w = MakeProgress(style, parent);
-    else if (Is(cls, "msctls_updown32")) w = MakeSpin(style, parent);
-    else if (Is(cls, "ScrollBar")) w = MakeScrollBar(style, parent);
-    else if (Is(cls, "tooltips_class32") || Is(cls, "#32770") || Is(cls, "AfxWnd") || Is(cls, "")) w = new QWidget(parent);
-    if (!w) return nullptr;
-    bool focusable = !(Is(cls, "Static") || Is(cls, "tooltips_class32") ||
-                       (Is(cls, "Button") && (style & BS_TYPEMASK) == BS_GROUPBOX));
-    if (focusable && w->focusPolicy() != Qt::NoFocus)
+    const ControlClass* c = FindControlClass(cls);
+    if (!c) return nullptr;
+    QWidget* w = c->make(style, text, parent);
+    // the dialog manager's tab and click focus: not for statics and group boxes
+    if (!(c->dlgCode(style) & DLGC_STATIC) && w->focusPolicy() != Qt::NoFocus)
         w->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    if (Is(cls, "tooltips_class32")) w->hide();
     return w;
 }
 
 CWnd* NewWrapperFor(const CString& cls) {
-    if (Is(cls, "Edit") || Is(cls, "RichEdit20A") || Is(cls, "RICHEDIT")) return new CEdit;
-    if (Is(cls, "Button")) return new CButton;
-    if (Is(cls, "Static")) return new CStatic;
-    if (Is(cls, "ComboBox")) return new CComboBox;
-    if (Is(cls, "ListBox")) return new CListBox;
-    if (Is(cls, "SysListView32")) return new CListCtrl;
-    if (Is(cls, "SysHeader32")) return new CHeaderCtrl;
-    if (Is(cls, "SysTreeView32")) return new CTreeCtrl;
-    if (Is(cls, "SysTabControl32")) return new CTabCtrl;
-    if (Is(cls, "SysDateTimePick32")) return new CDateTimeCtrl;
-    if (Is(cls, "msctls_progress32")) return new CProgressCtrl;
-    if (Is(cls, "msctls_updown32")) return new CSpinButtonCtrl;
-    if (Is(cls, "ScrollBar")) return new CScrollBar;
-    if (Is(cls, "tooltips_class32")) return new CToolTipCtrl;
-    return new CWnd;
+    const ControlClass* c = FindControlClass(cls);
+    return c ? c->wrap() : new CWnd;
 }
 
 CString ClassNameOfWidget(const QWidget* w) {
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)) return "Edit";
-    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w)) return "Button";
-    if (qobject_cast<const QLabel*>(w)) return "Static";
-    if (qobject_cast<const QComboBox*>(w)) return "ComboBox";
-    if (qobject_cast<const QListWidget*>(w)) return "ListBox";
-    if (qobject_cast<const QHeaderView*>(w)) return "SysHeader32";
-    if (qobject_cast<const QDateTimeEdit*>(w)) return "SysDateTimePick32";
-    if (qobject_cast<const QScrollBar*>(w)) return "ScrollBar";
-    if (qobject_cast<const QProgressBar*>(w)) return "msctls_progress32";
+    for (const ControlClass& c : kClasses)
+        if (c.owns && c.owns(w)) return c.name;
     return w && w->isWindow() ? "#32770" : "AfxWnd";
 }
 
 void SetWidgetText(QWidget* w, const char* text) {
     WndRecord* r = RecOf(w);
-    DWORD style = r ? r->style : 0;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(text));
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(FromCrLf(text));
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(text));
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(StaticText(text, 0));
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(StaticText(text, style));
-    else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->lineEdit()) c->lineEdit()->setText(Q(text));
-        else {
-            Quiet q(c);
-            int i = c->findText(Q(text), Qt::MatchFixedString);
-            if (i >= 0) c->setCurrentIndex(i);
-        }
-    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
-        QDateTime v = QDateTime::fromString(Q(text), d->displayFormat());
-        if (v.isValid()) d->setDateTime(v);
-    } else w->setWindowTitle(Q(text));
+    const ControlClass* c = FindControlClass(r ? r->className : ClassNameOfWidget(w));
+    if (c) c->setText(w, text, r ? r->style : 0);
+    else SetTitleText(w, text, 0);
 }
 
 CString GetWidgetText(const QWidget* w) {
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return FromQ(e->text());
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
-        QString s = p->toPlainText();
-        s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-        return FromQ(s);
-    }
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return FromQ(b->text());
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) return FromQ(g->title());
-    if (auto* l = qobject_cast<const QLabel*>(w)) return FromQ(l->text());
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return FromQ(c->currentText());
-    if (auto* d = qobject_cast<const QDateTimeEdit*>(w)) return FromQ(d->text());
-    return FromQ(w->windowTitle());
+    WndRecord* r = RecOf(w);
+    const ControlClass* c = FindControlClass(r ? r->className : ClassNameOfWidget(w));
+    return c ? c->getText(w) : GetTitleText(w);
+}
+
+UINT DialogCodeOf(const WndRecord* r) {
+    const ControlClass* c = ControlClassOf(r);
+    return c ? c->dlgCode(r->style) : 0;
 }
 }  // namespace mexor_afx

@@ -29,19 +29,87 @@ QString FromCrLf(const char* text);
 // Folds typed text to upper or lower case, the Turkish way (i and I).
 void CaseFold(QLineEdit* e, bool upper);
 
-// The widget makers, one per family.
+// One control class, as its row of ControlClasses.def says.
+struct ControlClass {
+    struct Focus {
+        enum Kind { None, Command, Notify } kind;  // WM_COMMAND codes, or NM_SETFOCUS/NM_KILLFOCUS
+        UINT in, out;
+        DWORD style;  // needed in the control's style for the notices; 0: always
+    };
+    struct Clicks {
+        enum Kind { None, Command, Rows, Items } kind;  // STN_-like commands; NM_CLICK of rows or items
+        UINT click, doubleClick;
+        DWORD style;
+    };
+    const char* name;
+    const char* aliases;
+    QWidget* (*make)(DWORD style, const char* text, QWidget* parent);
+    CWnd* (*wrap)();
+    void (*setText)(QWidget* w, const char* text, DWORD style);
+    CString (*getText)(const QWidget* w);
+    bool (*owns)(const QWidget* w);
+    UINT (*dlgCode)(DWORD style);
+    Focus focus;
+    Clicks clicks;
+};
+// The row of a class by any spelling of its name ("" is "AfxWnd"); null for
+// a class no row names.
+const ControlClass* FindControlClass(const CString& name);
+// Every row, for the tests.
+const ControlClass* ControlClassesBegin();
+const ControlClass* ControlClassesEnd();
+// The row of a window of the layer (by its record's class).
+const ControlClass* ControlClassOf(const WndRecord* r);
+
+// The text of any window of the layer, as its class shows it.
+void SetWidgetText(QWidget* w, const char* text);
+CString GetWidgetText(const QWidget* w);
+// WM_GETDLGCODE's answer for a window of the layer.
+UINT DialogCodeOf(const WndRecord* r);
+
+// The columns of the rows: widget makers, text get and set, owners of widgets
+// the layer did not make.
 QWidget* MakeEdit(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeButton(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeStatic(DWORD style, const char* text, QWidget* parent);
-QWidget* MakeCombo(DWORD style, QWidget* parent);
-QWidget* MakeListBox(DWORD style, QWidget* parent);
-QWidget* MakeListView(DWORD style, QWidget* parent);
-QWidget* MakeTree(DWORD style, QWidget* parent);
-QWidget* MakeTab(DWORD style, QWidget* parent);
-QWidget* MakeDateTime(DWORD style, QWidget* parent);
-QWidget* MakeProgress(DWORD style, QWidget* parent);
-QWidget* MakeSpin(DWORD style, QWidget* parent);
-QWidget* MakeScrollBar(DWORD style, QWidget* parent);
+QWidget* MakeCombo(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeListBox(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeListView(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeHeader(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeTree(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeTab(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeDateTime(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeProgress(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeSpin(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeScrollBar(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
+QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);
+
+void SetEditText(QWidget* w, const char* text, DWORD style);
+CString GetEditText(const QWidget* w);
+void SetButtonText(QWidget* w, const char* text, DWORD style);
+CString GetButtonText(const QWidget* w);
+void SetLabelText(QWidget* w, const char* text, DWORD style);
+CString GetLabelText(const QWidget* w);
+void SetComboText(QWidget* w, const char* text, DWORD style);
+CString GetComboText(const QWidget* w);
+void SetDateTimeText(QWidget* w, const char* text, DWORD style);
+CString GetDateTimeText(const QWidget* w);
+// The window title: the text of the classes that show none.
+void SetTitleText(QWidget* w, const char* text, DWORD style);
+CString GetTitleText(const QWidget* w);
+
+bool IsEditWidget(const QWidget* w);
+bool IsButtonWidget(const QWidget* w);
+bool IsLabelWidget(const QWidget* w);
+bool IsComboWidget(const QWidget* w);
+bool IsListBoxWidget(const QWidget* w);
+bool IsHeaderWidget(const QWidget* w);
+bool IsDateTimeWidget(const QWidget* w);
+bool IsProgressWidget(const QWidget* w);
+bool IsScrollBarWidget(const QWidget* w);
+
+UINT ButtonDlgCode(DWORD style);
 
 // Automatic radio buttons of a dialog, exclusive within each WS_GROUP group.
 void GroupRadios(QWidget* dialog);

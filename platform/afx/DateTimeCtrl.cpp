@@ -13,7 +13,7 @@ const char* kShortDate = "dd.MM.yyyy";
 }  // namespace
 
 namespace mexor_afx {
-QWidget* MakeDateTime(DWORD style, QWidget* parent) {
+QWidget* MakeDateTime(DWORD style, const char*, QWidget* parent) {
     auto* d = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
     bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
     d->setDisplayFormat(time ? "HH:mm:ss" : (style & DTS_LONGDATEFORMAT) ? "dd MMMM yyyy dddd" : kShortDate);
@@ -31,6 +31,17 @@ QWidget* MakeDateTime(DWORD style, QWidget* parent) {
         mexor_afx::NotifyParent(d, DTN_DATETIMECHANGE, &n.hdr);
     });
     return d;
+}
+bool IsDateTimeWidget(const QWidget* w) { return qobject_cast<const QDateTimeEdit*>(w); }
+void SetDateTimeText(QWidget* w, const char* text, DWORD style) {
+    auto* d = qobject_cast<QDateTimeEdit*>(w);
+    if (!d) return SetTitleText(w, text, style);
+    QDateTime v = QDateTime::fromString(Q(text), d->displayFormat());
+    if (v.isValid()) d->setDateTime(v);
+}
+CString GetDateTimeText(const QWidget* w) {
+    if (auto* d = qobject_cast<const QDateTimeEdit*>(w)) return FromQ(d->text());
+    return GetTitleText(w);
 }
 }  // namespace mexor_afx
 

@@ -1,4 +1,6 @@
 #include "platform/afx/Dialog.h"
+#include "platform/afx/ControlClasses.h"
+#include "platform/afx/ControlsImpl.h"
 #include "platform/system/System.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/WinApp.h"
@@ -13,15 +15,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 
 using mexor_afx::Rec;
 using mexor_afx::RecOf;
 using mexor_afx::WndRecord;
 
-namespace mexor_afx {
-void GroupRadios(QWidget* dialog);
-}
 
 // ---------------------------------------------------------------------------
 // Data exchange
@@ -37,7 +37,8 @@ void CDataExchange::Fail() {
     if (m_bSaveAndValidate && m_pDlgWnd)
         if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             c->SetFocus();
-            if (c->GetClassName().CompareNoCase("Edit") == 0) static_cast<CEdit*>(c)->SetSel(0, -1);
+            if (auto* e = dynamic_cast<CEdit*>(c); e && (c->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL))
+                e->SetSel(0, -1);
         }
     throw CUserException();
 }
@@ -336,38 +337,24 @@ const DialogTemplate* CDialog::FindTemplate() const {
 UINT CDialog::GetTemplateId() const { return m_pTemplate ? (UINT)m_pTemplate->id : m_nIDHelp; }
 
 namespace {
-// Implied styles of the script's control statements, where the statement
-// alone names them.
+// A template made in code may name only the statement: its class and the
+// style the statement implies.
 void ControlClassOf(const DialogControlTemplate& c, CString& cls, DWORD& style) {
     cls = c.className;
     style = c.style;
-    CString k = c.kind;
-    k.MakeUpper();
     if (!cls.IsEmpty()) return;
-    if (k == "LTEXT" || k == "RTEXT" || k == "CTEXT" || k == "ICON") {
-        cls = "Static";
-        if ((style & SS_TYPEMASK) == 0) style |= k == "RTEXT" ? SS_RIGHT : k == "CTEXT" ? SS_CENTER : k == "ICON" ? SS_ICON : SS_LEFT;
-    } else if (k == "EDITTEXT") {
-        cls = "Edit";
-    } else if (k == "COMBOBOX") {
-        cls = "ComboBox";
-    } else if (k == "LISTBOX") {
-        cls = "ListBox";
-    } else if (k == "SCROLLBAR") {
-        cls = "ScrollBar";
-    } else {
-        cls = "Button";
-        static const struct {
-            const char* kind;
-            DWORD type;
-        } kinds[] = {{"PUSHBUTTON", BS_PUSHBUTTON},     {"DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-                     {"CHECKBOX", BS_CHECKBOX},         {"AUTOCHECKBOX", BS_AUTOCHECKBOX},
-                     {"RADIOBUTTON", BS_RADIOBUTTON},   {"AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
-                     {"GROUPBOX", BS_GROUPBOX},         {"STATE3", BS_3STATE},
-                     {"AUTO3STATE", BS_AUTO3STATE}};
-        for (const auto& m : kinds)
-            if (k == m.kind && (style & BS_TYPEMASK) == 0) style |= m.type;
-    }
+    const control_classes::Statement* st = control_classes::FindStatement(c.kind.GetString());
+    if (!st) return;
+    cls = st->className;
+    DWORD typeMask = cls == "Static" ? SS_TYPEMASK : cls == "Button" ? BS_TYPEMASK : 0;
+    if (typeMask && (style & typeMask) == 0) style |= st->style & typeMask;
+}
+
+// The dialog and line a control of a template was written at, for faults.
+std::string PlaceOf(const DialogTemplate* t, const DialogControlTemplate& c) {
+    std::string dialog = !t->name.IsEmpty() ? t->name.str() : std::to_string(t->id);
+    std::string at = t->script.IsEmpty() ? std::string() : t->script.str() + ": ";
+    return at + "dialog " + dialog + ", line " + std::to_string(c.line);
 }
 }  // namespace
 
@@ -401,8 +388,10 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         ControlClassOf(c, cls, style);
         QWidget* cw = mexor_afx::CreateControlWidget(cls, style | WS_CHILD, c.exStyle, c.text, w);
         if (!cw) {
-            // the script reader refuses unknown classes; keep the place visible
-            cw = new QWidget(w);
+            // the script reader refuses such classes; a template made otherwise fails here, named
+            fprintf(stderr, "unknown control class '%s' in %s\n", cls.GetString(), PlaceOf(t, c).c_str());
+            DestroyWindow();
+            return false;
         }
         int height = py(c.cy);
         if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, fm.height() + 8);  // cy holds the drop-down too
@@ -418,7 +407,7 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         }
         if (style & WS_DISABLED) cw->setEnabled(false);
         if (!(style & WS_VISIBLE)) cw->hide();
-        if (cls.CompareNoCase("Button") == 0 && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !Rec(m_hWnd)->defId)
+        if ((mexor_afx::DialogCodeOf(r) & DLGC_DEFPUSHBUTTON) && !Rec(m_hWnd)->defId)
             Rec(m_hWnd)->defId = c.id;
     }
     mexor_afx::GroupRadios(w);

@@ -14,6 +14,7 @@ struct DialogControlTemplate {
     DWORD exStyle = 0;
     UINT imageId = 0;    // ICON and picture statics: the image resource named in place of a text
     std::vector<CString> initItems;  // list items given in the script (DLGINIT), cp1254
+    int line = 0;        // where the script has it, for faults
 };
 
 struct DialogTemplate {
@@ -31,5 +32,6 @@ struct DialogTemplate {
     int menuId = 0;
     CString menuName;       // MENU given by a name that has no number
     CString className;      // CLASS of the dialog window, usually empty
+    CString script;         // the script's file name, for faults
     std::vector<DialogControlTemplate> controls;
 };

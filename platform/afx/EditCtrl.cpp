@@ -57,6 +57,21 @@ QWidget* MakeEdit(DWORD style, const char* text, QWidget* parent) {
     QObject::connect(e, &QLineEdit::textChanged, e, [e] { mexor_afx::NotifyCommand(e, EN_CHANGE); });
     return e;
 }
+bool IsEditWidget(const QWidget* w) { return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w); }
+void SetEditText(QWidget* w, const char* text, DWORD style) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(text));
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(FromCrLf(text));
+    else SetTitleText(w, text, style);
+}
+CString GetEditText(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return FromQ(e->text());
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+        QString s = p->toPlainText();
+        s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        return FromQ(s);
+    }
+    return GetTitleText(w);
+}
 }  // namespace mexor_afx
 
 // --- CEdit

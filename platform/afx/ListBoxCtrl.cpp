@@ -14,7 +14,7 @@ using mexor_afx::W;
 using mexor_afx::kDataRole;
 
 namespace mexor_afx {
-QWidget* MakeListBox(DWORD style, QWidget* parent) {
+QWidget* MakeListBox(DWORD style, const char*, QWidget* parent) {
     auto* l = new QListWidget(parent);
     l->setSelectionMode((style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                         : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
@@ -26,6 +26,7 @@ QWidget* MakeListBox(DWORD style, QWidget* parent) {
     }
     return l;
 }
+bool IsListBoxWidget(const QWidget* w) { return qobject_cast<const QListWidget*>(w); }
 }  // namespace mexor_afx
 
 // --- CListBox

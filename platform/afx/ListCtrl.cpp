@@ -25,7 +25,7 @@ void NotifyItemChanged(QTreeWidget* t, int row, UINT oldState, UINT newState) {
     mexor_afx::NotifyParent(t, LVN_ITEMCHANGED, &n.hdr);
 }
 
-QWidget* MakeListView(DWORD style, QWidget* parent) {
+QWidget* MakeListView(DWORD style, const char*, QWidget* parent) {
     auto* t = new QTreeWidget(parent);
     t->setRootIsDecorated(false);
     t->setItemsExpandable(false);
@@ -64,6 +64,8 @@ QWidget* MakeListView(DWORD style, QWidget* parent) {
     });
     return t;
 }
+QWidget* MakeHeader(DWORD, const char*, QWidget* parent) { return new QHeaderView(Qt::Horizontal, parent); }
+bool IsHeaderWidget(const QWidget* w) { return qobject_cast<const QHeaderView*>(w); }
 }  // namespace mexor_afx
 
 // --- CHeaderCtrl

@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 namespace mexor_afx {
-QWidget* MakeProgress(DWORD style, QWidget* parent) {
+QWidget* MakeProgress(DWORD style, const char*, QWidget* parent) {
     auto* p = new QProgressBar(parent);
     p->setTextVisible(false);
     p->setRange(0, 100);
@@ -12,6 +12,7 @@ QWidget* MakeProgress(DWORD style, QWidget* parent) {
     if (style & PBS_VERTICAL) p->setOrientation(Qt::Vertical);
     return p;
 }
+bool IsProgressWidget(const QWidget* w) { return qobject_cast<const QProgressBar*>(w); }
 }  // namespace mexor_afx
 
 // --- CProgressCtrl

@@ -1,4 +1,5 @@
 #include "ResourceScript.h"
+#include "platform/afx/ControlClasses.h"
 #include "platform/base/CodePage.h"
 #include <cstring>
 #include <fstream>
@@ -119,12 +120,6 @@ const std::unordered_map<std::string, long>& BuiltInSymbols() {
     return table;
 }
 
-const char* const kControlClasses[] = {
-    "Button", "Edit", "Static", "ComboBox", "ListBox", "SysListView32", "SysTreeView32",
-    "SysTabControl32", "SysDateTimePick32", "msctls_progress32", "msctls_updown32", "ScrollBar",
-    "RichEdit20A", "SysIPAddress32",
-};
-
 // Headers of the Windows SDK and the framework that scripts include for the
 // names above; the reader knows those names itself.
 const char* const kPlatformHeaders[] = {
@@ -132,35 +127,8 @@ const char* const kPlatformHeaders[] = {
     "richedit.h", "dde.h", "afxres.rc", "winver.h", "ntdef.h", "dlgs.h",
 };
 
-const DWORD WS_CHILD_ = 0x40000000, WS_VISIBLE_ = 0x10000000, WS_TABSTOP_ = 0x00010000,
-            WS_GROUP_ = 0x00020000, WS_BORDER_ = 0x00800000, WS_CAPTION_ = 0x00C00000,
+const DWORD WS_CHILD_ = 0x40000000, WS_VISIBLE_ = 0x10000000, WS_CAPTION_ = 0x00C00000,
             WS_POPUP_ = 0x80000000, WS_SYSMENU_ = 0x00080000, DS_SETFONT_ = 0x40;
-
-// The control statements other than CONTROL: their class, whether a text
-// comes first, and the style a control gets before the script's own.
-struct ControlStatement {
-    const char* keyword;
-    const char* className;
-    enum { Text, NoText, Image } lead;
-    DWORD style;
-};
-const ControlStatement kStatements[] = {
-    {"LTEXT", "Static", ControlStatement::Text, 0x0 | WS_GROUP_},
-    {"RTEXT", "Static", ControlStatement::Text, 0x2 | WS_GROUP_},
-    {"CTEXT", "Static", ControlStatement::Text, 0x1 | WS_GROUP_},
-    {"EDITTEXT", "Edit", ControlStatement::NoText, WS_BORDER_ | WS_TABSTOP_},
-    {"PUSHBUTTON", "Button", ControlStatement::Text, 0x0 | WS_TABSTOP_},
-    {"DEFPUSHBUTTON", "Button", ControlStatement::Text, 0x1 | WS_TABSTOP_},
-    {"GROUPBOX", "Button", ControlStatement::Text, 0x7},
-    {"CHECKBOX", "Button", ControlStatement::Text, 0x2 | WS_TABSTOP_},
-    {"AUTOCHECKBOX", "Button", ControlStatement::Text, 0x3 | WS_TABSTOP_},
-    {"RADIOBUTTON", "Button", ControlStatement::Text, 0x4 | WS_TABSTOP_},
-    {"AUTORADIOBUTTON", "Button", ControlStatement::Text, 0x9 | WS_TABSTOP_},
-    {"COMBOBOX", "ComboBox", ControlStatement::NoText, 0x1 | WS_TABSTOP_},
-    {"LISTBOX", "ListBox", ControlStatement::NoText, 0x1 | WS_BORDER_},
-    {"SCROLLBAR", "ScrollBar", ControlStatement::NoText, 0x0},
-    {"ICON", "Static", ControlStatement::Image, 0x3},
-};
 
 bool EqualNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -799,6 +767,7 @@ private:
         DialogTemplate d;
         d.id = (int)name.id;
         d.name = name.name;
+        d.script = FileName(m_files[(size_t)name.at.file]);
         m_dialog = name.name.empty() ? std::to_string(name.id) : name.name;
         SkipAttributes();
         d.x = (int)Number(); ExpectComma();
@@ -862,6 +831,7 @@ private:
         std::string keyword = at.text;
         for (char& ch : keyword) ch = (char)toupper((unsigned char)ch);
         c.kind = keyword;
+        c.line = at.line;
         Next();
         if (keyword == "CONTROL") {
             if (Peek().kind == Token::String) c.text = Text();
@@ -873,31 +843,30 @@ private:
             if (cls.kind != Token::String) Fail(cls, "expected the control class in quotes, found " + Describe(cls));
             std::string name = cls.text;
             Next();
-            for (const char* k : kControlClasses)
-                if (EqualNoCase(name, k)) c.className = k;
-            if (c.className.IsEmpty()) Fail(cls, "unknown control class '" + name + "'");
+            std::string spelling = control_classes::Spelling(name.c_str());
+            if (spelling.empty()) Fail(cls, "unknown control class '" + name + "'");
+            c.className = spelling;
             ExpectComma();
             c.style = Style(WS_CHILD_ | WS_VISIBLE_);
             ExpectComma();
             Rect(c);
             if (SkipComma()) c.exStyle = Style(0);
         } else {
-            const ControlStatement* st = nullptr;
-            for (const ControlStatement& s : kStatements)
-                if (keyword == s.keyword) st = &s;
+            using Statement = control_classes::Statement;
+            const Statement* st = control_classes::FindStatement(keyword.c_str());
             if (!st) Fail(at, "unknown control statement '" + at.text + "'");
             c.className = st->className;
-            if (st->lead == ControlStatement::Text) {
+            if (st->lead == Statement::Text) {
                 c.text = Text();
                 ExpectComma();
-            } else if (st->lead == ControlStatement::Image) {
+            } else if (st->lead == Statement::Image) {
                 if (Peek().kind == Token::String) c.text = Text();
                 else c.imageId = (UINT)Number();
                 ExpectComma();
             }
             c.id = (int)Number();
             ExpectComma();
-            if (st->lead == ControlStatement::Image) {
+            if (st->lead == Statement::Image) {
                 c.x = (int)Number(); ExpectComma();
                 c.y = (int)Number();
                 if (SkipComma()) {
@@ -1070,7 +1039,5 @@ ResourceTable ReadResourceScript(const std::string& path, const ResourceScriptOp
 }
 
 bool IsKnownControlClass(const CString& className) {
-    for (const char* k : kControlClasses)
-        if (className.CompareNoCase(k) == 0) return true;
-    return false;
+    return !control_classes::Spelling(className.GetString()).empty();
 }

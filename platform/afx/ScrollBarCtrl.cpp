@@ -8,7 +8,7 @@ using mexor_afx::RecOf;
 using mexor_afx::WndRecord;
 
 namespace mexor_afx {
-QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
+QWidget* MakeScrollBar(DWORD style, const char*, QWidget* parent) {
     auto* s = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     bool vert = style & SBS_VERT;
     QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vert](int action) {
@@ -30,6 +30,7 @@ QWidget* MakeScrollBar(DWORD style, QWidget* parent) {
     });
     return s;
 }
+bool IsScrollBarWidget(const QWidget* w) { return qobject_cast<const QScrollBar*>(w); }
 }  // namespace mexor_afx
 
 // --- CScrollBar

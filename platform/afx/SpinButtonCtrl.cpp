@@ -62,7 +62,7 @@ public:
 }  // namespace
 
 namespace mexor_afx {
-QWidget* MakeSpin(DWORD style, QWidget* parent) { return new SpinWidget(parent, style); }
+QWidget* MakeSpin(DWORD style, const char*, QWidget* parent) { return new SpinWidget(parent, style); }
 }  // namespace mexor_afx
 
 // --- CSpinButtonCtrl

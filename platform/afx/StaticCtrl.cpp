@@ -46,6 +46,15 @@ QWidget* MakeStatic(DWORD style, const char* text, QWidget* parent) {
     l->setFocusPolicy(Qt::NoFocus);
     return l;
 }
+bool IsLabelWidget(const QWidget* w) { return qobject_cast<const QLabel*>(w); }
+void SetLabelText(QWidget* w, const char* text, DWORD style) {
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(StaticText(text, style));
+    else SetTitleText(w, text, style);
+}
+CString GetLabelText(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return FromQ(l->text());
+    return GetTitleText(w);
+}
 }  // namespace mexor_afx
 
 // --- CStatic

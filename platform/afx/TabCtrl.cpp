@@ -70,7 +70,7 @@ public:
 }  // namespace
 
 namespace mexor_afx {
-QWidget* MakeTab(DWORD, QWidget* parent) {
+QWidget* MakeTab(DWORD, const char*, QWidget* parent) {
     auto* t = new TabHost(parent);
     t->bar->installEventFilter(new TabFilter(t));
     return t;

@@ -4,6 +4,15 @@
 
 using mexor_afx::Q;
 
+namespace mexor_afx {
+// A tool tip control holds the tips; Qt shows them, so its own widget stays hidden.
+QWidget* MakeToolTip(DWORD, const char*, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->hide();
+    return w;
+}
+}  // namespace mexor_afx
+
 // --- CToolTipCtrl
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {

@@ -17,7 +17,7 @@ QTreeWidgetItem* I(HTREEITEM h) {
 }  // namespace
 
 namespace mexor_afx {
-QWidget* MakeTree(DWORD style, QWidget* parent) {
+QWidget* MakeTree(DWORD style, const char*, QWidget* parent) {
     auto* t = new QTreeWidget(parent);
     t->setHeaderHidden(true);
     t->setColumnCount(1);

@@ -1,4 +1,5 @@
 #include "WndImpl.h"
+#include "platform/afx/ControlsImpl.h"
 #include "platform/system/System.h"
 #include "platform/afx/Font.h"
 #include <clocale>
@@ -424,18 +425,11 @@ private:
             r->owner->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)(other ? other->m_hWnd : nullptr), 0);
         r = Rec(self);
         if (!r) return;
-        const CString& cls = r->className;
-        if (cls.CompareNoCase("Edit") == 0)
-            mexor_afx::NotifyCommand(w, in ? EN_SETFOCUS : EN_KILLFOCUS);
-        else if (cls.CompareNoCase("ComboBox") == 0)
-            mexor_afx::NotifyCommand(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
-        else if (cls.CompareNoCase("ListBox") == 0) {
-            if (r->style & LBS_NOTIFY) mexor_afx::NotifyCommand(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        } else if (cls.CompareNoCase("Button") == 0) {
-            if (r->style & BS_NOTIFY) mexor_afx::NotifyCommand(w, in ? BN_SETFOCUS : BN_KILLFOCUS);
-        } else if (cls.CompareNoCase("SysListView32") == 0 || cls.CompareNoCase("SysTreeView32") == 0 ||
-                   cls.CompareNoCase("SysTabControl32") == 0)
-            mexor_afx::NotifyParent(w, in ? NM_SETFOCUS : NM_KILLFOCUS, nullptr);
+        const mexor_afx::ControlClass* c = mexor_afx::ControlClassOf(r);
+        if (!c || !c->focus.kind || (c->focus.style && !(r->style & c->focus.style))) return;
+        UINT code = in ? c->focus.in : c->focus.out;
+        if (c->focus.kind == mexor_afx::ControlClass::Focus::Command) mexor_afx::NotifyCommand(w, code);
+        else mexor_afx::NotifyParent(w, code, nullptr);
     }
 
     void Sized(QObject* obj) {
@@ -492,17 +486,16 @@ private:
 
     // Clicks that controls report to their parents.
     bool LayerMouse(WndRecord* r, QWidget* w, QMouseEvent* e, bool alreadyDelivered) {
-        const CString& cls = r->className;
-        if (cls.CompareNoCase("Static") == 0) {
-            if ((r->style & SS_NOTIFY) && e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
-                mexor_afx::NotifyCommand(r->widget, STN_CLICKED);
-            if ((r->style & SS_NOTIFY) && e->type() == QEvent::MouseButtonDblClick)
-                mexor_afx::NotifyCommand(r->widget, STN_DBLCLK);
+        const mexor_afx::ControlClass* c = mexor_afx::ControlClassOf(r);
+        if (!c || !c->clicks.kind || (c->clicks.style && !(r->style & c->clicks.style))) return false;
+        if (c->clicks.kind == mexor_afx::ControlClass::Clicks::Command) {
+            if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+                mexor_afx::NotifyCommand(r->widget, c->clicks.click);
+            if (e->type() == QEvent::MouseButtonDblClick)
+                mexor_afx::NotifyCommand(r->widget, c->clicks.doubleClick);
             return false;
         }
-        bool list = cls.CompareNoCase("SysListView32") == 0;
-        bool tree = cls.CompareNoCase("SysTreeView32") == 0;
-        if (!list && !tree) return false;
+        bool list = c->clicks.kind == mexor_afx::ControlClass::Clicks::Rows;
         if (RecOf(w) == r) return false;  // the header and frame, not the rows
         UINT code = 0;
         if (e->type() == QEvent::MouseButtonPress)
@@ -1017,6 +1010,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETREDRAW: if (w) w->setUpdatesEnabled(wParam != 0); return 0;
     case WM_SETFONT: SetFont((CFont*)wParam, (BOOL)lParam); return 0;
     case WM_GETFONT: return (LRESULT)GetFont();
+    case WM_GETDLGCODE: return mexor_afx::DialogCodeOf(Rec(m_hWnd));
     case WM_ERASEBKGND: return 1;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -59,11 +59,11 @@ void Emit(std::ostream& o, const ResourceTable& t, const std::string& module, co
          "#include \"platform/afx/Resources.h\"\n\n"
          "namespace {\n"
          "[[maybe_unused]] DialogControlTemplate C(const char* kind, const char* cls, const char* text, int id, int x, int y, int cx,\n"
-         "                        int cy, DWORD style, DWORD exStyle, UINT image, std::vector<CString> items = {}) {\n"
+         "                        int cy, DWORD style, DWORD exStyle, UINT image, int line, std::vector<CString> items = {}) {\n"
          "    DialogControlTemplate c;\n"
          "    c.kind = kind; c.className = cls; c.text = text; c.id = id;\n"
          "    c.x = x; c.y = y; c.cx = cx; c.cy = cy; c.style = style; c.exStyle = exStyle;\n"
-         "    c.imageId = image; c.initItems = std::move(items);\n"
+         "    c.imageId = image; c.line = line; c.initItems = std::move(items);\n"
          "    return c;\n"
          "}\n"
          "[[maybe_unused]] MenuItemTemplate M(const char* text, UINT id, unsigned f, std::vector<MenuItemTemplate> items) {\n"
@@ -78,7 +78,7 @@ void Emit(std::ostream& o, const ResourceTable& t, const std::string& module, co
         const DialogTemplate& d = t.dialogs[i];
         o << "void Dialog" << i << "(ResourceTable& t) {\n"
           << "    DialogTemplate d;\n"
-          << "    d.id = " << d.id << "; d.name = " << Lit(d.name) << ";\n"
+          << "    d.id = " << d.id << "; d.name = " << Lit(d.name) << "; d.script = " << Lit(d.script) << ";\n"
           << "    d.x = " << d.x << "; d.y = " << d.y << "; d.cx = " << d.cx << "; d.cy = " << d.cy << ";\n"
           << "    d.style = " << Hex(d.style) << "; d.exStyle = " << Hex(d.exStyle) << ";\n"
           << "    d.caption = " << Lit(d.caption) << ";\n"
@@ -90,7 +90,7 @@ void Emit(std::ostream& o, const ResourceTable& t, const std::string& module, co
         for (const DialogControlTemplate& c : d.controls) {
             o << "        C(" << Lit(c.kind) << ", " << Lit(c.className) << ", " << Lit(c.text) << ", " << c.id << ", "
               << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << ", " << Hex(c.style) << ", " << Hex(c.exStyle)
-              << ", " << c.imageId << "u";
+              << ", " << c.imageId << "u, " << c.line;
             if (!c.initItems.empty()) {
                 o << ", {";
                 for (const CString& s : c.initItems) o << Lit(s) << ", ";

@@ -75,8 +75,9 @@ TEST(ResourceScript, ControlStatements) {
          1001, 1, 2, 3, 4, CV | DTS_RIGHTALIGN, 0},
         {"CONTROL \"\", IDC_A, \"RichEdit20A\", ES_MULTILINE | NOT WS_VISIBLE, 1, 2, 3, 4", "CONTROL", "RichEdit20A", "",
          1001, 1, 2, 3, 4, WS_CHILD | ES_MULTILINE, 0},
-        {"CONTROL \"\", IDC_A, \"SysIPAddress32\", WS_TABSTOP, 1, 2, 3, 4", "CONTROL", "SysIPAddress32", "", 1001, 1, 2,
-         3, 4, CV | WS_TABSTOP, 0},
+        {"STATE3 \"x\", IDC_A, 1, 2, 3, 4", "STATE3", "Button", "x", 1001, 1, 2, 3, 4, CV | BS_3STATE | WS_TABSTOP, 0},
+        {"AUTO3STATE \"x\", IDC_A, 1, 2, 3, 4", "AUTO3STATE", "Button", "x", 1001, 1, 2, 3, 4,
+         CV | BS_AUTO3STATE | WS_TABSTOP, 0},
         {"CONTROL \"\", IDC_A, \"ScrollBar\", SBS_HORZ, 1, 2, 3, 4", "CONTROL", "ScrollBar", "", 1001, 1, 2, 3, 4, CV, 0},
         {"CONTROL \"\", -1, \"Static\", SS_ETCHEDHORZ, 1, (2 + 3) * 2, 3, 4", "CONTROL", "Static", "", -1, 1, 10, 3, 4,
          CV | SS_ETCHEDHORZ, 0},
@@ -198,6 +199,9 @@ TEST(ResourceScript, FaultsNameTheFileTheDialogAndTheLine) {
         {"IDD_Y DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", -1, 1, 1, 1, 1\n"
          "  CONTROL \"\", 5, \"SysMonthCal32\", 0, 1, 1, 1, 1\nEND\n",
          "inline.rc: unknown control class 'SysMonthCal32' in dialog IDD_Y at line 4"},
+        // no row of the control table makes one, so no script may name it
+        {"IDD_Y DIALOGEX 0, 0, 10, 10\nBEGIN\n  CONTROL \"\", 5, \"SysIPAddress32\", WS_TABSTOP, 1, 1, 1, 1\nEND\n",
+         "inline.rc: unknown control class 'SysIPAddress32' in dialog IDD_Y at line 3"},
         {"IDD_Y DIALOGEX 0, 0, 10, 10\nBEGIN\n  EDITTEXT IDC_MISSING, 1, 1, 1, 1\nEND\n",
          "inline.rc: unknown symbol 'IDC_MISSING' in dialog IDD_Y at line 3"},
         {"IDD_Y DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", -1, 1, 1, 1, 1\n",

@@ -1,0 +1,147 @@
+// The control table against every place that reads it: the script reader,
+// CreateWindow, dialogs built from templates, WM_GETDLGCODE.
+#include "AfxFixture.h"
+#include "platform/afx/ControlClasses.h"
+#include "platform/afx/ControlsImpl.h"
+#include "platform/afx/ResourceScript.h"
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using mexor_afx::ControlClass;
+using mexor_test::TestHost;
+
+namespace {
+std::vector<std::string> Spellings(const ControlClass& c) {
+    std::vector<std::string> out{c.name};
+    std::string aliases = c.aliases;
+    for (size_t at = 0; !aliases.empty() && at != std::string::npos;) {
+        size_t end = aliases.find('|', at);
+        out.push_back(aliases.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : end + 1;
+    }
+    return out;
+}
+
+bool ScriptAccepts(const std::string& cls, std::string* readAs = nullptr) {
+    try {
+        ResourceTable t = ReadResourceScriptText(
+            "1 DIALOGEX 0, 0, 50, 50\nBEGIN\n  CONTROL \"\", 5, \"" + cls + "\", 0, 1, 1, 10, 10\nEND\n", "t.rc");
+        if (readAs) *readAs = t.dialogs.at(0).controls.at(0).className.str();
+        return true;
+    } catch (const ResourceScriptError&) {
+        return false;
+    }
+}
+
+struct Host : CWnd {
+    Host() { CreateEx(0, "AfxWnd", "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0); }
+    ~Host() override { DestroyWindow(); }
+};
+}  // namespace
+
+// Every row makes a widget and its wrapper by every spelling, and the script
+// reader takes exactly the spellings CreateWindow takes.
+TEST(ControlTable, EveryRowIsMadeByTheReaderAndByCreateWindowAlike) {
+    TestHost testHost;
+    Host host;
+    ASSERT_TRUE(host.GetSafeHwnd());
+    for (const ControlClass* c = mexor_afx::ControlClassesBegin(); c != mexor_afx::ControlClassesEnd(); ++c) {
+        for (const std::string& spelling : Spellings(*c)) {
+            SCOPED_TRACE(spelling);
+            std::string readAs;
+            EXPECT_TRUE(ScriptAccepts(spelling, &readAs));
+            EXPECT_EQ(readAs, spelling);
+            std::string lower = spelling;
+            for (char& ch : lower) ch = (char)tolower((unsigned char)ch);
+            EXPECT_TRUE(ScriptAccepts(lower, &readAs));
+            EXPECT_EQ(readAs, spelling);  // the table's spelling, whatever the script's case
+
+            std::unique_ptr<CWnd> wrapper(mexor_afx::NewWrapperFor(spelling.c_str()));
+            ASSERT_TRUE(wrapper);
+            std::unique_ptr<CWnd> expected(c->wrap());
+            EXPECT_EQ(typeid(*wrapper), typeid(*expected));
+            ASSERT_TRUE(wrapper->CreateEx(0, spelling.c_str(), "Metin", WS_CHILD | WS_VISIBLE, CRect(1, 1, 90, 20),
+                                          &host, 77));
+            EXPECT_NE(wrapper->GetWidget(), nullptr);
+            EXPECT_EQ(wrapper->GetClassName(), spelling.c_str());
+            EXPECT_EQ(wrapper->GetDlgCtrlID(), 77);
+            wrapper->DestroyWindow();
+        }
+    }
+    // and a class no row names is refused by both
+    for (const char* unknown : {"SysIPAddress32", "SysMonthCal32", "Editt"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_FALSE(ScriptAccepts(unknown));
+        CWnd w;
+        EXPECT_FALSE(w.CreateEx(0, unknown, "", WS_CHILD, CRect(0, 0, 10, 10), &host, 1));
+        EXPECT_EQ(mexor_afx::FindControlClass(unknown), nullptr);
+    }
+}
+
+// Every statement of the scripts names a row, so a template the reader gives
+// is always one the layer builds.
+TEST(ControlTable, EveryStatementNamesARow) {
+    for (const char* k : {"LTEXT", "RTEXT", "CTEXT", "ICON", "EDITTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "GROUPBOX",
+                          "CHECKBOX", "AUTOCHECKBOX", "RADIOBUTTON", "AUTORADIOBUTTON", "STATE3", "AUTO3STATE",
+                          "COMBOBOX", "LISTBOX", "SCROLLBAR"}) {
+        SCOPED_TRACE(k);
+        const control_classes::Statement* st = control_classes::FindStatement(k);
+        ASSERT_NE(st, nullptr);
+        EXPECT_NE(mexor_afx::FindControlClass(st->className), nullptr);
+    }
+    EXPECT_EQ(control_classes::FindStatement("SPINNER"), nullptr);
+}
+
+// WM_GETDLGCODE answers as Windows' controls do; the dialog's default button
+// and the edit's select-all on a failed exchange follow from it.
+TEST(ControlTable, DialogCodesAsWindowsGivesThem) {
+    TestHost testHost;
+    Host host;
+    struct Case {
+        const char* cls;
+        DWORD style;
+        UINT has, hasNot;
+    } cases[] = {
+        {"Edit", ES_AUTOHSCROLL, DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS, DLGC_WANTALLKEYS},
+        {"Edit", ES_MULTILINE | ES_WANTRETURN, DLGC_HASSETSEL | DLGC_WANTALLKEYS, 0},
+        {"RichEdit20A", ES_MULTILINE, DLGC_HASSETSEL, 0},
+        {"Button", BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON, DLGC_UNDEFPUSHBUTTON},
+        {"Button", BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, DLGC_DEFPUSHBUTTON},
+        {"Button", BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON, DLGC_STATIC},
+        {"Button", BS_AUTOCHECKBOX, DLGC_BUTTON, DLGC_RADIOBUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON},
+        {"Button", BS_GROUPBOX, DLGC_STATIC, DLGC_BUTTON},
+        {"Static", SS_LEFT, DLGC_STATIC, DLGC_HASSETSEL},
+        {"ComboBox", CBS_DROPDOWN, DLGC_WANTCHARS | DLGC_WANTARROWS, DLGC_HASSETSEL},
+        {"SysListView32", LVS_REPORT, DLGC_WANTARROWS, DLGC_STATIC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.style));
+        std::unique_ptr<CWnd> w(mexor_afx::NewWrapperFor(c.cls));
+        ASSERT_TRUE(w->CreateEx(0, c.cls, "", WS_CHILD | c.style, CRect(0, 0, 50, 14), &host, 5));
+        UINT code = (UINT)w->SendMessage(WM_GETDLGCODE);
+        EXPECT_EQ(code & c.has, c.has) << std::hex << code;
+        EXPECT_EQ(code & c.hasNot, 0u) << std::hex << code;
+        w->DestroyWindow();
+    }
+}
+
+// A template made outside the script reader that names a class no row makes:
+// the dialog is not built, and the fault names the class, dialog and line.
+TEST(ControlTable, UnknownClassInATemplateFailsNamingClassDialogAndLine) {
+    TestHost testHost;
+    DialogTemplate t = DenemeTemplate();
+    t.script = "Hasta.rc";
+    DialogControlTemplate ip = Control("CONTROL", "SysIPAddress32", "", 110, 7, 30, 60, 12, WS_TABSTOP);
+    ip.line = 42;
+    t.controls.push_back(ip);
+    CDialog dlg;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(dlg.CreateIndirect(&t));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
+    EXPECT_NE(err.find("unknown control class 'SysIPAddress32' in Hasta.rc: dialog IDD_DENEME, line 42"),
+              std::string::npos)
+        << err;
+}
