@@ -213,6 +213,9 @@ public:
     OdbcSession(SQLHENV env, SQLHDBC dbc, long timeout) : m_env(env), m_dbc(dbc), m_timeout(timeout) {}
     ~OdbcSession() override { Release(); }
 
+    // The server reads its own dialect, batches, comments and EXEC included:
+    // the text goes as written. Only stored-procedure commands are read here
+    // (ParseExecCall), for the name and arguments of the ODBC call.
     ExecResult ExecuteText(const CString& text) override {
         Stmt st(m_dbc, m_timeout);
         std::string utf8 = cp1254::ToUtf8(text.str());

@@ -9,9 +9,10 @@
 namespace {
 class ContentionTest : public AdoRoot {};
 
-// One workstation: each transaction reads the last number and writes the next.
-// Returns the count of failed transactions.
-int Workstation(const char* cs, int transactions) {
+// One workstation: each transaction reads the last number and writes the next,
+// begun through the connection or by a statement text. Returns the count of
+// failed transactions.
+int Workstation(const char* cs, int transactions, bool byText) {
     int failures = 0;
     try {
         _ConnectionPtr c;
@@ -19,17 +20,22 @@ int Workstation(const char* cs, int transactions) {
         c->Open(cs, "", "", adConnectUnspecified);
         for (int i = 0; i < transactions; ++i) {
             try {
-                c->BeginTrans();
+                if (byText) c->Execute("BEGIN TRANSACTION", nullptr, adCmdText);
+                else c->BeginTrans();
                 _RecordsetPtr rs = c->Execute("SELECT ISNULL(MAX(N), 0) AS SON FROM SAYAC", nullptr, adCmdText);
                 COleVariant last = rs->GetFields()->GetItem("SON")->GetValue();
                 last.ChangeType(VT_I4);
                 CString sql;
                 sql.Format("INSERT INTO SAYAC (N, PID) VALUES (%ld, %d)", last.lVal + 1, (int)getpid());
                 c->Execute(sql, nullptr, adCmdText);
-                c->CommitTrans();
+                if (byText) c->Execute("COMMIT TRANSACTION", nullptr, adCmdText);
+                else c->CommitTrans();
             } catch (const _com_error&) {
                 ++failures;
-                try { c->RollbackTrans(); } catch (const _com_error&) {}
+                try {
+                    if (byText) c->Execute("ROLLBACK TRANSACTION", nullptr, adCmdText);
+                    else c->RollbackTrans();
+                } catch (const _com_error&) {}
             }
         }
     } catch (const _com_error&) {
@@ -47,7 +53,7 @@ TEST_F(ContentionTest, FourProgramsReadingThenWritingLoseNothing) {
         pid_t pid = fork();
         ASSERT_NE(pid, -1);
         if (pid == 0) {
-            int failures = Workstation(EmbeddedString(), kTransactions);
+            int failures = Workstation(EmbeddedString(), kTransactions, p % 2 == 1);
             _exit(failures > 100 ? 100 : failures);
         }
         children.push_back(pid);
