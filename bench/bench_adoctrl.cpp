@@ -4,8 +4,12 @@
 #include "platform/system/System.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 const int kRows = 100000;
@@ -68,7 +72,8 @@ BENCHMARK(BM_AdoCtrlReadByName)->Unit(benchmark::kMillisecond);
 void BM_RawSqliteStep(benchmark::State& state) {
     Setup();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(mexor_ado::EmbeddedDatabasePath("BENCH"), &db, SQLITE_OPEN_READONLY, nullptr);
+    // opened as the engine opens its connections
+    sqlite3_open_v2(mexor_ado::EmbeddedDatabasePath("BENCH"), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     long long sum = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -128,6 +133,44 @@ void BM_KeptConnection(benchmark::State& state) {
         if (!rs.Open(kSmallQuery, CADORecordset::openQuery)) state.SkipWithError("open failed");
 }
 BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond);
+// Keeps each benchmark's time per iteration for the summary after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            Times& t = times[r.benchmark_name()];
+            t.real = r.real_accumulated_time / (double)r.iterations;
+            t.cpu = r.cpu_accumulated_time / (double)r.iterations;
+        }
+    }
+    struct Times {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Times> times;
+};
+
+void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, const char* fast, double goal) {
+    auto a = rep.times.find(slow), b = rep.times.find(fast);
+    if (a == rep.times.end() || b == rep.times.end() || b->second.cpu <= 0 || b->second.real <= 0) return;
+    const double cpu = a->second.cpu / b->second.cpu, real = a->second.real / b->second.real;
+    std::printf("%-44s %5.2fx cpu, %5.2fx real (goal %.2fx)\n", what, cpu, real, goal);
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\n%ld cores, load average %.2f %.2f %.2f\n", sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
+    PrintRatio(reporter, "query object by name / raw sqlite3:", "BM_AdoCtrlReadByName", "BM_RawSqliteStep", 3.0);
+    PrintRatio(reporter, "Refresh through the pool / kept connection:", "BM_RefreshReopensPooled", "BM_KeptConnection",
+               1.25);
+    benchmark::Shutdown();
+    return 0;
+}

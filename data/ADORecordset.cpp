@@ -396,6 +396,18 @@ BOOL CADORecordset::GetFieldInfo(LPCTSTR lpFieldName, AdoFieldInfo* fldInfo) {
 
 // ---- reading fields --------------------------------------------------------------
 
+// By position the value is read straight from the row, without the Fields
+// and Field objects; what fails, and how, is the same.
+BOOL CADORecordset::ReadValue(int nIndex, COleVariant& value) {
+    try {
+        m_pRecordset->ReadCollect((short)nIndex, value);
+        return TRUE;
+    } catch (const _com_error& e) {
+        RecordComError(e);
+        return FALSE;
+    }
+}
+
 BOOL CADORecordset::ReadValue(const COleVariant& index, COleVariant& value) {
     try {
         value = m_pRecordset->GetFields()->GetItem(index)->GetValue();
@@ -408,8 +420,7 @@ BOOL CADORecordset::ReadValue(const COleVariant& index, COleVariant& value) {
 
 #define MEXOR_READER(OutType, Convert)                                                    \
     BOOL CADORecordset::GetFieldValue(int nIndex, OutType& out) {                         \
-        COleVariant v;                                                                    \
-        return ReadValue(ByIndex(nIndex), v) && Convert(v, out);                          \
+        return ReadValue(nIndex, m_scratch) && Convert(m_scratch, out);                   \
     }                                                                                     \
     BOOL CADORecordset::GetFieldValue(LPCTSTR lpFieldName, OutType& out) {                \
         COleVariant v;                                                                    \
@@ -423,43 +434,38 @@ MEXOR_READER(COleDateTime, ToDate)
 #undef MEXOR_READER
 
 BOOL CADORecordset::GetFieldValue(int nIndex, double& dbValue) {
-    COleVariant v;
-    return ReadValue(ByIndex(nIndex), v) && ToDouble(v, dbValue, false);
+    return ReadValue(nIndex, m_scratch) && ToDouble(m_scratch, dbValue, false);
 }
 BOOL CADORecordset::GetFieldValue(LPCTSTR lpFieldName, double& dbValue) {
     COleVariant v;
     return ReadValue(ByName(lpFieldName), v) && ToDouble(v, dbValue, true);
 }
 BOOL CADORecordset::GetFieldValue(int nIndex, CString& strValue, CString strDateFormat) {
-    COleVariant v;
-    return ReadValue(ByIndex(nIndex), v) && ToText(v, strValue, strDateFormat, false);
+    return ReadValue(nIndex, m_scratch) && ToText(m_scratch, strValue, strDateFormat, false);
 }
 BOOL CADORecordset::GetFieldValue(LPCTSTR lpFieldName, CString& strValue, CString strDateFormat) {
     COleVariant v;
     return ReadValue(ByName(lpFieldName), v) && ToText(v, strValue, strDateFormat, true);
 }
 BOOL CADORecordset::GetFieldValue(int nIndex, COleCurrency& cyValue) {
-    COleVariant v;
-    return ReadValue(ByIndex(nIndex), v) && ToCurrency(v, cyValue, false);
+    return ReadValue(nIndex, m_scratch) && ToCurrency(m_scratch, cyValue, false);
 }
 BOOL CADORecordset::GetFieldValue(LPCTSTR lpFieldName, COleCurrency& cyValue) {
     COleVariant v;
     return ReadValue(ByName(lpFieldName), v) && ToCurrency(v, cyValue, true);
 }
-BOOL CADORecordset::GetFieldValue(int nIndex, _variant_t& vtValue) { return ReadValue(ByIndex(nIndex), vtValue); }
+BOOL CADORecordset::GetFieldValue(int nIndex, _variant_t& vtValue) { return ReadValue(nIndex, vtValue); }
 BOOL CADORecordset::GetFieldValue(LPCTSTR lpFieldName, _variant_t& vtValue) { return ReadValue(ByName(lpFieldName), vtValue); }
 
 BOOL CADORecordset::IsFieldNull(int nIndex) {
-    COleVariant v;
-    return ReadValue(ByIndex(nIndex), v) && v.vt == VT_NULL;
+    return ReadValue(nIndex, m_scratch) && m_scratch.vt == VT_NULL;
 }
 BOOL CADORecordset::IsFieldNull(LPCTSTR lpFieldName) {
     COleVariant v;
     return ReadValue(ByName(lpFieldName), v) && v.vt == VT_NULL;
 }
 BOOL CADORecordset::IsFieldEmpty(int nIndex) {
-    COleVariant v;
-    return ReadValue(ByIndex(nIndex), v) && (v.vt == VT_NULL || v.vt == VT_EMPTY);
+    return ReadValue(nIndex, m_scratch) && (m_scratch.vt == VT_NULL || m_scratch.vt == VT_EMPTY);
 }
 BOOL CADORecordset::IsFieldEmpty(LPCTSTR lpFieldName) {
     COleVariant v;

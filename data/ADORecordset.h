@@ -144,6 +144,7 @@ protected:
     void RecordComError(const _com_error& e);
     BOOL PutFieldValue(const COleVariant& index, const COleVariant& value);
     BOOL ReadValue(const COleVariant& index, COleVariant& value);
+    BOOL ReadValue(int nIndex, COleVariant& value);
     BOOL Chunks(FieldPtr pField, CString* strValue, LPVOID pData);
 
 public:
@@ -157,6 +158,11 @@ public:
     CString m_strLastError;
     DWORD m_dwLastError = 0;
     CString m_strQuery;
+
+private:
+    // The value being converted by a reader by position; kept so that its
+    // text buffer is reused from one read to the next.
+    COleVariant m_scratch;
 };
 
 // The readers' conversion of one value, shared with the parameter readers

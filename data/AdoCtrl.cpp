@@ -205,6 +205,7 @@ BOOL CAdoCtrl::LoadColumns(const CString& statement) {
         }
         m_ColumnTypes.Add(type);
     }
+    IndexColumnNames();
     return TRUE;
 }
 
@@ -249,9 +250,30 @@ void CAdoCtrl::MovePrevious() {
 }
 HRESULT CAdoCtrl::MoveNext() { return m_lRowCount >= 1 ? m_Recordset.MoveNext() : 0; }
 
+void CAdoCtrl::IndexColumnNames() {
+    const INT_PTR n = m_ColumnNames.GetSize();
+    m_firstOfName.assign((size_t)n, true);
+    for (INT_PTR i = 0; i < n; ++i)
+        for (INT_PTR j = 0; j < i && m_firstOfName[(size_t)i]; ++j)
+            if (m_ColumnNames[j] == m_ColumnNames[i]) m_firstOfName[(size_t)i] = false;
+    m_lastColumn = -1;
+}
+
 int CAdoCtrl::ColumnIndex(LPCTSTR column) {
-    for (INT_PTR i = 0; i < m_ColumnNames.GetSize(); ++i)
-        if (m_ColumnNames[i] == column) return (int)i;
+    const INT_PTR n = m_ColumnNames.GetSize();
+    if (!column) return -1;
+    if (n > 0 && (INT_PTR)m_firstOfName.size() == n) {
+        INT_PTR next = (m_lastColumn + 1) % n;
+        if (m_firstOfName[(size_t)next] && m_ColumnNames[next] == column) {
+            m_lastColumn = (int)next;
+            return (int)next;
+        }
+    }
+    for (INT_PTR i = 0; i < n; ++i)
+        if (m_ColumnNames[i] == column) {
+            m_lastColumn = (int)i;
+            return (int)i;
+        }
     return -1;
 }
 

@@ -5,6 +5,7 @@
 // same object. The connection string is asked from VelkorDll once per object.
 #include "ADOCommand.h"
 #include <functional>
+#include <vector>
 
 class CAdoCtrl : public CObject {
 public:
@@ -101,6 +102,14 @@ public:
     CDWordArray m_ColumnTypes;
     CADORecordset m_Recordset;
     CADODatabase m_Database;
+
+private:
+    void IndexColumnNames();
+    // Lists read a row column after column in the same order, so the column
+    // after the last one found is tried first; it answers only when it is the
+    // first column of its name.
+    int m_lastColumn = -1;
+    std::vector<bool> m_firstOfName;
 };
 
 // Where query objects take their session values. The default asks VelkorDll

@@ -356,6 +356,9 @@ public:
     FieldsPtr GetFields() const;
     // Shorthand for GetFields()->GetItem(index)->GetValue() / PutValue.
     COleVariant GetCollect(const COleVariant& index) const;
+    // GetFields()->GetItem(index)->GetValue() by position, read into value
+    // (whose buffers are reused) without making the collection objects.
+    void ReadCollect(long index, COleVariant& value) const;
     void PutCollect(const COleVariant& index, const COleVariant& value);
 
     HRESULT MoveFirst();

@@ -1,7 +1,9 @@
 #pragma once
 // What the ADO objects and the two engines share inside the library.
 #include "Ado.h"
+#include "CellTable.h"
 #include "SqlDialect.h"
+#include <deque>
 #include <map>
 #include <string>
 
@@ -23,7 +25,10 @@ struct ColumnInfo {
 
 struct ResultSet {
     std::vector<ColumnInfo> columns;
-    std::vector<std::vector<COleVariant>> rows;
+    CellTable cells;
+    size_t RowCount() const { return cells.Rows(); }
+    void AddRow(const std::vector<COleVariant>& values) { cells.AddRow(values); }
+    COleVariant Value(size_t row, size_t column) const { return cells.Value(row, column); }
 };
 
 // The outcome of one statement text or procedure call.
@@ -80,21 +85,41 @@ struct ConnectionCore {
     ErrorsPtr errors;
 };
 
+// One row of a result. A row as read keeps its values in the store's cells;
+// once written to (or added) it holds them as variants.
 struct RowData {
+    static constexpr size_t kOwnValues = (size_t)-1;
+    size_t cells = kOwnValues;  // row of the store's cell table
     std::vector<COleVariant> values;
-    std::vector<COleVariant> original;
     bool deleted = false;
     long id = 0;
 };
 
-// Rows shared by a recordset and its clones.
+// Rows shared by a recordset and its clones. Rows are never moved (a deque),
+// so views keep plain pointers to them.
 struct RowStore {
     std::vector<ColumnInfo> columns;
-    std::vector<std::shared_ptr<RowData>> rows;
+    CellTable cells;
+    std::deque<RowData> rows;
+    long deletions = 0;       // rows marked deleted so far
     long nextId = 1;
     CString table;            // the one base table of an updatable result
     std::vector<int> keys;    // result columns that locate a row for write-back
     bool updatable = false;
+
+    // The value of a column of a row, as read or as last written.
+    void Read(const RowData& r, size_t column, COleVariant& v) const {
+        if (r.cells == RowData::kOwnValues) v = r.values[column];
+        else cells.Read(cells.At(r.cells, column), v);
+    }
+    COleVariant Value(const RowData& r, size_t column) const {
+        COleVariant v;
+        Read(r, column, v);
+        return v;
+    }
+    std::vector<COleVariant> Values(const RowData& r) const {
+        return r.cells == RowData::kOwnValues ? r.values : cells.RowValues(r.cells);
+    }
 };
 
 struct RecordsetCore {
@@ -109,7 +134,12 @@ struct RecordsetCore {
     CString filePath;
 
     std::shared_ptr<RowStore> store;
-    std::vector<std::shared_ptr<RowData>> view;
+    std::vector<RowData*> view;
+    // Rows of the view not deleted, counted when the store's deletions and
+    // the view's size were these.
+    mutable long visible = 0;
+    mutable long visibleDeletions = -1;
+    mutable size_t visibleSize = 0;
     long pos = 0;  // index in view; -1 before the first, view.size() after the last
     CString sort;
     COleVariant filter;
@@ -127,7 +157,13 @@ struct RecordsetCore {
     void RequireOpen() const;
     void RequireCurrent() const;
     int ColumnIndex(const COleVariant& index) const;
-    const std::vector<COleVariant>& CurrentValues() const;
+    // The value of a column of the current row (or of the row being edited).
+    void ReadCurrent(int column, COleVariant& v) const;
+    COleVariant CurrentValue(int column) const {
+        COleVariant v;
+        ReadCurrent(column, v);
+        return v;
+    }
     void SetValue(int column, const COleVariant& value);
     void Load(ExecResult&& r, Session* session);
     void RebuildView();
@@ -170,6 +206,6 @@ CString SingleTableOf(const CString& sql);
 CString StripName(const CString& name);
 
 // Persisted XML.
-void SaveXml(const RowStore& store, const std::vector<std::shared_ptr<RowData>>& rows, const char* path);
+void SaveXml(const RowStore& store, const std::vector<RowData*>& rows, const char* path);
 void LoadXml(const char* path, ResultSet& out);
 }  // namespace mexor_ado

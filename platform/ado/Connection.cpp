@@ -1,4 +1,5 @@
 #include "AdoInternal.h"
+#include <mutex>
 
 namespace mexor_ado {
 CString ConnectionValue(const char* value) {
@@ -53,6 +54,20 @@ std::map<std::string, CString> ParseConnectionString(const CString& s) {
     return out;
 }
 
+// Every Refresh opens its connection again with the same few strings, so
+// their parts are kept.
+std::shared_ptr<const std::map<std::string, CString>> ParsedConnectionString(const CString& s) {
+    static std::mutex m;
+    static std::map<std::string, std::shared_ptr<const std::map<std::string, CString>>> kept;
+    std::lock_guard<std::mutex> lock(m);
+    auto it = kept.find(s.str());
+    if (it != kept.end()) return it->second;
+    if (kept.size() >= 64) kept.clear();
+    auto parsed = std::make_shared<const std::map<std::string, CString>>(ParseConnectionString(s));
+    kept.emplace(s.str(), parsed);
+    return parsed;
+}
+
 CString First(const std::map<std::string, CString>& kv, std::initializer_list<const char*> keys) {
     for (const char* k : keys) {
         auto it = kv.find(k);
@@ -99,7 +114,8 @@ void RunWhenWritable(const char* connectionString, std::function<void()> write) 
 
 std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
                                      long timeoutSeconds) {
-    auto kv = ParseConnectionString(connectionString);
+    const auto parsed = ParsedConnectionString(connectionString);
+    const auto& kv = *parsed;
     CString provider = Upper(First(kv, {"provider"}));
     if (provider.IsEmpty()) return OpenOdbcSession(AppendLogin(connectionString, user, password), timeoutSeconds);
     if (SqlServerProvider(provider)) {

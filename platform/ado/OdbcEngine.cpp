@@ -434,13 +434,14 @@ private:
             c.autoIncrement = AttrNum(st, i, SQL_DESC_AUTO_UNIQUE_VALUE) == SQL_TRUE;
             rs.columns.push_back(c);
         }
+        rs.cells.Reset(rs.columns.size());
+        std::vector<COleVariant> row((size_t)n);
         for (;;) {
             SQLRETURN rc = SQLFetch(st);
             if (rc == SQL_NO_DATA) break;
             Check(rc, SQL_HANDLE_STMT, st);
-            std::vector<COleVariant> row;
-            for (SQLUSMALLINT i = 1; i <= (SQLUSMALLINT)n; ++i) row.push_back(Value(st, i, rs.columns[i - 1]));
-            rs.rows.push_back(std::move(row));
+            for (SQLUSMALLINT i = 1; i <= (SQLUSMALLINT)n; ++i) row[i - 1] = Value(st, i, rs.columns[i - 1]);
+            rs.AddRow(row);
         }
         return rs;
     }

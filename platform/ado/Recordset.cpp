@@ -216,13 +216,13 @@ private:
     const RowStore& m_store;
 };
 
-bool Matches(const Criterion& c, const std::vector<COleVariant>& row) {
+bool Matches(const Criterion& c, const RowStore& store, const RowData& row) {
     switch (c.kind) {
-    case Criterion::And: return Matches(*c.left, row) && Matches(*c.right, row);
-    case Criterion::Or: return Matches(*c.left, row) || Matches(*c.right, row);
+    case Criterion::And: return Matches(*c.left, store, row) && Matches(*c.right, store, row);
+    case Criterion::Or: return Matches(*c.left, store, row) || Matches(*c.right, store, row);
     default: break;
     }
-    const COleVariant& v = row[(size_t)c.column];
+    const COleVariant v = store.Value(row, (size_t)c.column);
     bool isNull = v.vt == VT_NULL || v.vt == VT_EMPTY;
     if (c.value.vt == VT_NULL) return c.op == "=" ? isNull : (c.op == "<>" ? !isNull : false);
     if (isNull) return false;
@@ -266,17 +266,17 @@ void RecordsetCore::RequireOpen() const {
 }
 
 // End and start tests run on every move: stop at the first row still there.
-bool RecordsetCore::AnyVisible() const {
-    for (auto& r : view)
-        if (!r->deleted) return true;
-    return false;
-}
+bool RecordsetCore::AnyVisible() const { return VisibleCount() > 0; }
 
 long RecordsetCore::VisibleCount() const {
-    long n = 0;
-    for (auto& r : view)
-        if (!r->deleted) ++n;
-    return n;
+    if (visibleDeletions != store->deletions || visibleSize != view.size()) {
+        visible = 0;
+        for (auto* r : view)
+            if (!r->deleted) ++visible;
+        visibleDeletions = store->deletions;
+        visibleSize = view.size();
+    }
+    return visible;
 }
 
 void RecordsetCore::RequireCurrent() const {
@@ -287,10 +287,10 @@ void RecordsetCore::RequireCurrent() const {
         ThrowAdo(DB_E_DELETEDROW, "Row handle referred to a deleted row or a row marked for deletion.");
 }
 
-const std::vector<COleVariant>& RecordsetCore::CurrentValues() const {
+void RecordsetCore::ReadCurrent(int column, COleVariant& v) const {
     RequireCurrent();
-    if (editMode != adEditNone) return buffer;
-    return view[(size_t)pos]->values;
+    if (editMode != adEditNone) v = buffer[(size_t)column];
+    else store->Read(*view[(size_t)pos], (size_t)column, v);
 }
 
 int RecordsetCore::ColumnIndex(const COleVariant& index) const {
@@ -317,7 +317,7 @@ void RecordsetCore::SetValue(int column, const COleVariant& value) {
     if (!CoerceToType(value, c.adoType, c.scale, v))
         ThrowAdo((HRESULT)0x80040E21L, "Multiple-step operation generated errors. Check each status value.");
     if (editMode == adEditNone) {
-        buffer = view[(size_t)pos]->values;
+        buffer = store->Values(*view[(size_t)pos]);
         dirty.assign(buffer.size(), false);
         editMode = adEditInProgress;
     }
@@ -328,12 +328,13 @@ void RecordsetCore::SetValue(int column, const COleVariant& value) {
 void RecordsetCore::Load(ExecResult&& r, Session* session) {
     store = std::make_shared<RowStore>();
     store->columns = std::move(r.result.columns);
-    for (auto& values : r.result.rows) {
-        auto row = std::make_shared<RowData>();
-        row->values = std::move(values);
-        row->original = row->values;
-        row->id = store->nextId++;
-        store->rows.push_back(std::move(row));
+    store->cells = std::move(r.result.cells);
+    const size_t n = store->cells.Rows();
+    for (size_t i = 0; i < n; ++i) {
+        store->rows.emplace_back();
+        RowData& row = store->rows.back();
+        row.cells = i;
+        row.id = store->nextId++;
     }
     // Updatable when every column that comes from a table comes from one
     // table; expression columns of it stay read-only.
@@ -393,10 +394,12 @@ void RecordsetCore::Load(ExecResult&& r, Session* session) {
 
 void RecordsetCore::RebuildView() {
     view.clear();
+    visibleDeletions = -1;
     std::unique_ptr<Criterion> crit;
     if (filter.vt == VT_BSTR && !filter.strVal.IsEmpty()) crit = CriteriaParser(filter.strVal, *store).Parse();
+    view.reserve(store->rows.size());
     for (auto& r : store->rows)
-        if (!r->deleted && (!crit || Matches(*crit, r->values))) view.push_back(r);
+        if (!r.deleted && (!crit || Matches(*crit, *store, r))) view.push_back(&r);
     if (!sort.IsEmpty()) {
         std::vector<std::pair<int, bool>> keys;
         std::vector<CString> parts(1);
@@ -418,10 +421,18 @@ void RecordsetCore::RebuildView() {
             if (col < 0) ThrowItemNotFound();
             keys.emplace_back(col, desc);
         }
-        std::stable_sort(view.begin(), view.end(), [&](const std::shared_ptr<RowData>& a, const std::shared_ptr<RowData>& b) {
-            for (auto& k : keys) {
-                int r = CompareValues(a->values[(size_t)k.first], b->values[(size_t)k.first]);
-                if (r) return k.second ? r > 0 : r < 0;
+        // The sort keys of every row, read once.
+        std::map<const RowData*, std::vector<COleVariant>> sortKeys;
+        for (auto* r : view) {
+            auto& k = sortKeys[r];
+            for (auto& key : keys) k.push_back(store->Value(*r, (size_t)key.first));
+        }
+        std::stable_sort(view.begin(), view.end(), [&](const RowData* a, const RowData* b) {
+            const auto& ka = sortKeys[a];
+            const auto& kb = sortKeys[b];
+            for (size_t i = 0; i < keys.size(); ++i) {
+                int r = CompareValues(ka[i], kb[i]);
+                if (r) return keys[i].second ? r > 0 : r < 0;
             }
             return false;
         });
@@ -438,28 +449,29 @@ long Field::GetAttributes() const { m_rs->RequireOpen(); return m_rs->store->col
 BYTE Field::GetPrecision() const { m_rs->RequireOpen(); return m_rs->store->columns[(size_t)m_index].precision; }
 BYTE Field::GetNumericScale() const { m_rs->RequireOpen(); return m_rs->store->columns[(size_t)m_index].scale; }
 
-COleVariant Field::GetValue() const { return m_rs->CurrentValues()[(size_t)m_index]; }
+COleVariant Field::GetValue() const { return m_rs->CurrentValue(m_index); }
 
 void Field::PutValue(const COleVariant& value) {
     m_rs->SetValue(m_index, value);
     m_rs->appendField = -1;
 }
 
+// A row's values are written back as a whole by Update, so what it held when
+// read is what it holds now.
 COleVariant Field::GetOriginalValue() const {
     m_rs->RequireCurrent();
     if (m_rs->editMode == adEditAdd) return COleVariant::Null();
-    return m_rs->view[(size_t)m_rs->pos]->original[(size_t)m_index];
+    return m_rs->store->Value(*m_rs->view[(size_t)m_rs->pos], (size_t)m_index);
 }
 
 COleVariant Field::GetUnderlyingValue() const { return GetOriginalValue(); }
 
 long Field::GetActualSize() const {
-    const auto& values = m_rs->CurrentValues();
-    return ActualSizeOf(values[(size_t)m_index], m_rs->store->columns[(size_t)m_index]);
+    return ActualSizeOf(m_rs->CurrentValue(m_index), m_rs->store->columns[(size_t)m_index]);
 }
 
 COleVariant Field::GetChunk(long length) {
-    const COleVariant& v = m_rs->CurrentValues()[(size_t)m_index];
+    const COleVariant v = m_rs->CurrentValue(m_index);
     long rowId = m_rs->editMode == adEditAdd ? 0 : m_rs->view[(size_t)m_rs->pos]->id;
     if (m_rs->chunkField != m_index || m_rs->chunkRow != rowId) {
         m_rs->chunkField = m_index;
@@ -681,6 +693,11 @@ FieldsPtr Recordset::GetFields() const {
 }
 
 COleVariant Recordset::GetCollect(const COleVariant& index) const { return GetFields()->GetItem(index)->GetValue(); }
+void Recordset::ReadCollect(long index, COleVariant& value) const {
+    m->RequireOpen();
+    if (index < 0 || index >= (long)m->store->columns.size()) ThrowItemNotFound();
+    m->ReadCurrent((int)index, value);
+}
 void Recordset::PutCollect(const COleVariant& index, const COleVariant& value) { GetFields()->GetItem(index)->PutValue(value); }
 
 namespace {
@@ -770,7 +787,7 @@ HRESULT Recordset::AddNew(const COleVariant& fieldList, const COleVariant& value
 namespace {
 // Writes a new or changed row to its table; the row's values as the table
 // now holds them are returned in values.
-void WriteBack(RecordsetCore& c, bool isNew, const std::shared_ptr<RowData>& row, std::vector<COleVariant>& values) {
+void WriteBack(RecordsetCore& c, bool isNew, const RowData* row, std::vector<COleVariant>& values) {
     RowStore& st = *c.store;
     if (st.table.IsEmpty()) return;  // a recordset of a file keeps its changes in memory
     if (!c.connection || !c.connection->core()->session) ThrowNoConnection();
@@ -815,7 +832,7 @@ void WriteBack(RecordsetCore& c, bool isNew, const std::shared_ptr<RowData>& row
     sql = "UPDATE " + QuoteIdent(st.table) + " SET " + set;
     CString where;
     for (int k : st.keys) {
-        const COleVariant& o = row->original[(size_t)k];
+        const COleVariant o = st.Value(*row, (size_t)k);
         where += where.IsEmpty() ? " WHERE " : " AND ";
         if (o.vt == VT_NULL || o.vt == VT_EMPTY) {
             where += QuoteIdent(st.columns[(size_t)k].baseColumn) + " IS NULL";
@@ -836,19 +853,18 @@ HRESULT Recordset::Update(const COleVariant& fields, const COleVariant& values) 
     if (m->editMode == adEditNone) return S_OK;
     std::vector<COleVariant> newValues = m->buffer;
     if (m->editMode == adEditAdd) {
-        auto row = std::make_shared<RowData>();
-        WriteBack(*m, true, row, newValues);
-        row->values = newValues;
-        row->original = newValues;
-        row->id = m->store->nextId++;
-        m->store->rows.push_back(row);
-        m->view.push_back(row);
+        RowData fresh;
+        WriteBack(*m, true, &fresh, newValues);
+        fresh.values = std::move(newValues);
+        fresh.id = m->store->nextId++;
+        m->store->rows.push_back(std::move(fresh));
+        m->view.push_back(&m->store->rows.back());
         m->pos = (long)m->view.size() - 1;
     } else {
-        auto row = m->view[(size_t)m->pos];
+        RowData* row = m->view[(size_t)m->pos];
         WriteBack(*m, false, row, newValues);
-        row->values = newValues;
-        row->original = newValues;
+        row->values = std::move(newValues);
+        row->cells = RowData::kOwnValues;
     }
     m->editMode = adEditNone;
     m->appendField = -1;
@@ -881,7 +897,7 @@ HRESULT Recordset::Delete(AffectEnum affect) {
         std::vector<int> types;
         CString where;
         for (int k : st.keys) {
-            const COleVariant& o = row->original[(size_t)k];
+            const COleVariant o = st.Value(*row, (size_t)k);
             where += where.IsEmpty() ? " WHERE " : " AND ";
             if (o.vt == VT_NULL || o.vt == VT_EMPTY) {
                 where += QuoteIdent(st.columns[(size_t)k].baseColumn) + " IS NULL";
@@ -895,6 +911,7 @@ HRESULT Recordset::Delete(AffectEnum affect) {
             ThrowProvider("Row cannot be located for updating. Some values may have been changed since it was last read.");
     }
     row->deleted = true;
+    ++st.deletions;
     return S_OK;
 }
 
@@ -914,7 +931,7 @@ HRESULT Recordset::Find(const char* criteria, long skipRecords, SearchDirectionE
     }
     long step = direction == adSearchBackward ? -1 : 1;
     for (long i = from + step * skipRecords; i >= 0 && i < n; i += step) {
-        if (!m->view[(size_t)i]->deleted && Matches(*crit, m->view[(size_t)i]->values)) {
+        if (!m->view[(size_t)i]->deleted && Matches(*crit, *m->store, *m->view[(size_t)i])) {
             m->pos = i;
             return S_OK;
         }
@@ -1030,9 +1047,9 @@ CString Recordset::GetString(StringFormatEnum format, long numRows, const char* 
     while (m->pos < n && (numRows <= 0 || rows < numRows)) {
         auto& row = m->view[(size_t)m->pos];
         if (!row->deleted) {
-            for (size_t i = 0; i < row->values.size(); ++i) {
+            for (size_t i = 0; i < m->store->columns.size(); ++i) {
                 if (i) out += columnDelimiter ? columnDelimiter : "";
-                COleVariant v = row->values[i];
+                COleVariant v = m->store->Value(*row, i);
                 if (v.vt == VT_NULL || v.vt == VT_EMPTY) { out += nullExpr ? nullExpr : ""; continue; }
                 if (v.vt == VT_DECIMAL) { out += DecimalToText(v.decVal); continue; }
                 if (v.vt == (VARTYPE)VT_I8) { CString t; t.Format("%lld", (long long)v.llVal); out += t; continue; }
@@ -1053,8 +1070,8 @@ HRESULT Recordset::Save(const char* destination, PersistFormatEnum format) {
     SavePending(*this, *m);
     CString path = mexor_paths::Map(destination ? destination : "");
     if (mexor_paths::FileExists(path)) ThrowAdo(E_FAIL, "Cannot create a file when that file already exists.");
-    std::vector<std::shared_ptr<RowData>> rows;
-    for (auto& r : m->view)
+    std::vector<RowData*> rows;
+    for (auto* r : m->view)
         if (!r->deleted) rows.push_back(r);
     SaveXml(*m->store, rows, path);
     return S_OK;

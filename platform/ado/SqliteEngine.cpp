@@ -164,12 +164,93 @@ COleVariant ConvertTyped(const RawValue& r, const ColumnInfo& c) {
 
 bool FitsInt32(long long v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
+// A stored value as SQLite gave it, from the cell it was first kept in
+// (SQLite's own types: VT_I8, VT_R8, text, bytes, NULL).
+RawValue RawOf(const CellTable& cells, const Cell& c) {
+    RawValue r;
+    switch (c.vt) {
+    case VT_I8: r.type = SQLITE_INTEGER; r.i = c.bits; break;
+    case VT_R8: r.type = SQLITE_FLOAT; std::memcpy(&r.d, &c.bits, sizeof r.d); break;
+    case VT_BSTR: r.type = SQLITE_TEXT; r.bytes.assign(cells.Data(c), c.size); break;
+    case VT_ARRAY | VT_UI1: r.type = SQLITE_BLOB; r.bytes.assign(cells.Data(c), c.size); break;
+    default: r.type = SQLITE_NULL; break;
+    }
+    return r;
+}
+
+// Keeps a stored value in a cell as SQLite gives it; the cell is converted to
+// its column's type once every column has one.
+void KeepRaw(sqlite3_stmt* st, int i, CellTable& cells, Cell& c) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: c.vt = VT_I8; c.bits = sqlite3_column_int64(st, i); break;
+    case SQLITE_FLOAT: {
+        double d = sqlite3_column_double(st, i);
+        c.vt = VT_R8;
+        std::memcpy(&c.bits, &d, sizeof d);
+        break;
+    }
+    case SQLITE_TEXT:
+        cells.SetUtf8(c, (const char*)sqlite3_column_text(st, i), (size_t)sqlite3_column_bytes(st, i));
+        break;
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_column_blob(st, i);
+        cells.SetBytes(c, b, (size_t)sqlite3_column_bytes(st, i));
+        break;
+    }
+    default: break;  // NULL
+    }
+}
+
+// Turns a kept cell into the value of its column's type, as ConvertTyped
+// does; the common cases without making a variant.
+void ConvertCell(CellTable& cells, Cell& c, const ColumnInfo& col) {
+    if (c.vt == VT_NULL) return;
+    VARTYPE vt = VarTypeOf(col.adoType);
+    if (vt == VT_BSTR && c.vt == VT_BSTR) return;  // the text stays UTF-8 until read
+    if (vt == (VT_ARRAY | VT_UI1) && c.vt == (VT_ARRAY | VT_UI1)) return;
+    if (vt == VT_DATE && c.vt == VT_BSTR) {
+        DATE d;
+        if (ParseIsoDate(cells.Data(c), true, d)) {
+            c = Cell();
+            c.vt = VT_DATE;
+            std::memcpy(&c.bits, &d, sizeof d);
+            return;
+        }
+    }
+    if (c.vt == VT_I8 && vt == VT_I4 && FitsInt32(c.bits)) {
+        LONGLONG v = c.bits;
+        c = Cell();
+        c.vt = VT_I4;
+        COleVariant t((int)v);
+        c.bits = t.llVal;
+        return;
+    }
+    if (c.vt == VT_R8 && vt == VT_R8) return;
+    if (vt == VT_CY && (c.vt == VT_I8 || c.vt == VT_R8)) {
+        COleCurrency money;
+        if (c.vt == VT_I8) {
+            money.m_cur.int64 = c.bits * 10000;
+        } else {
+            double d;
+            std::memcpy(&d, &c.bits, sizeof d);
+            money = COleCurrency::FromDouble(d);
+        }
+        if (money.m_status == COleCurrency::valid) {
+            c = Cell();
+            c.vt = VT_CY;
+            c.bits = money.m_cur.int64;
+            return;
+        }
+    }
+    cells.Set(c, ConvertTyped(RawOf(cells, c), col));
+}
+
 // A column without a declared type takes its type from its values.
-void TypeFromValues(ColumnInfo& c, const std::vector<std::vector<RawValue>>& rows, size_t col) {
+void TypeFromValues(ColumnInfo& c, const CellTable& cells, size_t col) {
     bool anyInt = false, anyFloat = false, anyText = false, anyBlob = false, allDates = true, allFit = true;
     long maxLen = 0;
-    for (const auto& row : rows) {
-        const RawValue& r = row[col];
+    for (size_t row = 0; row < cells.Rows(); ++row) {
+        const RawValue r = RawOf(cells, cells.At(row, col));
         switch (r.type) {
         case SQLITE_INTEGER: anyInt = true; allFit = allFit && FitsInt32(r.i); allDates = false; break;
         case SQLITE_FLOAT: anyFloat = true; allDates = false; break;
@@ -255,8 +336,8 @@ public:
         }
         sqlite3_bind_int64(st, 1, rowid);
         ResultSet rs = ReadRows(st);
-        if (rs.rows.size() != 1) return false;
-        values = rs.rows[0];
+        if (rs.RowCount() != 1) return false;
+        values = rs.cells.RowValues(0);
         return true;
     }
 
@@ -307,13 +388,14 @@ public:
                 "0 AS DATA_TYPE, 0 AS CHARACTER_MAXIMUM_LENGTH, p.type AS TYPE_NAME "
                 "FROM sqlite_master m, pragma_table_info(m.name) p "
                 "WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' ORDER BY m.name, p.cid");
-            for (auto& row : r.result.rows) {
+            CellTable& cells = r.result.cells;
+            for (size_t row = 0; row < cells.Rows(); ++row) {
                 ColumnInfo c;
-                COleVariant type = row[8];
+                COleVariant type = cells.Value(row, 8);
                 if (type.vt == VT_BSTR && ColumnFromDeclaredType(type.strVal, c)) {
-                    row[6] = COleVariant((int)c.adoType);
+                    cells.Set(cells.At(row, 6), COleVariant((int)c.adoType));
                     if (!(c.attributes & adFldFixed) || c.adoType == adChar || c.adoType == adWChar)
-                        row[7] = COleVariant((int)c.definedSize);
+                        cells.Set(cells.At(row, 7), COleVariant((int)c.definedSize));
                 }
             }
             return std::move(r.result);
@@ -325,10 +407,9 @@ public:
         if (!m_db) return;
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         WatchWriteLock();
-        dev_t dev;
-        ino_t ino;
-        bool same = !m_broken && Identity(m_path, dev, ino) && dev == m_dev && ino == m_ino;
-        if (same && sqlite3_get_autocommit(m_db)) {
+        // Whether the file is still the same one is asked when the
+        // connection is taken from the pool again.
+        if (!m_broken && sqlite3_get_autocommit(m_db)) {
             std::lock_guard<std::mutex> lock(PoolMutex());
             Pool()[m_key].push_back(Pooled{m_db, m_dev, m_ino});
             m_db = nullptr;
@@ -465,41 +546,19 @@ private:
             }
             rs.columns.push_back(c);
         }
-        std::vector<std::vector<RawValue>> raw;
+        rs.cells.Reset((size_t)n);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::vector<RawValue> row((size_t)n);
-            for (int i = 0; i < n; ++i) {
-                RawValue& r = row[(size_t)i];
-                r.type = sqlite3_column_type(st, i);
-                if (r.type == SQLITE_INTEGER) r.i = sqlite3_column_int64(st, i);
-                else if (r.type == SQLITE_FLOAT) r.d = sqlite3_column_double(st, i);
-                else if (r.type == SQLITE_TEXT)
-                    r.bytes.assign((const char*)sqlite3_column_text(st, i), (size_t)sqlite3_column_bytes(st, i));
-                else if (r.type == SQLITE_BLOB) {
-                    const void* b = sqlite3_column_blob(st, i);
-                    r.bytes.assign((const char*)b, (size_t)sqlite3_column_bytes(st, i));
-                }
-            }
-            raw.push_back(std::move(row));
+            Cell* row = rs.cells.AddRow();
+            for (int i = 0; i < n; ++i) KeepRaw(st, i, rs.cells, row[i]);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) Fail(rc);
         for (int i = 0; i < n; ++i)
-            if (!declared[(size_t)i]) TypeFromValues(rs.columns[(size_t)i], raw, (size_t)i);
-        rs.rows.reserve(raw.size());
-        for (auto& row : raw) {
-            std::vector<COleVariant> values((size_t)n);
-            for (int i = 0; i < n; ++i) {
-                const ColumnInfo& c = rs.columns[(size_t)i];
-                if (declared[(size_t)i]) values[(size_t)i] = ConvertTyped(row[(size_t)i], c);
-                else {
-                    COleVariant v = ConvertTyped(row[(size_t)i], c);
-                    values[(size_t)i] = v;
-                }
-            }
-            rs.rows.push_back(std::move(values));
-        }
+            if (!declared[(size_t)i]) TypeFromValues(rs.columns[(size_t)i], rs.cells, (size_t)i);
+        const size_t rows = rs.cells.Rows();
+        for (int i = 0; i < n; ++i)
+            for (size_t r = 0; r < rows; ++r) ConvertCell(rs.cells, rs.cells.At(r, (size_t)i), rs.columns[(size_t)i]);
         return rs;
     }
 
@@ -610,13 +669,14 @@ private:
             }
             out.result.columns.push_back(c);
         }
+        out.result.cells.Reset(pr.columnNames.size());
         for (auto& row : pr.rows) {
             std::vector<COleVariant> values(pr.columnNames.size(), COleVariant::Null());
             for (size_t i = 0; i < values.size() && i < row.size(); ++i) {
                 COleVariant v;
                 values[i] = CoerceToType(row[i], out.result.columns[i].adoType, out.result.columns[i].scale, v) ? v : row[i];
             }
-            out.result.rows.push_back(std::move(values));
+            out.result.AddRow(values);
         }
         return out;
     }
@@ -718,7 +778,10 @@ std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& da
         }
     }
     sqlite3* db = nullptr;
-    int rc = exists ? sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) : SQLITE_CANTOPEN;
+    // A connection serves one user at a time (the pool hands it over under its
+    // lock), so SQLite need not lock it on every call.
+    int rc = exists ? sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                    : SQLITE_CANTOPEN;
     if (rc != SQLITE_OK || !Identity(p, dev, ino)) {
         CString d;
         d.Format("[SQLite][ConnectionOpen (sqlite3_open_v2()).] Cannot open database \"%s\": %s", databaseName,

@@ -224,7 +224,7 @@ COleVariant ParseValue(const std::string& utf8, const ColumnInfo& c) {
 }
 }  // namespace
 
-void SaveXml(const RowStore& store, const std::vector<std::shared_ptr<RowData>>& rows, const char* path) {
+void SaveXml(const RowStore& store, const std::vector<RowData*>& rows, const char* path) {
     std::vector<std::string> names;
     std::set<std::string> used;
     for (size_t i = 0; i < store.columns.size(); ++i) {
@@ -259,10 +259,11 @@ void SaveXml(const RowStore& store, const std::vector<std::shared_ptr<RowData>>&
         o << "/>\n\t\t</s:AttributeType>\n";
     }
     o << "\t\t<s:extends type='rs:rowbase'/>\n\t</s:ElementType>\n</s:Schema>\n<rs:data>\n";
-    for (auto& r : rows) {
+    COleVariant v;
+    for (auto* r : rows) {
         o << "\t<z:row";
-        for (size_t i = 0; i < store.columns.size() && i < r->values.size(); ++i) {
-            const COleVariant& v = r->values[i];
+        for (size_t i = 0; i < store.columns.size(); ++i) {
+            store.Read(*r, i, v);
             if (v.vt == VT_NULL || v.vt == VT_EMPTY) continue;
             o << " " << names[i] << "='" << ValueText(v) << "'";
         }
@@ -309,6 +310,7 @@ void LoadXml(const char* path, ResultSet& out) {
             out.columns.push_back(c);
         } else if (t.name == "rs:data") {
             inData = !t.closing;
+            if (inData) out.cells.Reset(out.columns.size());
             sawData = true;
         } else if (t.name == "z:row" && inData) {
             std::vector<COleVariant> row(out.columns.size(), COleVariant::Null());
@@ -318,7 +320,7 @@ void LoadXml(const char* path, ResultSet& out) {
                 if (k == names.size()) ThrowBadFile();
                 row[k] = ParseValue(a.second, out.columns[k]);
             }
-            out.rows.push_back(std::move(row));
+            out.AddRow(row);
         }
     }
     if (!sawData) ThrowBadFile();

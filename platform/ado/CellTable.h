@@ -1,0 +1,69 @@
+#pragma once
+// The values of a result, held compactly: one 16-byte cell per value instead
+// of a variant, texts and bytes in one arena. Texts keep the engine's UTF-8
+// until they are read, so a column nobody reads is never converted.
+#include "platform/base/AfxBase.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mexor_ado {
+
+struct Cell {
+    // The variant type the cell stands for. VT_BSTR and VT_ARRAY|VT_UI1 keep
+    // their bytes in the arena; a type that does not fit in eight bytes
+    // (VT_DECIMAL) keeps its variant aside.
+    VARTYPE vt = VT_NULL;
+    bool utf8 = false;   // VT_BSTR: the arena holds UTF-8, converted when read
+    bool aside = false;  // the value is the variant aside at `at`
+    uint32_t size = 0;   // bytes in the arena
+    union {
+        LONGLONG bits = 0;  // the variant's eight bytes (llVal and the rest)
+        uint64_t at;        // arena offset, or index of the variant aside
+    };
+};
+static_assert(sizeof(Cell) == 16, "a cell is two words");
+
+class CellTable {
+public:
+    void Reset(size_t columns);
+    size_t Columns() const { return m_columns; }
+    size_t Rows() const { return m_columns ? m_cells.size() / m_columns : 0; }
+    void Reserve(size_t rows) { m_cells.reserve(rows * m_columns); }
+
+    // Appends a row of NULL cells; the pointer holds until the next AddRow.
+    Cell* AddRow();
+    // Appends a row of these values (the count must be Columns(), or the
+    // first row sets it).
+    void AddRow(const std::vector<COleVariant>& values);
+
+    Cell& At(size_t row, size_t column) { return m_cells[row * m_columns + column]; }
+    const Cell& At(size_t row, size_t column) const { return m_cells[row * m_columns + column]; }
+
+    void Set(Cell& c, const COleVariant& v);
+    void SetUtf8(Cell& c, const char* text, size_t size);
+    void SetBytes(Cell& c, const void* data, size_t size);
+    void SetNull(Cell& c) { c = Cell(); }
+
+    // The bytes of a VT_BSTR or byte cell as stored, with a terminating NUL
+    // after them.
+    const char* Data(const Cell& c) const { return m_arena.data() + c.at; }
+    // Reads a cell into v, reusing the buffers v already has.
+    void Read(const Cell& c, COleVariant& v) const;
+    COleVariant Value(const Cell& c) const {
+        COleVariant v;
+        Read(c, v);
+        return v;
+    }
+    COleVariant Value(size_t row, size_t column) const { return Value(At(row, column)); }
+    std::vector<COleVariant> RowValues(size_t row) const;
+
+private:
+    void Store(Cell& c, const void* data, size_t size);
+
+    size_t m_columns = 0;
+    std::vector<Cell> m_cells;
+    std::string m_arena;
+    std::vector<COleVariant> m_aside;
+};
+}  // namespace mexor_ado
