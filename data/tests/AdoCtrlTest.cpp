@@ -97,6 +97,29 @@ TEST_F(AdoCtrlTest, RefreshReadsRowsByColumnName) {
     EXPECT_EQ(mexor_cursor::WaitDepth(), 0);
 }
 
+// Lists read their columns in the same order row after row; reads in any
+// other order, and a name that two columns share, find what a search from the
+// first column finds.
+TEST_F(AdoCtrlTest, ColumnsFoundByNameInAnyOrderTheFirstOfTwoNames) {
+    CreatePeople();
+    CAdoCtrl q;
+    q.SetSQL("SELECT ID, ADI, ID, YAS FROM KISI ORDER BY ID");
+    ASSERT_TRUE(q.Refresh());
+    const char* reads[] = {"ID", "ADI", "ID", "YAS", "ADI", "YAS", "ID", "ID", "YAS", "ADI", "ADI"};
+    const int found[] = {0, 1, 0, 3, 1, 3, 0, 0, 3, 1, 1};
+    for (int row = 0; row < 2; ++row)
+        for (size_t i = 0; i < sizeof reads / sizeof *reads; ++i)
+            EXPECT_EQ(q.FindIndex(reads[i]), found[i]) << reads[i] << " after " << (i ? reads[i - 1] : "");
+    EXPECT_EQ(q.ColumnIndex("id"), -1);  // exact names
+    EXPECT_TRUE(mexor_msgbox::Texts().empty());
+
+    q.SetSQL("SELECT YAS, ID FROM KISI");
+    ASSERT_TRUE(q.Refresh());
+    EXPECT_EQ(q.FindIndex("ID"), 1);
+    EXPECT_EQ(q.FindIndex("YAS"), 0);
+    EXPECT_EQ(q.ColumnIndex("ADI"), -1);
+}
+
 TEST_F(AdoCtrlTest, MovesNeedARowCount) {
     CreatePeople();
     CAdoCtrl q;

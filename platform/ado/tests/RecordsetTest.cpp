@@ -82,6 +82,37 @@ TEST_F(RecordsetTest, SortFilterAndCloneReorderWithoutRequerying) {
     EXPECT_EQ(rs->GetRecordCount(), 5);
 }
 
+// Rows as read and rows written to are held differently; a change through one
+// recordset shows in its clone, and a row deleted through either leaves both.
+TEST_F(RecordsetTest, ChangesAndDeletionsThroughAClone) {
+    _RecordsetPtr edit = Query(conn, "SELECT ID, AD, YAS FROM R ORDER BY ID", adLockOptimistic);
+    _RecordsetPtr copy = edit->Clone(adLockUnspecified);
+    edit->MoveFirst();
+    edit->GetFields()->GetItem("AD")->PutValue(COleVariant("Ömer"));
+    edit->Update();
+    copy->MoveFirst();
+    EXPECT_EQ(CString(Value(copy, "AD").strVal), "Ömer");
+    EXPECT_EQ(CString(edit->GetFields()->GetItem("AD")->GetOriginalValue().strVal), "Ömer");
+
+    copy->MoveNext();
+    copy->Delete(adAffectCurrent);
+    EXPECT_EQ(copy->GetRecordCount(), 3);
+    EXPECT_EQ(edit->GetRecordCount(), 3);
+    std::vector<long> left;
+    for (edit->MoveFirst(); !edit->GetadoEOF(); edit->MoveNext()) left.push_back(Value(edit, "ID").lVal);
+    EXPECT_EQ(left, (std::vector<long>{1, 3, 4}));
+    edit->PutSort("YAS DESC");
+    edit->MoveFirst();
+    EXPECT_EQ(CString(Value(edit, "AD").strVal), "Ahmet");
+    edit->MoveLast();
+    EXPECT_EQ(CString(Value(edit, "AD").strVal), "Veli");
+    EXPECT_EQ(edit->GetRecordCount(), 3);
+
+    _RecordsetPtr fresh = Query(conn, "SELECT AD FROM R WHERE ID IN (1, 2) ORDER BY ID");
+    EXPECT_EQ(fresh->GetRecordCount(), 1);
+    EXPECT_EQ(CString(Value(fresh, "AD").strVal), "Ömer");
+}
+
 TEST_F(RecordsetTest, GetStringJoinsRowsFromTheCurrentOne) {
     _RecordsetPtr two = Query(conn, "SELECT AD, YAS, NULLIF(YAS, 41) AS N FROM R WHERE ID IN (1, 3) ORDER BY ID");
     EXPECT_EQ(two->GetString(adClipString, -1, "|", "\n", "-"), "Ali|30|30\nAhmet|41|-\n");
