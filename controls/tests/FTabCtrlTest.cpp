@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,19 @@ protected:
         g_log.clear();
         ASSERT_TRUE(m_host.Create(IDD_HOST));
         m_host.ShowWindow(SW_SHOW);
-        ASSERT_TRUE(m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 410, 260), &m_host, IDC_TABS));
+        ASSERT_TRUE(m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | m_tabStyle, CRect(10, 10, 410, 260), &m_host, IDC_TABS));
         for (Page* p : {&m_a, &m_b, &m_c}) ASSERT_TRUE(p->Create(IDD_PAGE, &m_host));
         m_host.SetActiveWindow();
         TestHost::Pump();
     }
     void TearDown() override {
         if (m_host.m_hWnd) m_host.DestroyWindow();
+    }
+    // A fresh screen whose tab control has the extra style.
+    void Rebuild(DWORD tabStyle) {
+        TearDown();
+        m_tabStyle = tabStyle;
+        SetUp();
     }
     void AddThree() {
         m_tabs.AddTab("İlk İşlemler", 0, &m_a);
@@ -99,6 +106,11 @@ protected:
     }
     using Log = std::vector<std::string>;
 
+    CWnd* Focus() const {
+        CWnd* f = CWnd::GetFocus();
+        return f ? CWnd::FromHandle(f->m_hWnd) : nullptr;
+    }
+    DWORD m_tabStyle = 0;
     TestHost m_testHost;
     Host m_host;
     Tabs m_tabs;
@@ -121,15 +133,42 @@ TEST_F(TabCtrlTest, FirstTabShowsAndActivatesItsPageLaterTabsWait) {
     EXPECT_EQ(m_tabs.GetTabCount(), 2);
 }
 
-TEST_F(TabCtrlTest, PageFillsTheClientAreaBelowTheTabs) {
-    AddThree();
-    CRect client, item, page;
-    m_tabs.GetClientRect(&client);
-    m_tabs.GetItemRect(0, &item);
-    m_a.GetWindowRect(&page);
-    m_tabs.ScreenToClient(&page);
-    int band = m_tabs.GetRowCount() * item.Height();
-    EXPECT_EQ(page, CRect(4, band + 4, client.Width() - 4, client.Height() - 4));
+TEST_F(TabCtrlTest, TabsSitOnTheSideTheStyleNamesAndThePageFillsTheRest) {
+    struct Case {
+        const char* what;
+        DWORD style;
+    } cases[] = {
+        {"top", 0}, {"bottom", TCS_BOTTOM}, {"left", TCS_VERTICAL}, {"right", TCS_VERTICAL | TCS_RIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild(c.style);
+        AddThree();
+        CRect client, item, page;
+        m_tabs.GetClientRect(&client);
+        m_tabs.GetItemRect(0, &item);
+        m_a.GetWindowRect(&page);
+        m_tabs.ScreenToClient(&page);
+        int w = client.Width(), h = client.Height();
+        bool vertical = c.style & TCS_VERTICAL;
+        int band = m_tabs.GetRowCount() * (vertical ? item.Width() : item.Height());
+        ASSERT_GT(band, 0);
+        CRect expected = !vertical ? ((c.style & TCS_BOTTOM) ? CRect(4, 4, w - 4, h - band - 4)
+                                                            : CRect(4, band + 4, w - 4, h - 4))
+                                   : ((c.style & TCS_RIGHT) ? CRect(4, 4, w - band - 4, h - 4)
+                                                            : CRect(band + 4, 4, w - 4, h - 4));
+        EXPECT_EQ(page, expected);
+        // the tab itself lies in the band the page leaves free
+        bool overlaps = std::max(item.left, page.left) < std::min(item.right, page.right) &&
+                        std::max(item.top, page.top) < std::min(item.bottom, page.bottom);
+        EXPECT_FALSE(overlaps) << "tab at " << item.left << "," << item.top;
+        EXPECT_TRUE(client.PtInRect(item.CenterPoint()));
+        // and the display area of the control is the same side's
+        CRect display = client;
+        m_tabs.AdjustRect(FALSE, &display);
+        EXPECT_TRUE(display.PtInRect(page.CenterPoint()));
+        EXPECT_FALSE(display.PtInRect(item.CenterPoint()));
+    }
 }
 
 TEST_F(TabCtrlTest, SelectTabFromTheProgram) {
@@ -179,17 +218,40 @@ TEST_F(TabCtrlTest, DeletingTheCurrentTabMovesToItsNeighbourFirst) {
 }
 
 TEST_F(TabCtrlTest, UserClickTellsPagesAndControlAndTheFocusComesBack) {
+    // with TCS_FOCUSONBUTTONDOWN the click gives the control the focus, and
+    // the control gives it on to the control remembered for the page
+    for (DWORD style : {DWORD(0), DWORD(TCS_FOCUSONBUTTONDOWN)}) {
+        SCOPED_TRACE(style ? "TCS_FOCUSONBUTTONDOWN" : "plain");
+        Rebuild(style);
+        AddThree();
+        m_a.GetDlgItem(IDC_SECOND)->SetFocus();
+        Click(1);
+        EXPECT_EQ(g_log, (Log{"deselecting 0", "deactivate A", "activate B", "selected 1"}));
+        EXPECT_EQ(m_tabs.GetCurSel(), 1);
+        EXPECT_TRUE(m_b.IsWindowVisible());
+        EXPECT_FALSE(m_a.IsWindowVisible());
+        EXPECT_EQ(Focus(), m_b.GetDlgItem(IDC_FIRST));
+        m_b.GetDlgItem(IDC_SECOND)->SetFocus();
+        Click(0);
+        EXPECT_EQ(Focus(), m_a.GetDlgItem(IDC_SECOND));
+        // a click on the current tab
+        Click(0);
+        EXPECT_EQ(Focus(), m_a.GetDlgItem(IDC_SECOND));
+        Click(1);
+        EXPECT_EQ(Focus(), m_b.GetDlgItem(IDC_SECOND));
+    }
+}
+
+TEST_F(TabCtrlTest, FocusOnTheControlGoesOnToThePagesRememberedControl) {
     AddThree();
     m_a.GetDlgItem(IDC_SECOND)->SetFocus();
-    Click(1);
-    EXPECT_EQ(g_log, (Log{"deselecting 0", "deactivate A", "activate B", "selected 1"}));
-    EXPECT_EQ(m_tabs.GetCurSel(), 1);
-    EXPECT_TRUE(m_b.IsWindowVisible());
-    EXPECT_FALSE(m_a.IsWindowVisible());
-    m_b.GetDlgItem(IDC_FIRST)->SetFocus();
-    Click(0);
-    CWnd* focus = CWnd::GetFocus();
-    EXPECT_EQ(focus ? focus->m_hWnd : nullptr, m_a.GetDlgItem(IDC_SECOND)->m_hWnd);
+    EXPECT_TRUE(m_tabs.SelectTab(1));
+    EXPECT_EQ(Focus(), m_b.GetDlgItem(IDC_FIRST));
+    // the tabs take the focus (the Tab key, or the program): the page's control gets it back
+    m_tabs.SetFocus();
+    EXPECT_EQ(Focus(), m_b.GetDlgItem(IDC_FIRST));
+    EXPECT_TRUE(m_tabs.SelectTab(0));
+    EXPECT_EQ(Focus(), m_a.GetDlgItem(IDC_SECOND));
 }
 
 TEST_F(TabCtrlTest, EnterAndEscInAPageCloseNothing) {

@@ -2,6 +2,9 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QTabBar>
 
 using mexor_afx::FromQ;
@@ -11,70 +14,85 @@ using mexor_afx::RecOf;
 using mexor_afx::WndRecord;
 
 namespace {
-// The page host of a tab control: the tabs along the top, pages below.
+// The page host of a tab control: the tabs along the side its style names
+// (top, bottom, left or right), pages over the rest.
 class TabHost : public QWidget {
 public:
-    TabHost(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {
-        bar->setDrawBase(true);
-        bar->setExpanding(false);
-        bar->setUsesScrollButtons(true);
-    }
+    TabHost(DWORD style, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
-        bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+        Layout();
+    }
+    bool Vertical() const { return m_style & TCS_VERTICAL; }
+    // The depth of the band the tabs take.
+    int Band() const { return Vertical() ? bar->sizeHint().width() : bar->sizeHint().height(); }
+    void Layout() {
+        int band = Band();
+        if (Vertical())
+            bar->setGeometry((m_style & TCS_RIGHT) ? width() - band : 0, 0, band, height());
+        else
+            bar->setGeometry(0, (m_style & TCS_BOTTOM) ? height() - band : 0, width(), band);
     }
     QTabBar* bar;
+    DWORD m_style;
 };
 
-// Windows changes tabs only on the user's click or keys, asking first.
-class TabFilter : public QObject {
+// The tabs. Windows changes tabs only on the user's click or keys, asking the
+// parent first.
+class TabBar : public QTabBar {
 public:
-    TabFilter(TabHost* host) : QObject(host), m_host(host) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        int target = -1;
-        QTabBar* bar = m_host->bar;
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() != Qt::LeftButton) return false;
-            target = bar->tabAt(m->position().toPoint());
-            if (target < 0) return false;
-        } else if (e->type() == QEvent::KeyPress) {
-            int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Left) target = bar->currentIndex() - 1;
-            else if (k == Qt::Key_Right) target = bar->currentIndex() + 1;
-            else return false;
-            if (target < 0 || target >= bar->count()) return true;
-        } else if (e->type() == QEvent::Wheel) {
-            return true;
-        } else {
-            return false;
-        }
-        if (target == bar->currentIndex()) return false;
-        QPointer<TabHost> host(m_host);
-        if (mexor_afx::NotifyParent(host, TCN_SELCHANGING, nullptr)) return true;
-        if (!host) return true;
+    using QTabBar::QTabBar;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        int target = e->button() == Qt::LeftButton ? tabAt(e->position().toPoint()) : -1;
+        if (target < 0) return QTabBar::mousePressEvent(e);
+        // with TCS_FOCUSONBUTTONDOWN a click gives the control the focus,
+        // after the page of the new tab has taken it
+        QPointer<QTabBar> self(this);
+        if (target != currentIndex() && !Change(target)) return;
+        WndRecord* r = self ? RecOf(parentWidget()) : nullptr;
+        if (r && (r->style & TCS_FOCUSONBUTTONDOWN)) setFocus(Qt::MouseFocusReason);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        int k = e->key();
+        bool vertical = shape() == RoundedWest || shape() == RoundedEast;
+        int step = 0;
+        if (k == (vertical ? Qt::Key_Up : Qt::Key_Left)) step = -1;
+        else if (k == (vertical ? Qt::Key_Down : Qt::Key_Right)) step = 1;
+        else return QTabBar::keyPressEvent(e);
+        int target = currentIndex() + step;
+        if (target >= 0 && target < count()) Change(target);
+    }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+
+private:
+    // TCN_SELCHANGING may refuse; false when it did or the control went.
+    bool Change(int target) {
+        QPointer<QWidget> host(parentWidget());
+        if (mexor_afx::NotifyParent(host, TCN_SELCHANGING, nullptr) || !host) return false;
         {
             Quiet q(host);
-            host->bar->setCurrentIndex(target);
+            setCurrentIndex(target);
         }
         mexor_afx::NotifyParent(host, TCN_SELCHANGE, nullptr);
-        // a click gives the tabs the focus only with TCS_FOCUSONBUTTONDOWN, so
-        // the focus the page got from the notices stays where it is
-        WndRecord* r = host ? RecOf(host) : nullptr;
-        if (host && e->type() == QEvent::MouseButtonPress && r && (r->style & TCS_FOCUSONBUTTONDOWN))
-            host->bar->setFocus(Qt::MouseFocusReason);
-        return true;
+        return host != nullptr;
     }
-    TabHost* m_host;
 };
+
+TabHost::TabHost(DWORD style, QWidget* parent) : QWidget(parent), bar(new TabBar(this)), m_style(style) {
+    bar->setShape(Vertical() ? ((style & TCS_RIGHT) ? QTabBar::RoundedEast : QTabBar::RoundedWest)
+                             : ((style & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth));
+    bar->setDrawBase(true);
+    bar->setExpanding(false);
+    bar->setUsesScrollButtons(true);
+    // the control's focus is the tabs'
+    setFocusProxy(bar);
+}
 }  // namespace
 
 namespace mexor_afx {
-QWidget* MakeTab(DWORD, const char*, QWidget* parent) {
-    auto* t = new TabHost(parent);
-    t->bar->installEventFilter(new TabFilter(t));
-    return t;
-}
+QWidget* MakeTab(DWORD style, const char*, QWidget* parent) { return new TabHost(style, parent); }
 }  // namespace mexor_afx
 
 // --- CTabCtrl
@@ -97,7 +115,7 @@ LONG CTabCtrl::InsertItem(int n, TCITEM* p) {
     Quiet q(t);
     int at = t->bar->insertTab(std::min(n, t->bar->count()), (p->mask & TCIF_TEXT) ? Q(p->pszText) : QString());
     t->bar->setTabData(at, QVariant::fromValue<qlonglong>((p->mask & TCIF_PARAM) ? p->lParam : 0));
-    t->bar->setGeometry(0, 0, t->width(), t->bar->sizeHint().height());
+    t->Layout();
     return at;
 }
 BOOL CTabCtrl::DeleteItem(int n) {
@@ -151,7 +169,7 @@ int CTabCtrl::SetCurSel(int n) {
 BOOL CTabCtrl::GetItemRect(int n, LPRECT r) const {
     TabHost* t = TH(this);
     if (!t || !r || n < 0 || n >= t->bar->count()) return FALSE;
-    QRect q = t->bar->tabRect(n);
+    QRect q = t->bar->tabRect(n).translated(t->bar->pos());
     *r = RECT{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
     return TRUE;
 }
@@ -159,16 +177,18 @@ int CTabCtrl::GetRowCount() const { return TH(this) ? 1 : 0; }
 void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT r) {
     TabHost* t = TH(this);
     if (!t || !r) return;
-    int band = t->bar->sizeHint().height();
-    if (bLarger) {
-        r->top -= band + 2;
-        r->left -= 2;
-        r->right += 2;
-        r->bottom += 2;
+    // the display area is the window less the band of tabs on its side and a frame of 2
+    int d = bLarger ? -1 : 1;
+    int band = t->Band();
+    r->left += d * 2;
+    r->top += d * 2;
+    r->right -= d * 2;
+    r->bottom -= d * 2;
+    if (t->Vertical()) {
+        if (t->m_style & TCS_RIGHT) r->right -= d * band;
+        else r->left += d * band;
     } else {
-        r->top += band + 2;
-        r->left += 2;
-        r->right -= 2;
-        r->bottom -= 2;
+        if (t->m_style & TCS_BOTTOM) r->bottom -= d * band;
+        else r->top += d * band;
     }
 }

@@ -41,8 +41,13 @@ struct Current {
 };
 thread_local std::vector<Current> t_current;
 
-// An event the layer hands back to the widget: the filter lets it through.
-QEvent* g_passing = nullptr;
+// The event the layer hands back to a widget for Qt's own handling: the hub
+// lets it through, and Qt's hand-on of it to the parents is no new delivery.
+struct Passing {
+    QEvent* event = nullptr;
+    QPointer<QWidget> receiver;
+};
+Passing g_passing;
 
 QObject* g_dispatcher = nullptr;
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::User + 0x254);
@@ -55,12 +60,22 @@ struct PostedEvent : QEvent {
     LPARAM lp;
 };
 
+bool WalkPreTranslate(MSG& msg);
+
 class Dispatcher : public QObject {
 public:
     bool event(QEvent* e) override {
         if (e->type() == kPostedType) {
             auto* p = static_cast<PostedEvent*>(e);
-            if (::IsWindow(p->hwnd)) ::SendMessage(p->hwnd, p->msg, p->wp, p->lp);
+            if (!::IsWindow(p->hwnd)) return true;
+            MSG m;
+            m.hwnd = p->hwnd;
+            m.message = p->msg;
+            m.wParam = p->wp;
+            m.lParam = p->lp;
+            // a posted message is pre-translated as it leaves the queue
+            if (WalkPreTranslate(m) || !::IsWindow(m.hwnd)) return true;
+            ::SendMessage(m.hwnd, m.message, m.wParam, m.lParam);
             return true;
         }
         return QObject::event(e);
@@ -262,17 +277,31 @@ LRESULT DispatchEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, 
     return r;
 }
 
-void PassToWidget(QWidget* widget, QEvent* e) {
-    if (!widget || !e) return;
+// Qt's own handling of an event the layer has delivered: a copy goes to the
+// widget, and Qt hands it on to the parents while the widget ignores it.
+// Returns whether someone accepted it.
+bool PassToWidget(QWidget* widget, QEvent* e) {
+    if (!widget || !e) return false;
     std::unique_ptr<QEvent> copy(e->clone());
-    QEvent* prev = g_passing;
-    g_passing = copy.get();
+    Passing prev = g_passing;
+    g_passing = Passing{copy.get(), widget};
     QCoreApplication::sendEvent(widget, copy.get());
     g_passing = prev;
+    return copy->isAccepted();
 }
 
-// The walk of a keyboard message from the focus window up to its top-level
-// window, each one's PreTranslateMessage in turn.
+// The event is the copy the layer passes, or Qt's hand-on of it to a parent
+// (mouse events are copied again for each parent).
+bool IsPassing(const QObject* obj, const QEvent* e) {
+    if (!g_passing.event) return false;
+    if (e == g_passing.event) return true;
+    if (!dynamic_cast<const QMouseEvent*>(e) || e->type() != g_passing.event->type() || !g_passing.receiver) return false;
+    auto* w = qobject_cast<const QWidget*>(obj);
+    return w && w->isAncestorOf(g_passing.receiver);
+}
+
+// The walk of a queued message (keys, mouse, posted) from its window up to
+// its top-level window, each one's PreTranslateMessage in turn.
 bool WalkPreTranslate(MSG& msg) {
     for (CWnd* w = CWnd::FromHandle(msg.hwnd); w;) {
         HWND h = w->m_hWnd;
@@ -290,7 +319,7 @@ bool WalkPreTranslate(MSG& msg) {
 class EventHub : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e == g_passing) return false;
+        if (e == g_passing.event) return false;
         if (e->spontaneous() && IsUserInput(e->type()) && obj->isWidgetType()) {
             auto* w = static_cast<QWidget*>(obj);
             if (mexor_afx::InputDisabled(w)) return Refuse(w, e);
@@ -299,14 +328,14 @@ public:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: return Key(obj, static_cast<QKeyEvent*>(e));
         case QEvent::FocusIn:
-        case QEvent::FocusOut: Focus(obj, static_cast<QFocusEvent*>(e)); return false;
+        case QEvent::FocusOut: return Focus(obj, static_cast<QFocusEvent*>(e));
         case QEvent::Resize: Sized(obj); return false;
         case QEvent::Move: Moved(obj); return false;
         case QEvent::Close: return Close(obj, e);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: return Mouse(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::MouseMove: return Mouse(obj, static_cast<QMouseEvent*>(e), !IsPassing(obj, e));
         case QEvent::Paint: return Paint(obj, e);
         case QEvent::Wheel: return qobject_cast<QTabBar*>(obj) != nullptr;  // tabs do not turn on the wheel
         default: return false;
@@ -342,20 +371,22 @@ private:
         return true;
     }
 
-    QEvent* m_lastKey = nullptr;
-    QObject* m_lastKeyTarget = nullptr;
-
+    // A key is one delivery: the walk and the messages here, then a copy for
+    // the widget's own handling. Qt hands an ignored key on to the parents;
+    // that hand-on is the copy's, so the original stops here, accepted.
     bool Key(QObject* obj, QKeyEvent* e) {
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w) return false;
-        // Qt hands an ignored key to the parents as well: one walk per key.
-        if (e == m_lastKey && m_lastKeyTarget && w != m_lastKeyTarget && w->isAncestorOf(static_cast<QWidget*>(m_lastKeyTarget)))
-            return false;
-        if (!mexor_afx::NearestRec(w)) return false;
-        m_lastKey = e;
-        m_lastKeyTarget = w;
+        if (!w || !mexor_afx::NearestRec(w)) return false;
         CWnd* target = CWnd::FromWidget(w);
         if (!target) return false;
+        QPointer<QWidget> guard(w);
+        if (!KeyMessages(w, target, e) && guard) PassToWidget(w, e);
+        e->accept();
+        return true;
+    }
+
+    // The key's messages; true when they used it up.
+    bool KeyMessages(QWidget* w, CWnd* target, QKeyEvent* e) {
         bool alt = e->modifiers() & Qt::AltModifier;
         MSG m;
         m.hwnd = target->m_hWnd;
@@ -364,7 +395,7 @@ private:
         if (e->type() == QEvent::KeyRelease) {
             m.message = alt ? WM_SYSKEYUP : WM_KEYUP;
             m.lParam |= (LPARAM)(3u << 30);
-            if (WalkPreTranslate(m)) return true;
+            if (WalkPreTranslate(m) || !::IsWindow(m.hwnd)) return true;
             if (HasHandler(target, m.message)) {
                 DispatchEvent(target, m.message, m.wParam, m.lParam, w, e);
                 return true;
@@ -412,11 +443,20 @@ private:
         return false;
     }
 
-    void Focus(QObject* obj, QFocusEvent* e) {
+    // The window whose focus a widget carries: its own, or that of the
+    // control it is the focus of (the tabs of a tab control).
+    static WndRecord* FocusRec(QWidget* w) {
+        if (WndRecord* r = RecOf(w)) return r;
+        QWidget* p = w ? w->parentWidget() : nullptr;
+        return p && p->focusProxy() == w ? RecOf(p) : nullptr;
+    }
+
+    // True when a handler moved the focus on at once: the widget is not told.
+    bool Focus(QObject* obj, QFocusEvent* e) {
         auto* w = qobject_cast<QWidget*>(obj);
-        WndRecord* r = RecOf(w);
-        if (!r) return;
-        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+        WndRecord* r = FocusRec(w);
+        if (!r) return false;
+        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return false;
         bool in = e->type() == QEvent::FocusIn;
         HWND self = r->hwnd;
         CWnd* other = nullptr;
@@ -424,12 +464,14 @@ private:
         if (r->owner && HasHandler(r->owner, in ? WM_SETFOCUS : WM_KILLFOCUS))
             r->owner->SendMessage(in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)(other ? other->m_hWnd : nullptr), 0);
         r = Rec(self);
-        if (!r) return;
+        if (!r) return false;
+        bool movedOn = in && !w->hasFocus();
         const mexor_afx::ControlClass* c = mexor_afx::ControlClassOf(r);
-        if (!c || !c->focus.kind || (c->focus.style && !(r->style & c->focus.style))) return;
+        if (!c || !c->focus.kind || (c->focus.style && !(r->style & c->focus.style))) return movedOn;
         UINT code = in ? c->focus.in : c->focus.out;
-        if (c->focus.kind == mexor_afx::ControlClass::Focus::Command) mexor_afx::NotifyCommand(w, code);
-        else mexor_afx::NotifyParent(w, code, nullptr);
+        if (c->focus.kind == mexor_afx::ControlClass::Focus::Command) mexor_afx::NotifyCommand(r->widget, code);
+        else mexor_afx::NotifyParent(r->widget, code, nullptr);
+        return movedOn;
     }
 
     void Sized(QObject* obj) {
@@ -456,13 +498,18 @@ private:
         return true;
     }
 
-    bool Mouse(QObject* obj, QMouseEvent* e) {
+    // A mouse event is one delivery to the window under it, walked first.
+    // Qt hands an event the widget ignores on to the parents as new events;
+    // those reach the parent windows' handlers but are not walked again.
+    bool Mouse(QObject* obj, QMouseEvent* e, bool first) {
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w) return false;
+        if (!w || e->button() == Qt::MiddleButton) return false;
         WndRecord* r = mexor_afx::NearestRec(w);
-        if (!r || !r->owner) return false;
-        // an item view's viewport counts as the view
-        if (RecOf(w) != r && !qobject_cast<QAbstractItemView*>(r->widget.data())) return false;
+        if (!r || !r->owner || !r->widget) return false;
+        // a part of a control (an item view's viewport, the tabs) counts as
+        // the control; a popup of its own does not
+        if (RecOf(w) != r && w->window() != r->widget->window()) return false;
+        if (!first && (RecOf(w) != r || r == mexor_afx::NearestRec(g_passing.receiver))) return false;
         UINT msg = 0;
         bool right = e->button() == Qt::RightButton;
         switch (e->type()) {
@@ -471,17 +518,34 @@ private:
         case QEvent::MouseButtonDblClick: msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
         default: msg = WM_MOUSEMOVE; break;
         }
-        if (e->button() == Qt::MiddleButton) return false;
         HWND self = r->hwnd;
+        QPoint p = r->widget->mapFromGlobal(e->globalPosition().toPoint());
+        if (first) {
+            MSG m;
+            m.hwnd = self;
+            m.message = msg;
+            m.wParam = MouseFlags(e);
+            m.lParam = MAKELPARAM(p.x(), p.y());
+            if (WalkPreTranslate(m)) return Used(e);
+            r = Rec(self);
+            if (!r || !r->owner) return Used(e);
+        }
         bool handled = false;
         if (HasHandler(r->owner, msg)) {
-            QPoint p = r->widget->mapFromGlobal(e->globalPosition().toPoint());
             DispatchEvent(r->owner, msg, MouseFlags(e), MAKELPARAM(p.x(), p.y()), w, e);
             handled = true;
         }
-        if (!Rec(self)) return true;
-        bool layer = LayerMouse(r, w, e, handled);
-        return handled || layer;
+        if (!Rec(self)) return Used(e);
+        if (LayerMouse(r, w, e, handled) || handled) return Used(e);
+        if (!first) return false;
+        // Qt drops a move nobody tracks after the filters
+        if (e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton && !w->hasMouseTracking()) return false;
+        PassToWidget(w, e);
+        return Used(e);
+    }
+    static bool Used(QEvent* e) {
+        e->accept();
+        return true;
     }
 
     // Clicks that controls report to their parents.
@@ -748,6 +812,10 @@ CWnd* CWnd::FromHandle(HWND hWnd) { return FromHandlePermanent(hWnd); }
 CWnd* CWnd::FromWidget(QWidget* widget) {
     if (!widget) return nullptr;
     if (WndRecord* r = RecOf(widget)) return r->owner;
+    // The focus of a control kept by a part of it (the tabs of a tab control)
+    QWidget* parent = widget->parentWidget();
+    if (parent && parent->focusProxy() == widget)
+        if (WndRecord* r = RecOf(parent)) return r->owner;
     // A widget inside a control (the edit of a combo box): a wrapper of its own.
     CString cls = mexor_afx::ClassNameOfWidget(widget);
     CWnd* w = mexor_afx::NewWrapperFor(cls);

@@ -1,0 +1,136 @@
+// The walk of queued messages: keys, mouse messages and posted messages pass
+// the PreTranslateMessage of their window and each parent up to the top-level
+// window, once each, before they are handled.
+#include "AfxFixture.h"
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using mexor_test::TestHost;
+
+namespace {
+// A frame that sees every queued message on its way and, like the main
+// window while Ctrl is held, may swallow them all.
+class CGozcuDlg : public CDialog {
+public:
+    std::vector<std::string> seen;  // "message wParam window"
+    std::vector<UINT> chars;        // characters the frame itself was typed
+    int hesapla = 0;
+    bool swallow = false;
+
+    BOOL PreTranslateMessage(MSG* m) override {
+        const char* name = m->message == WM_KEYDOWN       ? "KEYDOWN"
+                           : m->message == WM_CHAR        ? "CHAR"
+                           : m->message == WM_LBUTTONDOWN ? "LBUTTONDOWN"
+                           : m->message == WM_LBUTTONUP   ? "LBUTTONUP"
+                           : m->message == WM_COMMAND     ? "COMMAND"
+                                                          : nullptr;
+        if (name) seen.push_back(std::string(name) + " " + std::to_string(LOWORD(m->wParam)) + " " + Name(m->hwnd));
+        return swallow || CDialog::PreTranslateMessage(m);
+    }
+    std::string Name(HWND h) const {
+        if (h == m_hWnd) return "frame";
+        for (int id : {IDC_AD, IDC_YAS, IDC_HESAPLA})
+            if (GetDlgItem(id) && GetDlgItem(id)->m_hWnd == h) return std::to_string(id);
+        return "?";
+    }
+    void OnChar(UINT c, UINT, UINT) { chars.push_back(c); }
+    void OnHesapla() { ++hesapla; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CGozcuDlg, CDialog)
+    ON_WM_CHAR()
+    ON_BN_CLICKED(IDC_HESAPLA, OnHesapla)
+END_MESSAGE_MAP()
+
+// An edit that hands the focus to its dialog when "a" is typed into it.
+class CDevredenEdit : public CEdit {
+public:
+    void OnChar(UINT c, UINT, UINT) {
+        if (c == 'a') GetParent()->SetFocus();
+        else Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDevredenEdit, CEdit)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+class AfxInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmpl = DenemeTemplate();
+        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
+        dlg.ShowWindow(SW_SHOW);
+        dlg.SetActiveWindow();
+        TestHost::Pump();
+    }
+    void TearDown() override {
+        dlg.DestroyWindow();
+        TestHost::Pump();
+    }
+    // The user's click on a control, as the window system delivers it.
+    void Click(int id) {
+        QWidget* w = dlg.GetDlgItem(id)->GetWidget();
+        QPoint at = w->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    using Seen = std::vector<std::string>;
+    TestHost host;
+    DialogTemplate tmpl;
+    CGozcuDlg dlg;
+};
+}  // namespace
+
+TEST_F(AfxInputTest, KeysArriveOnceWhileTheFocusMovesToAnAncestor) {
+    CDevredenEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(IDC_AD, &dlg));
+    edit.SetFocus();
+    // "a" moves the focus to the frame, so "b" is the frame's own key
+    TestHost::Type("ab");
+    EXPECT_EQ(dlg.seen, (Seen{"KEYDOWN 65 101", "CHAR 97 101", "KEYDOWN 66 frame", "CHAR 98 frame"}));
+    EXPECT_EQ(dlg.chars, (std::vector<UINT>{'b'}));
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "");
+
+    // a key the edit leaves to its parents is walked once all the same
+    dlg.seen.clear();
+    dlg.GetDlgItem(IDC_YAS)->SetFocus();
+    TestHost::KeyPress(VK_F5);
+    TestHost::Type("k");
+    EXPECT_EQ(dlg.seen, (Seen{"KEYDOWN 116 102", "KEYDOWN 75 102", "CHAR 107 102"}));
+    dlg.GetDlgItemText(IDC_YAS, text);
+    EXPECT_EQ(text, "k");
+    edit.UnsubclassWindow();
+}
+
+TEST_F(AfxInputTest, ClicksAndPostedCommandsPassTheFramesPreTranslateMessage) {
+    struct Case {
+        const char* what;
+        bool swallow;
+        Seen seen;
+        int hesapla;
+    } cases[] = {
+        {"passed on", false, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame"}, 2},
+        {"swallowed", true, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.seen.clear();
+        dlg.hesapla = 0;
+        dlg.swallow = c.swallow;
+        Click(IDC_HESAPLA);
+        dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HESAPLA, BN_CLICKED), 0);
+        TestHost::Pump();
+        EXPECT_EQ(dlg.seen, c.seen);
+        EXPECT_EQ(dlg.hesapla, c.hesapla);
+    }
+    dlg.swallow = false;
+}
