@@ -1,6 +1,7 @@
 #include "Functions.h"
 #include "../XmlAttribute.h"
 #include "DateValue.h"
+#include "ResultTypes.h"
 #include "Translator.h"
 #include "TurkishText.h"
 #include "platform/base/AfxBase.h"
@@ -284,8 +285,45 @@ std::string RealText(double r) {
 double RoundDecimal(double v, long long digits, bool truncate);
 double RoundTo(double v, int digits) { return RoundDecimal(v, digits, false); }
 
+// A number of a money or decimal type as text, as the server writes it:
+// money with two decimals (style 1 with thousands commas, style 2 with four),
+// a decimal with all the digits of its scale. False for other types.
+bool TypedNumberText(double v, const std::string& type, int style, std::string& out) {
+    std::string base = type.substr(0, type.find('('));
+    int digits;
+    bool commas = false;
+    if (base == "MONEY" || base == "SMALLMONEY") {
+        digits = style == 2 || style == 126 ? 4 : 2;
+        commas = style == 1;
+    } else if (base == "DECIMAL" || base == "NUMERIC") {
+        size_t comma = type.find(',');
+        digits = comma == std::string::npos ? 0 : atoi(type.c_str() + comma + 1);
+    } else {
+        return false;
+    }
+    char buf[400];
+    snprintf(buf, sizeof buf, "%.*f", digits, RoundDecimal(v, digits, false));
+    out = buf;
+    if (commas) {
+        size_t start = out[0] == '-' ? 1 : 0;
+        size_t point = out.find('.');
+        if (point == std::string::npos) point = out.size();
+        for (long i = (long)point - 3; i > (long)start; i -= 3) out.insert((size_t)i, ",");
+    }
+    return true;
+}
+
+// The declared type a CONVERT's note comes to, worked out once per statement.
+std::string NotedType(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 4 || sqlite3_value_type(argv[3]) != SQLITE_TEXT) return std::string();
+    if (auto* cached = (std::string*)sqlite3_get_auxdata(ctx, 3)) return *cached;
+    std::string type = EvaluateTypeNote(sqlite3_context_db_handle(ctx), Text(argv[3]));
+    sqlite3_set_auxdata(ctx, 3, new std::string(type), [](void* p) { delete (std::string*)p; });
+    return type;
+}
+
 // CONVERT/CAST to the server types the system uses.
-void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     TypeName type = ParseTypeName(Text(argv[0]));
     sqlite3_value* v = argv[1];
     bool hasStyle = sqlite3_value_type(argv[2]) != SQLITE_NULL;
@@ -300,6 +338,9 @@ void Convert(sqlite3_context* ctx, int, sqlite3_value** argv) {
             DateValue d;
             ParseDate(Text(v), 0, d);
             if (!FormatDate(d, style, out)) { Error(ctx, "CONVERT style " + std::to_string(style) + " is not supported."); return; }
+        } else if ((vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) &&
+                   TypedNumberText(sqlite3_value_double(v), NotedType(ctx, argc, argv), style, out)) {
+            number = true;
         } else if (vt == SQLITE_INTEGER) {
             out = std::to_string(sqlite3_value_int64(v));
             number = true;
@@ -945,7 +986,7 @@ void RegisterFunctions(sqlite3* db) {
         {"mx_add", 2, Add, true},           {"mx_sub", 2, Sub, true},
         {"mx_div", 2, Div, true},           {"mx_getdate", 0, GetDate, false},
         {"mx_mul", 2, Mul, true},           {"mx_mod", 2, Mod, true},
-        {"mx_convert", 3, Convert, true},   {"mx_datediff", 3, DateDiff, true},
+        {"mx_convert", 3, Convert, true},   {"mx_convert", 4, Convert, true},   {"mx_datediff", 3, DateDiff, true},
         {"mx_dateadd", 3, DateAdd, true},   {"mx_datepart", 2, DatePartFn, true},
         {"mx_len", 1, Len, true},           {"mx_substring", 3, Substring, true},
         {"mx_left", 2, Left, true},         {"mx_right", 2, Right, true},

@@ -380,6 +380,18 @@ std::string ResultTypesNote(const std::vector<TypeRef>& columns) {
     return note + " */ ";
 }
 
+std::string TypeNoteText(const TypeRef& type) {
+    std::string out;
+    Write(type ? *type : *UnknownType(), out);
+    return out;
+}
+
+std::string EvaluateTypeNote(sqlite3* db, const std::string& note) {
+    NoteReader reader(note);
+    Evaluator eval(db);
+    return Text(eval.Eval(*reader.Node()));
+}
+
 std::vector<std::string> ResultTypes(sqlite3* db, const char* statement) {
     std::vector<std::string> out;
     if (!statement) return out;

@@ -33,6 +33,11 @@ TypeRef OperationType(const std::string& op, std::vector<TypeRef> args);
 // when no column needs one.
 std::string ResultTypesNote(const std::vector<TypeRef>& columns);
 
+// One type as the note writes it, and the declared-type text it comes to on
+// db ("MONEY", "DECIMAL(5,2)"); empty when it cannot tell.
+std::string TypeNoteText(const TypeRef& type);
+std::string EvaluateTypeNote(sqlite3* db, const std::string& note);
+
 // The declared-type text ("MONEY", "DECIMAL(38,2)", "DATETIME") the server
 // would give each result column of a rewritten statement, read from its note
 // and the schema of db; an empty text where it cannot tell.

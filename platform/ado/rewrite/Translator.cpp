@@ -206,7 +206,12 @@ public:
         while (Cur().kind != Token::End) {
             if (AcceptSym(";")) continue;
             cteColumns_.clear();
+            size_t first = out.list.size();
             Statement("", out);
+            // Type notes no query took up (a CONVERT outside a select list)
+            // are written as they stand: their columns stay unknown.
+            for (size_t i = first; i < out.list.size(); ++i) PutNotes(out.list[i].sql, nullptr);
+            notes_.clear();
         }
     }
 
@@ -231,6 +236,9 @@ private:
     bool xmlQuery_ = false;          // the last query read was shaped as XML
     std::vector<SelectColumn> lastColumns_;  // the select list of the last query read
     std::map<std::string, std::vector<SelectColumn>> cteColumns_;  // upper-case name -> columns
+    // The type of a CONVERT's value, for the conversion at run time; written
+    // into the text as a marker until the query's sources are known.
+    std::vector<std::pair<std::string, TypeRef>> notes_;
 
     bool Reserved(const Token& t) const { return reserved_[(size_t)(&t - t_.data())]; }
 
@@ -563,7 +571,9 @@ private:
         target[0].table = target[0].written = table;
         Scope scope(*this, &target);
         if (Accept("WHERE")) where = Expr().sql;
-        return sql + Guarded(guard, where);
+        sql += Guarded(guard, where);
+        PutNotes(sql, &target);
+        return sql;
     }
 
     std::string Delete(const std::string& guard) {
@@ -579,7 +589,9 @@ private:
         target[0].table = target[0].written = table;
         Scope scope(*this, &target);
         if (Accept("WHERE")) where = Expr().sql;
-        return "DELETE FROM " + QuoteName(table) + Guarded(guard, where);
+        std::string sql = "DELETE FROM " + QuoteName(table) + Guarded(guard, where);
+        PutNotes(sql, &target);
+        return sql;
     }
 
     // ---- queries -----------------------------------------------------------
@@ -903,6 +915,7 @@ private:
         }
         if (Accept("HAVING")) sql += " HAVING " + Expr().sql;
         for (SelectColumn& col : c.columns) col.expr.rt = Resolve(col.expr.rt, c.sources);
+        PutNotes(sql, &c.sources);
         c.sql = sql;
         c.tail = sql.substr(tailStart);
         return c;
@@ -943,6 +956,26 @@ private:
         resolved->tables = tables;
         resolved->resolved = true;
         return resolved;
+    }
+
+    // A marker no one else writes: control characters in a literal, used
+    // only when the statement holds none.
+    std::string NoteMarker(const TypeRef& type) {
+        if (text_.find('\x01') != std::string::npos) return std::string();
+        std::string marker = "'\x01" + std::to_string(notes_.size()) + "\x01'";
+        notes_.emplace_back(marker, type);
+        return marker;
+    }
+
+    // Replaces the markers in sql by the notes, resolved against sources.
+    void PutNotes(std::string& sql, const std::vector<Source>* sources) {
+        if (notes_.empty() || sql.find('\x01') == std::string::npos) return;
+        for (auto& n : notes_) {
+            size_t at = sql.find(n.first);
+            if (at == std::string::npos) continue;
+            std::string note = QuoteText(TypeNoteText(sources ? Resolve(n.second, *sources) : n.second));
+            for (; at != std::string::npos; at = sql.find(n.first, at + note.size())) sql.replace(at, n.first.size(), note);
+        }
     }
 
     bool AtAliasToken() const {
@@ -1477,7 +1510,11 @@ private:
                 return Typed(TextLiteral(d.ToText()), ServerType(type));
         }
         if (type.kind == TypeSpec::Date && value.ty == Ty::Date && style.empty()) return Typed(value, ServerType(type));
-        Ex e{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + ")",
+        // A number becomes a text by its type (money's two decimals, a
+        // decimal's scale), so the value's type goes along.
+        std::string note = type.kind == TypeSpec::Text && value.rt ? NoteMarker(value.rt) : "";
+        if (!note.empty()) note = ", " + note;
+        Ex e{"mx_convert(" + QuoteText(type.text) + ", " + value.sql + ", " + (style.empty() ? "NULL" : style) + note + ")",
              TyOf(type.kind)};
         e.type = type.text;
         e.rt = ServerType(type);

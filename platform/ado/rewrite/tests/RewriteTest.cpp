@@ -213,6 +213,31 @@ TEST_F(RewriteTest, NumbersBesideTextColumnsCompareAsNumbers) {
     for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
 }
 
+// Money and decimals become texts with the server's digits: money with two
+// decimals by default, style 1 with thousands commas, style 2 with four.
+TEST_F(RewriteTest, NumbersBecomeTextsAsTheServerWritesThem) {
+    ASSERT_TRUE(Run("CREATE TABLE FIS (TUTAR MONEY, ORAN DECIMAL(5,2), ADET INT)").ok);
+    ASSERT_TRUE(Run("INSERT INTO FIS VALUES (1234.5678, 2.5, 3)").ok);
+    const ValueCase cases[] = {
+        {"SELECT CONVERT(VARCHAR(20), TUTAR) FROM FIS", "1234.57"},
+        {"SELECT CONVERT(VARCHAR(20), TUTAR, 1) FROM FIS", "1,234.57"},
+        {"SELECT CONVERT(VARCHAR(20), F.TUTAR, 2) FROM FIS F", "1234.5678"},
+        {"SELECT CAST(TUTAR AS VARCHAR) FROM FIS", "1234.57"},
+        {"SELECT CONVERT(VARCHAR, SUM(TUTAR) * 1000, 1) FROM FIS", "1,234,567.80"},
+        {"SELECT 'Tutar: ' + CONVERT(VARCHAR, TUTAR) FROM FIS", "Tutar: 1234.57"},
+        {"SELECT CONVERT(VARCHAR, CONVERT(MONEY, -1234567.125), 1)", "-1,234,567.13"},
+        {"SELECT CONVERT(VARCHAR, CONVERT(MONEY, 12))", "12.00"},
+        {"SELECT CONVERT(VARCHAR(10), ORAN) FROM FIS", "2.50"},
+        {"SELECT CONVERT(VARCHAR(10), 2.50)", "2.50"},
+        {"SELECT CONVERT(VARCHAR(10), 1.1 * 1.1)", "1.21"},
+        {"SELECT CONVERT(VARCHAR(10), ADET) FROM FIS", "3"},
+        {"SELECT X FROM (SELECT CONVERT(VARCHAR(20), TUTAR, 1) AS X FROM FIS) T", "1,234.57"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    ASSERT_TRUE(Run("UPDATE FIS SET ADET = 4 WHERE CONVERT(VARCHAR, TUTAR) = '1234.57'").ok);
+    EXPECT_EQ(Value("SELECT ADET FROM FIS"), "4");
+}
+
 TEST_F(RewriteTest, SelectListAliasesNameTheColumns) {
     Result r = Run("SELECT TARIH = GETDATE(), servername = SERVERPROPERTY('servername'), 'Adı' = 1, X = 2, 3 AS Y, 4 Z, 5");
     ASSERT_TRUE(r.ok) << r.error;
