@@ -210,13 +210,15 @@ void AfxEnableControlContainer(void*) {}
 // Modality
 
 namespace {
-// The modal dialogs running on the user-interface thread, innermost last,
+// The modal windows running on the user-interface thread, innermost last,
 // each with the top-level window it disables.
 struct ModalRun {
-    HWND dialog;
+    unsigned id;
+    QPointer<QWidget> window;
     HWND disabled;
 };
 std::vector<ModalRun> g_modal;
+unsigned g_nextRun = 0;
 
 // The top-level window of a layer window, as its object.
 CWnd* TopLevelOf(CWnd* w) {
@@ -225,40 +227,39 @@ CWnd* TopLevelOf(CWnd* w) {
     return r ? r->owner : nullptr;
 }
 
-// The top-level window with a record at or above w's window: a popup of a
-// control (a combo box's list) counts as the window of the control.
-WndRecord* TopRecord(const QWidget* w) {
-    for (QWidget* top = w ? w->window() : nullptr; top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr)
-        if (WndRecord* r = RecOf(top)) return r;
-    return nullptr;
+bool IsModalWindow(const QWidget* w) {
+    for (const ModalRun& m : g_modal)
+        if (m.window == w) return true;
+    return false;
 }
 
-// Disables the owner for the modal run of a dialog and gives it back after,
-// also when the dialog or the owner went first.
-class ModalScope {
-public:
-    ModalScope(HWND dialog, HWND owner) : m_dialog(dialog) {
-        g_modal.push_back({dialog, owner});
-        if (WndRecord* r = Rec(owner)) ++r->modalDisabled;
+// The top-level window of the layer that takes w's input: a popup of a
+// control (a combo box's list) counts as the window of the control; null
+// for a modal window of its own (a message box).
+WndRecord* TopRecord(const QWidget* w) {
+    for (QWidget* top = w ? w->window() : nullptr; top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr) {
+        if (WndRecord* r = RecOf(top)) return r;
+        if (IsModalWindow(top)) return nullptr;
     }
-    ~ModalScope() {
-        for (auto it = g_modal.end(); it != g_modal.begin();) {
-            --it;
-            if (it->dialog != m_dialog) continue;
-            if (WndRecord* r = Rec(it->disabled)) --r->modalDisabled;
-            g_modal.erase(it);
-            break;
-        }
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    HWND m_dialog;
-};
+    return nullptr;
+}
 }  // namespace
 
 namespace mexor_afx {
+ModalScope::ModalScope(QWidget* window, HWND owner) : m_id(++g_nextRun) {
+    g_modal.push_back({m_id, window, owner});
+    if (WndRecord* r = Rec(owner)) ++r->modalDisabled;
+}
+
+ModalScope::~ModalScope() {
+    for (auto it = g_modal.begin(); it != g_modal.end(); ++it) {
+        if (it->id != m_id) continue;
+        if (WndRecord* r = Rec(it->disabled)) --r->modalDisabled;
+        g_modal.erase(it);
+        break;
+    }
+}
+
 CWnd* ModalOwner(CWnd* parent) {
     CWnd* top = TopLevelOf(parent);
     if (!top) top = TopLevelOf(CWnd::GetActiveWindow());
@@ -270,12 +271,12 @@ CWnd* ModalOwner(CWnd* parent) {
     for (bool moved = top != nullptr; moved;) {
         moved = false;
         for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it) {
-            if (it->disabled == top->m_hWnd && it->dialog != top->m_hWnd)
-                if (CWnd* over = CWnd::FromHandlePermanent(it->dialog)) {
-                    top = over;
-                    moved = true;
-                    break;
-                }
+            WndRecord* over = it->disabled == top->m_hWnd ? RecOf(it->window) : nullptr;
+            if (over && over->owner && over->owner != top) {
+                top = over->owner;
+                moved = true;
+                break;
+            }
         }
     }
     return top;
@@ -283,8 +284,7 @@ CWnd* ModalOwner(CWnd* parent) {
 
 QWidget* ModalTop() {
     for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it)
-        if (WndRecord* r = Rec(it->dialog))
-            if (r->widget) return r->widget;
+        if (it->window) return it->window;
     return nullptr;
 }
 
@@ -296,15 +296,13 @@ bool InputDisabled(const QWidget* w) {
 
 QWidget* ModalBlocking(const QWidget* w) {
     WndRecord* top = TopRecord(w);
-    if (!top) return nullptr;
-    for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it)
-        if (it->disabled == top->hwnd)
-            if (WndRecord* d = Rec(it->dialog)) {
-                // the innermost dialog over that one
-                QWidget* over = d->widget;
-                if (QWidget* further = d->modalDisabled ? ModalBlocking(d->widget) : nullptr) over = further;
-                return over;
-            }
+    if (!top || !top->modalDisabled) return nullptr;
+    for (auto it = g_modal.rbegin(); it != g_modal.rend(); ++it) {
+        if (it->disabled != top->hwnd || !it->window) continue;
+        // the innermost one over that one
+        QWidget* further = ModalBlocking(it->window);
+        return further ? further : it->window.data();
+    }
     return nullptr;
 }
 }  // namespace mexor_afx
@@ -441,7 +439,7 @@ INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     {
         // the owner is disabled before the dialog starts and enabled again before it goes
-        ModalScope modal(self, owner ? owner->m_hWnd : nullptr);
+        mexor_afx::ModalScope modal(w, owner ? owner->m_hWnd : nullptr);
         CenterWindow(owner);
         AFX_MAINTAIN_STATE state(mexor_afx::StateOf(self));
         BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);

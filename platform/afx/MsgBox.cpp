@@ -4,7 +4,9 @@
 #include "platform/system/System.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace mexor_afx {
@@ -39,10 +41,13 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
         QMetaObject::invokeMethod(qApp, [&] { answer = ShowBox(owner, text, caption, type); }, Qt::BlockingQueuedConnection);
         return answer;
     }
-    QWidget* parent = nullptr;
-    if (CWnd* w = CWnd::FromHandle(owner)) parent = w->GetWidget() ? w->GetWidget()->window() : nullptr;
-    if (!parent) parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    QMessageBox box(parent);
+    // owned as a modal dialog is, and disabling only that window
+    CWnd* ownerWnd = ModalOwner(CWnd::FromHandle(owner));
+    QWidget* parent = ownerWnd ? ownerWnd->GetWidget() : QApplication::activeWindow();
+    // the owner's widget may take the box with it when it goes
+    QPointer<QMessageBox> shown = new QMessageBox(parent);
+    QMessageBox& box = *shown;
+    box.setModal(false);  // the layer's modality, not Qt's application-wide one
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));
     switch (type & MB_ICONMASK) {
@@ -62,10 +67,20 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
     for (size_t i = 0; i < specs.size(); ++i)
         if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK)) box.setEscapeButton(buttons[i]);
     if ((type & MB_TOPMOST) || (type & MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    {
+        ModalScope modal(shown, ownerWnd ? ownerWnd->m_hWnd : nullptr);
+        QEventLoop loop;
+        QObject::connect(shown, &QDialog::finished, &loop, &QEventLoop::quit);
+        QObject::connect(shown, &QObject::destroyed, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (!shown) return mexor_msgbox::SafeAnswer(type);
+    int answer = mexor_msgbox::SafeAnswer(type);
     for (size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return specs[i].id;
-    return mexor_msgbox::SafeAnswer(type);
+        if (shown->clickedButton() == buttons[i]) answer = specs[i].id;
+    delete shown;
+    return answer;
 }
 }  // namespace
 

@@ -83,13 +83,25 @@ int GetButtonCheck(const QWidget* w);
 // handle the layer does not know.
 AFX_MODULE_STATE* StateOf(HWND h);
 
-// Modality as on Windows (Dialog.cpp): a running modal dialog disables the
-// top-level window that owns it, nothing else.
+// Modality as on Windows (Dialog.cpp): a running modal dialog or message
+// box disables the top-level window that owns it, nothing else.
 // The owner of a modal dialog: the top-level window of its parent, else the
 // active top-level window, else the program's main window; then the last
 // modal dialog running over that one, as the last active popup.
 CWnd* ModalOwner(CWnd* parent);
-// The innermost running modal dialog, null when none runs.
+// Disables a modal window's owner for the run and enables it again after,
+// also when the window or the owner went first.
+class ModalScope {
+public:
+    ModalScope(QWidget* window, HWND owner);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    unsigned m_id;
+};
+// The innermost running modal window, null when none runs.
 QWidget* ModalTop();
 // True when w's top-level window is disabled by a running modal dialog: the
 // user's input to it is dropped.

@@ -44,7 +44,9 @@ TEST(AfxMessageBox, RealBoxShowsTurkishButtonsAndAnswersTheOnePressed) {
         QStringList shown;
         QString title, text;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(w) && w->isVisible()) box = static_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
             text = box->text();

@@ -2,6 +2,9 @@
 // top-level window that owns it and nothing else, and its loop ends with it.
 #include "AfxFixture.h"
 #include "platform/afx/WinApp.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -36,6 +39,13 @@ class CModalDlg : public CDialog {
 public:
     CModalDlg(const DialogTemplate* t, CWnd* parent) { InitModalIndirect(t, parent); }
 };
+
+QMessageBox* ShownBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            if (box->isVisible()) return box;
+    return nullptr;
+}
 
 // The user's click on a control, through the window system as a real one comes.
 void Click(CWnd& frame, int id) {
@@ -77,27 +87,59 @@ struct Frames : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Frames, AModalDialogDisablesItsOwnerAndOtherFramesTakeClicks) {
-    CModalDlg dlg(&modalTemplate, &main);
-    bool mainEnabled = true, otherEnabled = false;
-    CWnd* owner = nullptr;
-    host.OnModal<CModalDlg>([&](CModalDlg& d) {
-        owner = d.GetOwner();
-        mainEnabled = main.IsWindowEnabled();
-        otherEnabled = other.IsWindowEnabled();
+TEST_F(Frames, AModalRunDisablesItsOwnerAndOtherFramesTakeClicks) {
+    struct Seen {
+        bool mainEnabled = true, otherEnabled = false;
+        QWidget* ownerWidget = nullptr;
+    };
+    auto during = [&](Seen& seen, QWidget* modal) {
+        seen.mainEnabled = main.IsWindowEnabled();
+        seen.otherEnabled = other.IsWindowEnabled();
+        seen.ownerWidget = modal->parentWidget();
         Click(other, IDC_HESAPLA);
         Click(main, IDC_HESAPLA);
-        d.EndDialog(IDOK);
-    });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(owner, &main);
-    EXPECT_FALSE(mainEnabled);
-    EXPECT_TRUE(otherEnabled);
-    EXPECT_EQ(other.clicks, 1);  // another frame stays usable
-    EXPECT_EQ(main.clicks, 0);   // the owner takes no input while the dialog runs
-    EXPECT_TRUE(main.IsWindowEnabled());
-    Click(main, IDC_HESAPLA);
-    EXPECT_EQ(main.clicks, 1);
+    };
+    struct Case {
+        const char* what;
+        std::function<int(Seen&)> run;
+        int answer;
+    } cases[] = {
+        {"dialog", [&](Seen& seen) {
+             CModalDlg dlg(&modalTemplate, &main);
+             host.OnModal<CModalDlg>([&](CModalDlg& d) {
+                 during(seen, d.GetWidget());
+                 d.EndDialog(IDOK);
+             });
+             return (int)dlg.DoModal();
+         }, IDOK},
+        {"message box", [&](Seen& seen) {
+             mexor_msgbox::SetScripted(false);
+             QTimer::singleShot(0, [&] {
+                 QMessageBox* box = ShownBox();
+                 ASSERT_NE(box, nullptr);
+                 during(seen, box);
+                 for (QAbstractButton* b : box->buttons())
+                     if (b->text() == "Evet") b->click();
+             });
+             int answer = MessageBox(main.m_hWnd, "Kayıt silinsin mi?", "Mexor", MB_YESNO);
+             mexor_msgbox::SetScripted(true);
+             return answer;
+         }, IDYES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.clicks = other.clicks = 0;
+        Seen seen;
+        EXPECT_EQ(c.run(seen), c.answer);
+        EXPECT_EQ(seen.ownerWidget, main.GetWidget());
+        EXPECT_FALSE(seen.mainEnabled);
+        EXPECT_TRUE(seen.otherEnabled);
+        EXPECT_EQ(other.clicks, 1);  // another frame stays usable
+        EXPECT_EQ(main.clicks, 0);   // the owner takes no input while the dialog runs
+        EXPECT_TRUE(main.IsWindowEnabled());
+        Click(main, IDC_HESAPLA);
+        EXPECT_EQ(main.clicks, 1);
+    }
 }
 
 // A dialog made with no parent belongs to the active top-level window, else
@@ -184,6 +226,24 @@ TEST_F(Frames, DestroyingTheDialogOrItsOwnerEndsDoModal) {
     }
     // the other frame was never disabled
     EXPECT_TRUE(other.IsWindowEnabled());
+
+    // a message box whose owner goes is gone too and answers its safe choice
+    ASSERT_TRUE(main.CreateIndirect(&frameTemplate));
+    mexor_msgbox::SetScripted(false);
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(2000, &watchdog, [&] {
+            if (QMessageBox* box = ShownBox()) {
+                stuck = true;
+                box->reject();
+            }
+        });
+        main.DestroyWindow();
+    });
+    stuck = false;
+    EXPECT_EQ(MessageBox(main.m_hWnd, "Kayıt silinsin mi?", "Mexor", MB_YESNO), IDNO);
+    mexor_msgbox::SetScripted(true);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(ShownBox(), nullptr);
 }
 
 // Messages queued for a window that goes before they arrive are dropped,
