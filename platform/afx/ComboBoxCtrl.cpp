@@ -65,6 +65,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create("ComboBox", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 int CComboBox::AddString(LPCTSTR s) {
+    MEXOR_UI_CALL(AddString(s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
     WndRecord* r = Rec(m_hWnd);
@@ -76,6 +77,7 @@ int CComboBox::AddString(LPCTSTR s) {
     return at;
 }
 int CComboBox::InsertString(int n, LPCTSTR s) {
+    MEXOR_UI_CALL(InsertString(n, s));
     auto* c = W<QComboBox>(this);
     if (!c || n > c->count()) return CB_ERR;
     Quiet q(c);
@@ -86,6 +88,7 @@ int CComboBox::InsertString(int n, LPCTSTR s) {
     return at;
 }
 int CComboBox::DeleteString(UINT n) {
+    MEXOR_UI_CALL(DeleteString(n));
     auto* c = W<QComboBox>(this);
     if (!c || (int)n >= c->count()) return CB_ERR;
     Quiet q(c);
@@ -93,6 +96,7 @@ int CComboBox::DeleteString(UINT n) {
     return c->count();
 }
 void CComboBox::ResetContent() {
+    MEXOR_UI_CALL(ResetContent());
     if (auto* c = W<QComboBox>(this)) {
         Quiet q(c);
         c->clear();
@@ -100,14 +104,17 @@ void CComboBox::ResetContent() {
     }
 }
 int CComboBox::GetCount() const {
+    MEXOR_UI_CALL(GetCount());
     auto* c = W<QComboBox>(this);
     return c ? c->count() : CB_ERR;
 }
 int CComboBox::GetCurSel() const {
+    MEXOR_UI_CALL(GetCurSel());
     auto* c = W<QComboBox>(this);
     return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
 }
 int CComboBox::SetCurSel(int n) {
+    MEXOR_UI_CALL(SetCurSel(n));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
     Quiet q(c);
@@ -120,6 +127,7 @@ int CComboBox::SetCurSel(int n) {
     return n;
 }
 int CComboBox::FindString(int after, LPCTSTR s) const {
+    MEXOR_UI_CALL(FindString(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
     QString p = Q(s);
@@ -132,6 +140,7 @@ int CComboBox::FindString(int after, LPCTSTR s) const {
     return CB_ERR;
 }
 int CComboBox::FindStringExact(int after, LPCTSTR s) const {
+    MEXOR_UI_CALL(FindStringExact(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
     QString p = Q(s);
@@ -143,15 +152,18 @@ int CComboBox::FindStringExact(int after, LPCTSTR s) const {
     return CB_ERR;
 }
 int CComboBox::SelectString(int after, LPCTSTR s) {
+    MEXOR_UI_CALL(SelectString(after, s));
     int i = FindString(after, s);
     if (i != CB_ERR) SetCurSel(i);
     return i;
 }
 void CComboBox::GetLBText(int n, CString& s) const {
+    MEXOR_UI_CALL(GetLBText(n, s));
     auto* c = W<QComboBox>(this);
     s = (c && n >= 0 && n < c->count()) ? FromQ(c->itemText(n)) : CString();
 }
 int CComboBox::GetLBText(int n, LPTSTR buf) const {
+    MEXOR_UI_CALL(GetLBText(n, buf));
     auto* c = W<QComboBox>(this);
     if (!c || n < 0 || n >= c->count()) return CB_ERR;
     CString s;
@@ -159,6 +171,7 @@ int CComboBox::GetLBText(int n, LPTSTR buf) const {
     return CopyOut(s, buf);
 }
 int CComboBox::GetLBTextLen(int n) const {
+    MEXOR_UI_CALL(GetLBTextLen(n));
     auto* c = W<QComboBox>(this);
     if (!c || n < 0 || n >= c->count()) return CB_ERR;
     CString s;
@@ -166,30 +179,36 @@ int CComboBox::GetLBTextLen(int n) const {
     return s.GetLength();
 }
 DWORD_PTR CComboBox::GetItemData(int n) const {
+    MEXOR_UI_CALL(GetItemData(n));
     auto* c = W<QComboBox>(this);
     if (!c || n < 0 || n >= c->count()) return (DWORD_PTR)CB_ERR;
     return (DWORD_PTR)c->itemData(n, kDataRole).toULongLong();
 }
 int CComboBox::SetItemData(int n, DWORD_PTR d) {
+    MEXOR_UI_CALL(SetItemData(n, d));
     auto* c = W<QComboBox>(this);
     if (!c || n < 0 || n >= c->count()) return CB_ERR;
     c->setItemData(n, QVariant::fromValue<qulonglong>(d), kDataRole);
     return 0;
 }
 void CComboBox::ShowDropDown(BOOL b) {
+    MEXOR_UI_CALL(ShowDropDown(b));
     if (auto* c = W<QComboBox>(this)) b ? c->showPopup() : c->hidePopup();
 }
 BOOL CComboBox::GetDroppedState() const {
+    MEXOR_UI_CALL(GetDroppedState());
     auto* c = W<QComboBox>(this);
     return c && c->view() && c->view()->isVisible();
 }
 BOOL CComboBox::LimitText(int n) {
+    MEXOR_UI_CALL(LimitText(n));
     auto* c = W<QComboBox>(this);
     if (!c || !c->lineEdit()) return FALSE;
     c->lineEdit()->setMaxLength(n > 0 ? n : 32767);
     return TRUE;
 }
 BOOL CComboBox::SetEditSel(int s, int e) {
+    MEXOR_UI_CALL(SetEditSel(s, e));
     auto* c = W<QComboBox>(this);
     if (!c || !c->lineEdit()) return FALSE;
     int len = (int)c->lineEdit()->text().size();

@@ -31,8 +31,13 @@ public:
     UINT GetLimitText() const;
     BOOL SetReadOnly(BOOL bReadOnly = TRUE);
     void SetPasswordChar(char ch);
+    // Lines and positions count a line break as two characters, as the text does.
     int GetLineCount() const;
-    int LineLength(int nLine = -1) const;
+    int LineIndex(int nLine = -1) const;
+    int LineLength(int nLine = -1) const;   // of the line holding that character index
+    int LineFromChar(int nIndex = -1) const;
+    int GetFirstVisibleLine() const;
+    void LineScroll(int nLines, int nChars = 0);
     void Clear();
     void Copy();
     void Cut();

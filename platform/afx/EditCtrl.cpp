@@ -79,7 +79,8 @@ CString GetEditText(const QWidget* w) {
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("Edit", nullptr, dwStyle, rect, pParentWnd, nID);
 }
-void CEdit::SetSel(int nStart, int nEnd, BOOL) {
+void CEdit::SetSel(int nStart, int nEnd, BOOL bNoScroll) {
+    MEXOR_UI_CALL(SetSel(nStart, nEnd, bNoScroll));
     if (auto* e = W<QLineEdit>(this)) {
         int len = (int)e->text().size();
         if (nStart < 0) {
@@ -89,20 +90,13 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
         if (nEnd < 0 || nEnd > len) nEnd = len;
         e->setSelection(nStart, nEnd - nStart);
     } else if (auto* p = W<QPlainTextEdit>(this)) {
-        QTextCursor c = p->textCursor();
-        int len = (int)p->toPlainText().size();
-        if (nStart < 0) {
-            c.clearSelection();
-        } else {
-            if (nEnd < 0 || nEnd > len) nEnd = len;
-            c.setPosition(std::min(nStart, len));
-            c.setPosition(nEnd, QTextCursor::KeepAnchor);
-        }
-        p->setTextCursor(c);
+        mexor_afx::SetMultiLineSel(p, nStart, nEnd, bNoScroll);
     }
 }
 void CEdit::GetSel(int& s, int& e) const {
+    MEXOR_UI_CALL(GetSel(s, e));
     s = e = 0;
+    MEXOR_UI_CALL(GetSel(s, e));
     if (auto* l = W<QLineEdit>(this)) {
         if (l->hasSelectedText()) {
             s = l->selectionStart();
@@ -111,27 +105,34 @@ void CEdit::GetSel(int& s, int& e) const {
             s = e = l->cursorPosition();
         }
     } else if (auto* p = W<QPlainTextEdit>(this)) {
-        s = p->textCursor().selectionStart();
-        e = p->textCursor().selectionEnd();
+        mexor_afx::GetMultiLineSel(p, s, e);
     }
 }
 DWORD CEdit::GetSel() const {
+    MEXOR_UI_CALL(GetSel());
     int s, e;
     GetSel(s, e);
     return (DWORD)MAKELONG(s, e);
 }
-void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
+void CEdit::ReplaceSel(LPCTSTR text, BOOL bCanUndo) {
+    MEXOR_UI_CALL(ReplaceSel(text, bCanUndo));
     if (auto* l = W<QLineEdit>(this)) l->insert(Q(text));
-    else if (auto* p = W<QPlainTextEdit>(this)) p->insertPlainText(FromCrLf(text));
+    else if (auto* p = W<QPlainTextEdit>(this)) {
+        p->insertPlainText(FromCrLf(text));
+        p->ensureCursorVisible();
+    }
 }
 void CEdit::SetLimitText(UINT nMax) {
+    MEXOR_UI_CALL(SetLimitText(nMax));
     if (auto* l = W<QLineEdit>(this)) l->setMaxLength(nMax ? (int)std::min<UINT>(nMax, 32767) : 32767);
 }
 UINT CEdit::GetLimitText() const {
+    MEXOR_UI_CALL(GetLimitText());
     auto* l = W<QLineEdit>(this);
     return l ? (UINT)l->maxLength() : 32767;
 }
 BOOL CEdit::SetReadOnly(BOOL b) {
+    MEXOR_UI_CALL(SetReadOnly(b));
     if (auto* l = W<QLineEdit>(this)) l->setReadOnly(b);
     else if (auto* p = W<QPlainTextEdit>(this)) p->setReadOnly(b);
     else return FALSE;
@@ -139,40 +140,73 @@ BOOL CEdit::SetReadOnly(BOOL b) {
     return TRUE;
 }
 void CEdit::SetPasswordChar(char ch) {
+    MEXOR_UI_CALL(SetPasswordChar(ch));
     if (auto* l = W<QLineEdit>(this)) l->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
 }
 int CEdit::GetLineCount() const {
+    MEXOR_UI_CALL(GetLineCount());
     if (auto* p = W<QPlainTextEdit>(this)) return p->document()->blockCount();
     return 1;
 }
-int CEdit::LineLength(int) const { return GetWindowTextLength(); }
+int CEdit::LineIndex(int nLine) const {
+    MEXOR_UI_CALL(LineIndex(nLine));
+    if (auto* p = W<QPlainTextEdit>(this)) return mexor_afx::MultiLineIndex(p, nLine);
+    return nLine <= 0 ? 0 : -1;
+}
+int CEdit::LineLength(int nIndex) const {
+    MEXOR_UI_CALL(LineLength(nIndex));
+    if (auto* p = W<QPlainTextEdit>(this)) return mexor_afx::MultiLineLength(p, nIndex);
+    if (auto* l = W<QLineEdit>(this)) return (int)l->text().size();
+    return 0;
+}
+int CEdit::LineFromChar(int nIndex) const {
+    MEXOR_UI_CALL(LineFromChar(nIndex));
+    if (auto* p = W<QPlainTextEdit>(this)) return mexor_afx::MultiLineFromChar(p, nIndex);
+    return 0;
+}
+int CEdit::GetFirstVisibleLine() const {
+    MEXOR_UI_CALL(GetFirstVisibleLine());
+    if (auto* p = W<QPlainTextEdit>(this)) return mexor_afx::MultiLineFirstVisible(p);
+    return 0;
+}
+void CEdit::LineScroll(int nLines, int nChars) {
+    MEXOR_UI_CALL(LineScroll(nLines, nChars));
+    if (auto* p = W<QPlainTextEdit>(this)) mexor_afx::MultiLineScroll(p, nLines, nChars);
+}
 void CEdit::Clear() {
+    MEXOR_UI_CALL(Clear());
     if (auto* l = W<QLineEdit>(this)) l->del();
     else if (auto* p = W<QPlainTextEdit>(this)) p->textCursor().removeSelectedText();
 }
 void CEdit::Copy() {
+    MEXOR_UI_CALL(Copy());
     if (auto* l = W<QLineEdit>(this)) l->copy();
     else if (auto* p = W<QPlainTextEdit>(this)) p->copy();
 }
 void CEdit::Cut() {
+    MEXOR_UI_CALL(Cut());
     if (auto* l = W<QLineEdit>(this)) l->cut();
     else if (auto* p = W<QPlainTextEdit>(this)) p->cut();
 }
 void CEdit::Paste() {
+    MEXOR_UI_CALL(Paste());
     if (auto* l = W<QLineEdit>(this)) l->paste();
     else if (auto* p = W<QPlainTextEdit>(this)) p->paste();
 }
 BOOL CEdit::Undo() {
+    MEXOR_UI_CALL(Undo());
     if (auto* l = W<QLineEdit>(this)) { l->undo(); return TRUE; }
     if (auto* p = W<QPlainTextEdit>(this)) { p->undo(); return TRUE; }
     return FALSE;
 }
 BOOL CEdit::GetModify() const {
+    MEXOR_UI_CALL(GetModify());
     if (auto* l = W<QLineEdit>(this)) return l->isModified();
     if (auto* p = W<QPlainTextEdit>(this)) return p->document()->isModified();
     return FALSE;
 }
 void CEdit::SetModify(BOOL b) {
+    MEXOR_UI_CALL(SetModify(b));
     if (auto* l = W<QLineEdit>(this)) l->setModified(b);
     else if (auto* p = W<QPlainTextEdit>(this)) p->document()->setModified(b);
 }

@@ -35,6 +35,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create("ListBox", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 int CListBox::AddString(LPCTSTR s) {
+    MEXOR_UI_CALL(AddString(s));
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     WndRecord* r = Rec(m_hWnd);
@@ -48,6 +49,7 @@ int CListBox::AddString(LPCTSTR s) {
     return at;
 }
 int CListBox::InsertString(int n, LPCTSTR s) {
+    MEXOR_UI_CALL(InsertString(n, s));
     auto* l = W<QListWidget>(this);
     if (!l || n > l->count()) return LB_ERR;
     Quiet q(l);
@@ -56,6 +58,7 @@ int CListBox::InsertString(int n, LPCTSTR s) {
     return at;
 }
 int CListBox::DeleteString(UINT n) {
+    MEXOR_UI_CALL(DeleteString(n));
     auto* l = W<QListWidget>(this);
     if (!l || (int)n >= l->count()) return LB_ERR;
     Quiet q(l);
@@ -63,16 +66,19 @@ int CListBox::DeleteString(UINT n) {
     return l->count();
 }
 void CListBox::ResetContent() {
+    MEXOR_UI_CALL(ResetContent());
     if (auto* l = W<QListWidget>(this)) {
         Quiet q(l);
         l->clear();
     }
 }
 int CListBox::GetCount() const {
+    MEXOR_UI_CALL(GetCount());
     auto* l = W<QListWidget>(this);
     return l ? l->count() : LB_ERR;
 }
 int CListBox::GetCurSel() const {
+    MEXOR_UI_CALL(GetCurSel());
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     if (l->selectionMode() == QAbstractItemView::SingleSelection) {
@@ -82,6 +88,7 @@ int CListBox::GetCurSel() const {
     return l->currentRow() >= 0 ? l->currentRow() : LB_ERR;
 }
 int CListBox::SetCurSel(int n) {
+    MEXOR_UI_CALL(SetCurSel(n));
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     Quiet q(l);
@@ -94,11 +101,13 @@ int CListBox::SetCurSel(int n) {
     return n;
 }
 int CListBox::GetSel(int n) const {
+    MEXOR_UI_CALL(GetSel(n));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return LB_ERR;
     return l->item(n)->isSelected() ? 1 : 0;
 }
 int CListBox::SetSel(int n, BOOL b) {
+    MEXOR_UI_CALL(SetSel(n, b));
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     Quiet q(l);
@@ -111,10 +120,12 @@ int CListBox::SetSel(int n, BOOL b) {
     return LB_OKAY;
 }
 int CListBox::GetSelCount() const {
+    MEXOR_UI_CALL(GetSelCount());
     auto* l = W<QListWidget>(this);
     return l ? (int)l->selectedItems().size() : LB_ERR;
 }
 int CListBox::GetSelItems(int nMax, LPINT out) const {
+    MEXOR_UI_CALL(GetSelItems(nMax, out));
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     int k = 0;
@@ -123,10 +134,12 @@ int CListBox::GetSelItems(int nMax, LPINT out) const {
     return k;
 }
 void CListBox::GetText(int n, CString& s) const {
+    MEXOR_UI_CALL(GetText(n, s));
     auto* l = W<QListWidget>(this);
     s = (l && n >= 0 && n < l->count()) ? FromQ(l->item(n)->text()) : CString();
 }
 int CListBox::GetText(int n, LPTSTR buf) const {
+    MEXOR_UI_CALL(GetText(n, buf));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return LB_ERR;
     CString s;
@@ -134,6 +147,7 @@ int CListBox::GetText(int n, LPTSTR buf) const {
     return CopyOut(s, buf);
 }
 int CListBox::GetTextLen(int n) const {
+    MEXOR_UI_CALL(GetTextLen(n));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return LB_ERR;
     CString s;
@@ -141,6 +155,7 @@ int CListBox::GetTextLen(int n) const {
     return s.GetLength();
 }
 int CListBox::FindString(int after, LPCTSTR s) const {
+    MEXOR_UI_CALL(FindString(after, s));
     auto* l = W<QListWidget>(this);
     if (!l || !l->count()) return LB_ERR;
     int n = l->count();
@@ -151,6 +166,7 @@ int CListBox::FindString(int after, LPCTSTR s) const {
     return LB_ERR;
 }
 int CListBox::FindStringExact(int after, LPCTSTR s) const {
+    MEXOR_UI_CALL(FindStringExact(after, s));
     auto* l = W<QListWidget>(this);
     if (!l || !l->count()) return LB_ERR;
     int n = l->count();
@@ -161,28 +177,33 @@ int CListBox::FindStringExact(int after, LPCTSTR s) const {
     return LB_ERR;
 }
 int CListBox::SelectString(int after, LPCTSTR s) {
+    MEXOR_UI_CALL(SelectString(after, s));
     int i = FindString(after, s);
     if (i != LB_ERR) SetCurSel(i);
     return i;
 }
 DWORD_PTR CListBox::GetItemData(int n) const {
+    MEXOR_UI_CALL(GetItemData(n));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return (DWORD_PTR)LB_ERR;
     return (DWORD_PTR)l->item(n)->data(kDataRole).toULongLong();
 }
 int CListBox::SetItemData(int n, DWORD_PTR d) {
+    MEXOR_UI_CALL(SetItemData(n, d));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return LB_ERR;
     l->item(n)->setData(kDataRole, QVariant::fromValue<qulonglong>(d));
     return LB_OKAY;
 }
 int CListBox::GetTopIndex() const {
+    MEXOR_UI_CALL(GetTopIndex());
     auto* l = W<QListWidget>(this);
     if (!l) return LB_ERR;
     QListWidgetItem* it = l->itemAt(2, 2);
     return it ? l->row(it) : 0;
 }
 int CListBox::SetTopIndex(int n) {
+    MEXOR_UI_CALL(SetTopIndex(n));
     auto* l = W<QListWidget>(this);
     if (!l || n < 0 || n >= l->count()) return LB_ERR;
     l->scrollToItem(l->item(n), QAbstractItemView::PositionAtTop);

@@ -67,6 +67,8 @@ public:
     bool event(QEvent* e) override {
         if (e->type() == kPostedType) {
             auto* p = static_cast<PostedEvent*>(e);
+            // sends waiting from other threads come before posted messages
+            mexor_afx::HandleIncomingCalls();
             if (!::IsWindow(p->hwnd)) return true;
             MSG m;
             m.hwnd = p->hwnd;
@@ -112,6 +114,15 @@ WndRecord* RecOf(const QObject* w) {
         h = g_byWidget.value(w, nullptr);
     }
     return Rec(h);
+}
+bool IsAttached(const CWnd* self, HWND h) {
+    if (!self || !h) return false;
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = g_recs.find(h);
+    if (it == g_recs.end() || it->second->destroyed) return false;
+    const WndRecord& r = *it->second;
+    return r.owner == self || r.wrapper.get() == self ||
+           std::find(r.earlier.begin(), r.earlier.end(), self) != r.earlier.end();
 }
 WndRecord* NearestRec(QWidget* w) {
     for (; w; w = w->parentWidget())
@@ -169,6 +180,7 @@ namespace {
 void DetachRecord(WndRecord* r) {
     if (r->destroyed) return;
     r->destroyed = true;
+    mexor_afx::DropCallsTo(r->hwnd);
     for (auto& t : r->timers)
         if (t.second) t.second->stop();
     // a modal loop does not outlive its dialog
@@ -740,28 +752,41 @@ END_MESSAGE_MAP()
 
 CWnd::CWnd() = default;
 
-CWnd::~CWnd() {
-    WndRecord* r = Rec(m_hWnd);
+namespace {
+// The window side of an object going away.
+void ReleaseWindowOf(CWnd* self) {
+    HWND h = self->m_hWnd;
+    WndRecord* r = Rec(h);
     if (!r) return;
-    if (r->owner != this) {
-        auto it = std::find(r->earlier.begin(), r->earlier.end(), this);
+    if (r->owner != self) {
+        auto it = std::find(r->earlier.begin(), r->earlier.end(), self);
         if (it != r->earlier.end()) r->earlier.erase(it);
         return;
     }
-    if (r->creator == this) {
+    if (r->creator == self) {
         QPointer<QWidget> w = r->widget;
         // the object is going: nothing may be sent to it any more
         r->owner = nullptr;
         r->earlier.clear();
         DetachTree(w);
-        if (Rec(m_hWnd)) DetachRecord(Rec(m_hWnd));
+        if (Rec(h)) DetachRecord(Rec(h));
         if (w) {
             w->hide();
             w->deleteLater();
         }
         return;
     }
-    UnsubclassWindow();
+    self->UnsubclassWindow();
+}
+}  // namespace
+
+CWnd::~CWnd() {
+    if (m_hWnd && !mexor_afx::IsUiThread()) {
+        // an object going on a worker: its window goes on the user-interface thread
+        mexor_afx::RunOnUiThread(nullptr, nullptr, [this] { ReleaseWindowOf(this); });
+        return;
+    }
+    ReleaseWindowOf(this);
 }
 
 HWND CWnd::GetSafeHwnd() const {
@@ -831,6 +856,7 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                     CWnd* pParentWnd, UINT nID, void*) {
+    MEXOR_UI_CALL_HWND(nullptr, CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID));
     mexor_afx::EnsureApp();
     if (m_hWnd) return FALSE;
     QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
@@ -864,6 +890,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 }
 
 BOOL CWnd::DestroyWindow() {
+    MEXOR_UI_CALL(DestroyWindow());
     WndRecord* r = Rec(m_hWnd);
     if (!r) return FALSE;
     QPointer<QWidget> w = r->widget;
@@ -887,6 +914,7 @@ BOOL CWnd::DestroyWindow() {
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(nullptr, Attach(hWnd));
     WndRecord* r = Rec(hWnd);
     if (!r || m_hWnd) return FALSE;
     if (r->owner) r->earlier.push_back(r->owner);
@@ -909,6 +937,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
+    MEXOR_UI_CALL(UnsubclassWindow());
     HWND h = m_hWnd;
     WndRecord* r = Rec(h);
     m_hWnd = nullptr;
@@ -933,6 +962,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep) {
+    MEXOR_UI_CALL(SendMessageToDescendants(message, wParam, lParam, bDeep));
     QWidget* w = GetWidget();
     if (!w) return;
     std::vector<HWND> hs;
@@ -1091,7 +1121,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             PassToWidget(w, &k);
         }
         return 0;
-    default: return 0;
+    default: return mexor_afx::ControlMessage(this, message, wParam, lParam);
     }
 }
 
@@ -1100,6 +1130,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 // --- timers
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+    MEXOR_UI_CALL(SetTimer(nIDEvent, nElapse, lpfnTimer));
     WndRecord* r = Rec(m_hWnd);
     if (!r || !r->widget) return 0;
     QPointer<QTimer>& t = r->timers[nIDEvent];
@@ -1114,6 +1145,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
 }
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    MEXOR_UI_CALL(KillTimer(nIDEvent));
     WndRecord* r = Rec(m_hWnd);
     if (!r) return FALSE;
     auto it = r->timers.find(nIDEvent);
@@ -1142,6 +1174,7 @@ int CWnd::SetDlgCtrlID(int nID) {
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
+    MEXOR_UI_CALL(GetDlgItem(nID));
     QWidget* w = GetWidget();
     if (!w) return nullptr;
     for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -1152,6 +1185,7 @@ CWnd* CWnd::GetDlgItem(int nID) const {
 }
 
 CWnd* CWnd::GetParent() const {
+    MEXOR_UI_CALL(GetParent());
     WndRecord* r = Rec(m_hWnd);
     if (!r || !r->widget) return nullptr;
     if (r->widget->isWindow()) return FromHandlePermanent(r->ownerWnd);
@@ -1160,6 +1194,7 @@ CWnd* CWnd::GetParent() const {
 }
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
+    MEXOR_UI_CALL(SetParent(pWndNewParent));
     CWnd* old = GetParent();
     QWidget* w = GetWidget();
     QWidget* p = pWndNewParent ? pWndNewParent->GetWidget() : nullptr;
@@ -1181,6 +1216,7 @@ void CWnd::SetOwner(CWnd* pOwnerWnd) {
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
+    MEXOR_UI_CALL(GetTopLevelParent());
     QWidget* w = GetWidget();
     if (!w) return nullptr;
     WndRecord* r = RecOf(w->window());
@@ -1198,6 +1234,7 @@ std::vector<QWidget*> SiblingWindows(QWidget* parent) {
 }  // namespace
 
 CWnd* CWnd::GetWindow(UINT nCmd) const {
+    MEXOR_UI_CALL(GetWindow(nCmd));
     QWidget* w = GetWidget();
     if (!w) return nullptr;
     if (nCmd == GW_CHILD) {
@@ -1220,6 +1257,7 @@ CWnd* CWnd::GetWindow(UINT nCmd) const {
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    MEXOR_UI_CALL(GetNextDlgTabItem(pWndCtl, bPrevious));
     auto kids = SiblingWindows(GetWidget());
     std::vector<QWidget*> stops;
     for (QWidget* k : kids) {
@@ -1240,6 +1278,7 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    MEXOR_UI_CALL(GetNextDlgGroupItem(pWndCtl, bPrevious));
     auto kids = SiblingWindows(GetWidget());
     QWidget* cur = pWndCtl ? pWndCtl->GetWidget() : nullptr;
     auto it = std::find(kids.begin(), kids.end(), cur);
@@ -1260,12 +1299,14 @@ CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
 }
 
 BOOL CWnd::IsChild(const CWnd* pWnd) const {
+    MEXOR_UI_CALL(IsChild(pWnd));
     QWidget* w = GetWidget();
     QWidget* c = pWnd ? pWnd->GetWidget() : nullptr;
     return w && c && w != c && w->isAncestorOf(c);
 }
 
 CWnd* CWnd::GetFocus() {
+    MEXOR_UI_CALL_HWND(nullptr, GetFocus());
     if (!QCoreApplication::instance()) return nullptr;
     QWidget* w = QApplication::focusWidget();
     if (!w) {
@@ -1282,6 +1323,7 @@ CWnd* CWnd::GetFocus() {
 }
 
 CWnd* CWnd::GetActiveWindow() {
+    MEXOR_UI_CALL_HWND(nullptr, GetActiveWindow());
     if (!QCoreApplication::instance()) return nullptr;
     WndRecord* r = RecOf(QApplication::activeWindow());
     if (!r) r = RecOf(mexor_afx::ModalTop());
@@ -1291,6 +1333,7 @@ CWnd* CWnd::GetActiveWindow() {
 CWnd* CWnd::GetDesktopWindow() { return nullptr; }
 
 CWnd* CWnd::SetFocus() {
+    MEXOR_UI_CALL(SetFocus());
     CWnd* old = GetFocus();
     QWidget* w = GetWidget();
     if (w) {
@@ -1302,12 +1345,14 @@ CWnd* CWnd::SetFocus() {
 }
 
 CWnd* CWnd::SetActiveWindow() {
+    MEXOR_UI_CALL(SetActiveWindow());
     CWnd* old = GetActiveWindow();
     if (QWidget* w = GetWidget()) w->window()->activateWindow();
     return old;
 }
 
 BOOL CWnd::SetForegroundWindow() {
+    MEXOR_UI_CALL(SetForegroundWindow());
     QWidget* w = GetWidget();
     if (!w) return FALSE;
     w->window()->raise();
@@ -1323,6 +1368,7 @@ CString CWnd::GetClassName() const {
 // --- styles
 
 DWORD CWnd::GetStyle() const {
+    MEXOR_UI_CALL(GetStyle());
     WndRecord* r = Rec(m_hWnd);
     if (!r) return 0;
     DWORD s = r->style & ~(WS_VISIBLE | WS_DISABLED);
@@ -1337,6 +1383,7 @@ DWORD CWnd::GetExStyle() const {
     return r ? r->exStyle : 0;
 }
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+    MEXOR_UI_CALL(ModifyStyle(dwRemove, dwAdd));
     WndRecord* r = Rec(m_hWnd);
     if (!r) return FALSE;
     r->style = (r->style & ~dwRemove) | dwAdd;
@@ -1364,9 +1411,12 @@ CString GetWidgetText(const QWidget* w);
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString) {
+    MEXOR_UI_CALL(SetWindowText(lpszString));
     if (QWidget* w = GetWidget()) mexor_afx::SetWidgetText(w, lpszString ? lpszString : "");
 }
 void CWnd::GetWindowText(CString& rString) const {
+    rString.Empty();
+    MEXOR_UI_CALL(GetWindowText(rString));
     QWidget* w = GetWidget();
     rString = w ? mexor_afx::GetWidgetText(w) : CString();
 }
@@ -1380,6 +1430,9 @@ int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const {
     return n;
 }
 int CWnd::GetWindowTextLength() const {
+    MEXOR_UI_CALL(GetWindowTextLength());
+    // a long multi-line text is counted, not copied
+    if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) return mexor_afx::MultiLineTextLength(p);
     CString s;
     GetWindowText(s);
     return s.GetLength();
@@ -1429,9 +1482,11 @@ void SetButtonCheck(QWidget* w, int state);
 int GetButtonCheck(const QWidget* w);
 }
 void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    MEXOR_UI_CALL(CheckDlgButton(nIDButton, nCheck));
     if (CWnd* c = GetDlgItem(nIDButton)) mexor_afx::SetButtonCheck(c->GetWidget(), (int)nCheck);
 }
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    MEXOR_UI_CALL(IsDlgButtonChecked(nIDButton));
     CWnd* c = GetDlgItem(nIDButton);
     return c ? (UINT)mexor_afx::GetButtonCheck(c->GetWidget()) : 0;
 }
@@ -1451,6 +1506,7 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 // --- state and geometry
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
+    MEXOR_UI_CALL(EnableWindow(bEnable));
     QWidget* w = GetWidget();
     if (!w) return FALSE;
     BOOL wasDisabled = !w->isEnabled();
@@ -1458,10 +1514,12 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     return wasDisabled;
 }
 BOOL CWnd::IsWindowEnabled() const {
+    MEXOR_UI_CALL(IsWindowEnabled());
     WndRecord* r = Rec(m_hWnd);
     return r && r->widget && r->widget->isEnabled() && !r->modalDisabled;
 }
 BOOL CWnd::ShowWindow(int nCmdShow) {
+    MEXOR_UI_CALL(ShowWindow(nCmdShow));
     QWidget* w = GetWidget();
     if (!w) return FALSE;
     BOOL was = w->isVisible();
@@ -1477,24 +1535,29 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     return was;
 }
 BOOL CWnd::IsWindowVisible() const {
+    MEXOR_UI_CALL(IsWindowVisible());
     QWidget* w = GetWidget();
     return w && w->isVisible();
 }
 BOOL CWnd::IsIconic() const {
+    MEXOR_UI_CALL(IsIconic());
     QWidget* w = GetWidget();
     return w && w->isMinimized();
 }
 BOOL CWnd::IsZoomed() const {
+    MEXOR_UI_CALL(IsZoomed());
     QWidget* w = GetWidget();
     return w && w->isMaximized();
 }
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
+    MEXOR_UI_CALL(MoveWindow(x, y, nWidth, nHeight));
     if (QWidget* w = GetWidget()) w->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
 }
 void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint) {
     if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint);
 }
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+    MEXOR_UI_CALL(SetWindowPos(nullptr, x, y, cx, cy, nFlags));
     QWidget* w = GetWidget();
     if (!w) return FALSE;
     if (!(nFlags & SWP_NOMOVE)) w->move(x, y);
@@ -1506,6 +1569,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) 
 void CWnd::GetWindowRect(LPRECT r) const {
     if (!r) return;
     *r = RECT();
+    MEXOR_UI_CALL(GetWindowRect(r));
     QWidget* w = GetWidget();
     if (!w) return;
     QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -1517,12 +1581,14 @@ void CWnd::GetWindowRect(LPRECT r) const {
 void CWnd::GetClientRect(LPRECT r) const {
     if (!r) return;
     *r = RECT();
+    MEXOR_UI_CALL(GetClientRect(r));
     if (QWidget* w = GetWidget()) {
         r->right = w->width();
         r->bottom = w->height();
     }
 }
 void CWnd::ClientToScreen(LPPOINT p) const {
+    MEXOR_UI_CALL(ClientToScreen(p));
     QWidget* w = GetWidget();
     if (!w || !p) return;
     QPoint q = w->mapToGlobal(QPoint(p->x, p->y));
@@ -1537,6 +1603,7 @@ void CWnd::ClientToScreen(LPRECT r) const {
     *r = RECT{a.x, a.y, b.x, b.y};
 }
 void CWnd::ScreenToClient(LPPOINT p) const {
+    MEXOR_UI_CALL(ScreenToClient(p));
     QWidget* w = GetWidget();
     if (!w || !p) return;
     QPoint q = w->mapFromGlobal(QPoint(p->x, p->y));
@@ -1551,6 +1618,7 @@ void CWnd::ScreenToClient(LPRECT r) const {
     *r = RECT{a.x, a.y, b.x, b.y};
 }
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    MEXOR_UI_CALL(CenterWindow(pAlternateOwner));
     QWidget* w = GetWidget();
     if (!w) return;
     QRect area;
@@ -1570,12 +1638,15 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     w->move(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
 }
 void CWnd::BringWindowToTop() {
+    MEXOR_UI_CALL(BringWindowToTop());
     if (QWidget* w = GetWidget()) w->raise();
 }
 void CWnd::Invalidate(BOOL) {
+    MEXOR_UI_CALL(Invalidate());
     if (QWidget* w = GetWidget()) w->update();
 }
 void CWnd::InvalidateRect(LPCRECT r, BOOL) {
+    MEXOR_UI_CALL(InvalidateRect(r));
     QWidget* w = GetWidget();
     if (!w) return;
     if (r)
@@ -1584,10 +1655,12 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL) {
         w->update();
 }
 void CWnd::UpdateWindow() {
+    MEXOR_UI_CALL(UpdateWindow());
     if (QWidget* w = GetWidget()) w->repaint();
 }
 void CWnd::RedrawWindow() { UpdateWindow(); }
 void CWnd::SetRedraw(BOOL bRedraw) {
+    MEXOR_UI_CALL(SetRedraw(bRedraw));
     if (QWidget* w = GetWidget()) {
         w->setUpdatesEnabled(bRedraw != FALSE);
         if (bRedraw) w->update();
@@ -1595,6 +1668,7 @@ void CWnd::SetRedraw(BOOL bRedraw) {
 }
 
 void CWnd::SetFont(CFont* pFont, BOOL) {
+    MEXOR_UI_CALL(SetFont(pFont));
     WndRecord* r = Rec(m_hWnd);
     if (!r || !r->widget) return;
     r->font = pFont;
@@ -1613,15 +1687,8 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
 // Free functions
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!mexor_afx::IsUiThread()) {
-        // The handler runs on the user-interface thread; this thread waits.
-        LRESULT result = 0;
-        if (!g_dispatcher) return 0;
-        QMetaObject::invokeMethod(
-            g_dispatcher, [&]() { result = ::SendMessage(hWnd, message, wParam, lParam); },
-            Qt::BlockingQueuedConnection);
-        return result;
-    }
+    // From a worker the handler runs on the user-interface thread; the worker waits.
+    MEXOR_UI_CALL_HWND(hWnd, ::SendMessage(hWnd, message, wParam, lParam));
     CWnd* w = CWnd::FromHandlePermanent(hWnd);
     if (!w) return 0;
     AFX_MAINTAIN_STATE state(mexor_afx::StateOf(hWnd));
@@ -1666,56 +1733,65 @@ BOOL IsWindow(HWND hWnd) {
     return it != g_recs.end() && !it->second->destroyed;
 }
 BOOL IsWindowVisible(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::IsWindowVisible(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w && w->IsWindowVisible();
 }
 BOOL IsWindowEnabled(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::IsWindowEnabled(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w && w->IsWindowEnabled();
 }
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+    MEXOR_UI_CALL_HWND(hWnd, ::EnableWindow(hWnd, bEnable));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->EnableWindow(bEnable) : FALSE;
 }
 HWND GetFocus() {
+    MEXOR_UI_CALL_HWND(nullptr, ::GetFocus());
     CWnd* w = CWnd::GetFocus();
     return w ? w->m_hWnd : nullptr;
 }
 HWND SetFocus(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::SetFocus(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     CWnd* old = w ? w->SetFocus() : nullptr;
     return old ? old->m_hWnd : nullptr;
 }
 HWND GetParent(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::GetParent(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     CWnd* p = w ? w->GetParent() : nullptr;
     return p ? p->m_hWnd : nullptr;
 }
 HWND GetDlgItem(HWND hDlg, int nID) {
+    MEXOR_UI_CALL_HWND(hDlg, ::GetDlgItem(hDlg, nID));
     CWnd* w = CWnd::FromHandle(hDlg);
     CWnd* c = w ? w->GetDlgItem(nID) : nullptr;
     return c ? c->m_hWnd : nullptr;
 }
 int GetDlgCtrlID(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::GetDlgCtrlID(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->GetDlgCtrlID() : 0;
 }
 BOOL DestroyWindow(HWND hWnd) {
+    MEXOR_UI_CALL_HWND(hWnd, ::DestroyWindow(hWnd));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->DestroyWindow() : FALSE;
 }
 BOOL SetWindowText(HWND hWnd, LPCTSTR text) {
+    MEXOR_UI_CALL_HWND(hWnd, ::SetWindowText(hWnd, text));
     CWnd* w = CWnd::FromHandle(hWnd);
     if (!w) return FALSE;
     w->SetWindowText(text);
     return TRUE;
 }
 int GetWindowText(HWND hWnd, LPTSTR buf, int nMaxCount) {
+    if (buf && nMaxCount > 0) buf[0] = '\0';
+    MEXOR_UI_CALL_HWND(hWnd, ::GetWindowText(hWnd, buf, nMaxCount));
     CWnd* w = CWnd::FromHandle(hWnd);
-    if (!w) {
-        if (buf && nMaxCount > 0) buf[0] = '\0';
-        return 0;
-    }
+    if (!w) return 0;
     return w->GetWindowText(buf, nMaxCount);
 }
 int GetClassName(HWND hWnd, LPTSTR buf, int nMaxCount) {
@@ -1728,6 +1804,7 @@ int GetClassName(HWND hWnd, LPTSTR buf, int nMaxCount) {
     return n;
 }
 LONG_PTR GetWindowLong(HWND hWnd, int nIndex) {
+    MEXOR_UI_CALL_HWND(hWnd, ::GetWindowLong(hWnd, nIndex));
     CWnd* w = CWnd::FromHandle(hWnd);
     if (!w) return 0;
     switch (nIndex) {
@@ -1738,6 +1815,7 @@ LONG_PTR GetWindowLong(HWND hWnd, int nIndex) {
     }
 }
 LONG_PTR SetWindowLong(HWND hWnd, int nIndex, LONG_PTR value) {
+    MEXOR_UI_CALL_HWND(hWnd, ::SetWindowLong(hWnd, nIndex, value));
     CWnd* w = CWnd::FromHandle(hWnd);
     if (!w) return 0;
     LONG_PTR old = GetWindowLong(hWnd, nIndex);
@@ -1751,10 +1829,12 @@ LONG_PTR SetWindowLong(HWND hWnd, int nIndex, LONG_PTR value) {
     return old;
 }
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpTimerFunc) {
+    MEXOR_UI_CALL_HWND(hWnd, ::SetTimer(hWnd, nIDEvent, nElapse, lpTimerFunc));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->SetTimer(nIDEvent, nElapse, lpTimerFunc) : 0;
 }
 BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent) {
+    MEXOR_UI_CALL_HWND(hWnd, ::KillTimer(hWnd, nIDEvent));
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->KillTimer(nIDEvent) : FALSE;
 }

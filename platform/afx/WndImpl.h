@@ -7,11 +7,14 @@
 #include <QString>
 #include <QWidget>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CDialog;
+class QPlainTextEdit;
 
 namespace mexor_afx {
 inline QString Q(const char* cp1254Text) {
@@ -113,4 +116,60 @@ QWidget* ModalBlocking(const QWidget* w);
 using ModalHook = void (*)(CDialog* dlg);
 void SetModalHook(ModalHook hook);
 ModalHook GetModalHook();
+
+// Multi-line edits (ControlMessages.cpp). Positions and lengths count a line
+// break as two characters, as the control's text ("\r\n") does.
+void SetMultiLineSel(QPlainTextEdit* p, int start, int end, BOOL noScroll);
+void GetMultiLineSel(const QPlainTextEdit* p, int& start, int& end);
+int MultiLineTextLength(const QPlainTextEdit* p);
+int MultiLineIndex(const QPlainTextEdit* p, int line);
+int MultiLineLength(const QPlainTextEdit* p, int index);
+int MultiLineFromChar(const QPlainTextEdit* p, int index);
+int MultiLineFirstVisible(const QPlainTextEdit* p);
+void MultiLineScroll(QPlainTextEdit* p, int lines, int chars);
+// The EM_, LB_ and CB_ messages (and WM_CUT and the like) a control answers.
+LRESULT ControlMessage(CWnd* w, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Calls from other threads (UiThread.cpp). A window call made on a worker runs
+// on the user-interface thread while the worker waits, as a send across
+// threads does; no thread but that one touches a widget. The call is dropped
+// (false, nothing run) when its window is gone by the time it would run, or
+// when the application ends.
+bool RunOnUiThread(HWND target, const CWnd* self, const std::function<void()>& task);
+template <class F>
+auto CarryToUi(const CWnd* self, HWND target, F&& f) -> decltype(f()) {
+    using R = decltype(f());
+    if constexpr (std::is_void_v<R>) {
+        RunOnUiThread(target, self, [&] { f(); });
+    } else {
+        R result{};
+        RunOnUiThread(target, self, [&] { result = f(); });
+        return result;
+    }
+}
+// The user-interface thread runs the calls waiting for it; the message
+// dispatch does so before each posted message, so sends come first.
+void HandleIncomingCalls();
+// A window going: the calls waiting for it are dropped and their callers go on.
+void DropCallsTo(HWND target);
+// How many calls wait for the user-interface thread (for tests).
+size_t PendingCallCount();
+// Whether the object is (still) one of the window's objects.
+bool IsAttached(const CWnd* self, HWND target);
 }  // namespace mexor_afx
+
+// First line of a window call: on a worker, the same call is carried to the
+// user-interface thread and its result returned. An object without a window
+// touches no widget and runs where it is.
+#define MEXOR_UI_CALL(...)                                                                       \
+    do {                                                                                         \
+        if (m_hWnd && !::mexor_afx::IsUiThread())                                                \
+            return ::mexor_afx::CarryToUi(this, m_hWnd, [&]() { return __VA_ARGS__; });          \
+    } while (0)
+// The same for a call that names its window by handle, and for one that
+// makes a window or needs none (null handle): always carried.
+#define MEXOR_UI_CALL_HWND(h, ...)                                                               \
+    do {                                                                                         \
+        if (!::mexor_afx::IsUiThread())                                                          \
+            return ::mexor_afx::CarryToUi(nullptr, (h), [&]() { return __VA_ARGS__; });          \
+    } while (0)
