@@ -26,8 +26,23 @@ function(mexor_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main Threads::Threads)
   # the folder of the test sources, for fixture files (__FILE__ may be relative under ccache)
   target_compile_definitions(${name} PRIVATE MEXOR_TESTS_DIR="${dir}")
+  # The label is the top folder (platform, data, session, ...), so a run can
+  # take the suites of some areas only (scripts/test-sanitize).
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "/.*" "" _area "${_rel}")
+  set_property(GLOBAL APPEND PROPERTY MEXOR_TESTS_${_area} ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${_area})
+endfunction()
+
+# tests-<area>: builds the test programs of one top folder (and what they load).
+function(mexor_area_test_targets)
+  foreach(area ${ARGN})
+    get_property(_names GLOBAL PROPERTY MEXOR_TESTS_${area})
+    if(_names)
+      add_custom_target(tests-${area} DEPENDS ${_names})
+    endif()
+  endforeach()
 endfunction()
 
 include(GoogleTest)

@@ -5,29 +5,13 @@
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"
 #include "platform/system/Paths.h"
-#include <QApplication>
-#include <QPixmap>
-#include <QWidget>
+#include "platform/afx/ScreenPicture.h"
 #include <cstdio>
 #include <memory>
 
 namespace {
 const char kCaptureFile[] = ".\\TEMP\\sceencapture.jpg";
 const char kCaptureFolder[] = ".\\TEMP\\";
-
-// The window the user is looking at: the active one, else the main window,
-// else the last visible top-level window.
-QWidget* WindowToTake() {
-    if (!QApplication::instance()) return nullptr;
-    if (QWidget* w = QApplication::activeModalWidget()) return w;
-    if (QWidget* w = QApplication::activeWindow()) return w;
-    if (CWnd* main = AfxGetMainWnd())
-        if (QWidget* w = main->GetWidget(); w && w->isVisible()) return w;
-    QWidget* last = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen)) last = w;
-    return last;
-}
 
 void MaskKeyValues(CString& text, const char* key) {
     CString lower(text);
@@ -92,10 +76,7 @@ BOOL CaptureScreenToJpeg() {
     mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
     // A picture of an earlier failure must not go with this one.
     std::remove(path);
-    QWidget* w = WindowToTake();
-    if (!w) return TRUE;
-    QPixmap picture = w->grab();
-    if (!picture.isNull()) picture.save(QString::fromLocal8Bit(path.GetString()), "JPG");
+    SaveScreenPictureAsJpeg(path);
     return TRUE;
 }
 

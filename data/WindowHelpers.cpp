@@ -2,12 +2,10 @@
 #include "platform/system/System.h"
 // The window layer first: its module handle must be declared before any inline static.
 #include "AdoCtrl.h"
-#include "WindowHelpersOdbc.h"
+#include "platform/ado/OdbcDataSources.h"
 #include "GlobalHelpers.h"
 #include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
-#include <QClipboard>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <cups/cups.h>
@@ -206,10 +204,7 @@ LPCTSTR CompactTextToWidth(const std::function<int(LPCTSTR text, int length)>& t
     return buffer;
 }
 
-void CopyTextToClipboard(LPCTSTR text) {
-    mexor_afx::EnsureApp();
-    if (QClipboard* clip = QGuiApplication::clipboard()) clip->setText(QString::fromStdString(cp1254::ToUtf8(text ? text : "")));
-}
+void CopyTextToClipboard(LPCTSTR text) { mexor_clipboard::SetText(text); }
 
 BOOL GetDefaultPrinter(CString& name, CString& port, CString& driver, void*& devMode) {
     name.Empty();

@@ -1,7 +1,6 @@
 #include "db/Schema.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/CodePage.h"
-#include <sqlite3.h>
 #include <sstream>
 
 namespace mexor_db {
@@ -28,13 +27,7 @@ std::vector<std::string> SplitBatches(const std::string& text) {
 }
 
 namespace {
-bool Exec(sqlite3* db, const std::string& utf8, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, utf8.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
+bool Exec(sqlite3* db, const std::string& utf8, std::string& error) { return mexor_sql::ExecOnSqlite(db, utf8, error); }
 }  // namespace
 
 bool ApplySchema(sqlite3* db, std::string& error) {

@@ -2,25 +2,12 @@
 #include "data/GlobalHelpers.h"
 #include "data/LogSqlError.h"
 #include "data/WindowHelpers.h"
-#include <QPalette>
-#include <QWidget>
+#include "platform/afx/ControlColors.h"
 
 namespace {
 // The colour edit's text and background, as colour codes.
 void ApplyColors(CEdit& edit, int textCode, int backCode) {
-    QWidget* w = edit.GetWidget();
-    if (!w) return;
-    auto color = [](int code) {
-        COLORREF c = ColorCodeToRgb(code);
-        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    };
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(g, QPalette::Text, color(textCode));
-        p.setColor(g, QPalette::Base, color(backCode));
-    }
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    SetControlColors(&edit, ColorCodeToRgb(textCode), ColorCodeToRgb(backCode));
 }
 }  // namespace
 

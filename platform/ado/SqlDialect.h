@@ -47,4 +47,8 @@ std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenSta
 // Registers the functions, collations and LIKE matcher that give SQLite SQL
 // Server's meaning; called on every new SQLite connection.
 void RegisterSqliteExtensions(sqlite3* db);
+
+// Runs SQLite statements (UTF-8) on the connection; false with the engine's
+// message in error.
+bool ExecOnSqlite(sqlite3* db, const std::string& utf8Sql, std::string& error);
 }

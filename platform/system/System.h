@@ -1,9 +1,10 @@
 #pragma once
 // The system facilities in one include: paths, profile, modules, keyboard
-// state, the message-box seam and the wait cursor.
+// state, the message-box seam, the wait cursor and the clipboard.
 #include "platform/system/Paths.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Module.h"
 #include "platform/system/Keyboard.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/WaitCursor.h"
+#include "platform/system/Clipboard.h"

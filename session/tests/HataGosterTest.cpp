@@ -2,24 +2,20 @@
 #include "platform/afx/TestHost.h"
 #include "data/DllVelkor.h"
 #include "platform/system/Paths.h"
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QWidget>
+#include "platform/afx/ControlColors.h"
+#include "platform/system/Clipboard.h"
 #include <gtest/gtest.h>
 
 using mexor_test::TestHost;
 
 namespace {
-CString Clipboard() {
-    return CString(cp1254::FromUtf8(QGuiApplication::clipboard()->text().toStdString()).c_str());
-}
-void SetClipboard(const char* utf8) { QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8)); }
+CString Clipboard() { return mexor_clipboard::GetText(); }
+void SetClipboard(const char* text) { mexor_clipboard::SetText(text); }
 
 struct Seen {
     CString message, detail, messageCopy, detailCopy, afterClose;
     bool openAfterClose = false;
-    QColor messageBack, detailBack, messageText;
+    COLORREF messageBack = 0, detailBack = 0, messageText = 0, detailText = 0;
 };
 }  // namespace
 
@@ -31,10 +27,8 @@ TEST(HataGoster, ShowsBothTextsAndEachCopyButtonPutsItsTextOnTheClipboard) {
     host.OnModal(9000, [&](CDialog& d) {
         d.GetDlgItemText(1034, seen.message);
         d.GetDlgItemText(1035, seen.detail);
-        QWidget* m = d.GetDlgItem(1034)->GetWidget();
-        seen.messageBack = m->palette().color(QPalette::Base);
-        seen.messageText = m->palette().color(QPalette::Text);
-        seen.detailBack = d.GetDlgItem(1035)->GetWidget()->palette().color(QPalette::Base);
+        EXPECT_TRUE(GetControlColors(d.GetDlgItem(1034), seen.messageText, seen.messageBack));
+        EXPECT_TRUE(GetControlColors(d.GetDlgItem(1035), seen.detailText, seen.detailBack));
         TestHost::Press(d, 2);
         seen.messageCopy = Clipboard();
         TestHost::Press(d, 3);
@@ -60,9 +54,10 @@ TEST(HataGoster, ShowsBothTextsAndEachCopyButtonPutsItsTextOnTheClipboard) {
     EXPECT_TRUE(seen.openAfterClose);
     EXPECT_EQ(seen.afterClose, seen.message);
     // white text on dark red-violet and on grey
-    EXPECT_EQ(seen.messageBack, QColor(128, 0, 64));
-    EXPECT_EQ(seen.messageText, QColor(255, 255, 255));
-    EXPECT_EQ(seen.detailBack, QColor(128, 128, 128));
+    EXPECT_EQ(seen.messageBack, RGB(128, 0, 64));
+    EXPECT_EQ(seen.messageText, RGB(255, 255, 255));
+    EXPECT_EQ(seen.detailBack, RGB(128, 128, 128));
+    EXPECT_EQ(seen.detailText, RGB(255, 255, 255));
 }
 
 TEST(HataGoster, EscapeCopiesAnEmptyMessageAndOnlyKapatCloses) {

@@ -2,6 +2,7 @@
 #include "Functions.h"
 #include "ResultTypes.h"
 #include "Translator.h"
+#include <sqlite3.h>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -66,5 +67,13 @@ std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenSta
 
 void RegisterSqliteExtensions(sqlite3* db) {
     RegisterFunctions(db);
+}
+
+bool ExecOnSqlite(sqlite3* db, const std::string& utf8Sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, utf8Sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
 }
 }

@@ -1,4 +1,4 @@
-#include "WindowHelpersOdbc.h"
+#include "platform/ado/OdbcDataSources.h"
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>

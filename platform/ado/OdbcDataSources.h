@@ -1,6 +1,7 @@
 #pragma once
-// unixODBC's data sources, kept apart from the window layer: the ODBC headers
-// define Windows type names of their own.
+// unixODBC's data sources (odbc.ini, user and system), for the helpers that
+// list them. The ODBC headers stay in this file's source: they define Windows
+// type names of their own.
 #include <string>
 #include <vector>
 
