@@ -3,6 +3,7 @@
 #include "platform/afx/WinApp.h"
 #include "AdoCtrl.h"
 #include "DllVelkor.h"
+#include "SecretMask.h"
 #include "GlobalHelpers.h"
 #include "platform/system/Paths.h"
 #include "platform/afx/ScreenPicture.h"
@@ -13,29 +14,6 @@ namespace {
 const char kCaptureFile[] = ".\\TEMP\\sceencapture.jpg";
 const char kCaptureFolder[] = ".\\TEMP\\";
 
-void MaskKeyValues(CString& text, const char* key) {
-    CString lower(text);
-    lower.MakeLower();
-    CString k(key);
-    k.MakeLower();
-    int from = 0;
-    for (;;) {
-        int at = lower.Find(k, from);
-        if (at < 0) return;
-        int start = at + k.GetLength();
-        int end = lower.Find(';', start);
-        if (end < 0) end = lower.GetLength();
-        // a quote or a blank also ends the value inside a statement text
-        for (int i = start; i < end; ++i)
-            if (lower[i] == '\'' || lower[i] == '"' || lower[i] == ' ' || lower[i] == '\r' || lower[i] == '\n') {
-                end = i;
-                break;
-            }
-        text = text.Left(start) + "***" + text.Mid(end);
-        lower = lower.Left(start) + "***" + lower.Mid(end);
-        from = start + 3;
-    }
-}
 struct FailureRecord {
     CString message, sql, user;
     COleVariant picture;
@@ -65,12 +43,6 @@ void TidyErrorText(CString& text) {
     }
 }
 
-void MaskSecrets(CString& text, const CString& sessionPassword) {
-    MaskKeyValues(text, "password=");
-    MaskKeyValues(text, "pwd=");
-    if (!sessionPassword.IsEmpty()) text.Replace("'" + sessionPassword + "'", "'***'");
-}
-
 BOOL CaptureScreenToJpeg() {
     CString path = ScreenCapturePath();
     mexor_paths::EnsureFolder(mexor_paths::Map(kCaptureFolder));
@@ -83,9 +55,8 @@ BOOL CaptureScreenToJpeg() {
 BOOL LogSqlError(CString sql, CString message) {
     CString text(sql);
     TidyErrorText(text);
-    CString password = CDllVelkor::GetPassWord();
-    MaskSecrets(text, password);
-    MaskSecrets(message, password);
+    MaskSecrets(text);
+    MaskSecrets(message);
 
     CaptureScreenToJpeg();
     // Everything the record holds is taken now: the picture file belongs to

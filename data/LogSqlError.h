@@ -18,8 +18,3 @@ CString ScreenCapturePath();
 // Every tab becomes a line break, then runs of five, four, three and two line
 // breaks each become one, one left-to-right pass per length.
 void TidyErrorText(CString& text);
-
-// Password values of connection strings ("Password=...", "Pwd=...") and the
-// session password as a quoted literal become "***": the record and the
-// dialog never show a secret.
-void MaskSecrets(CString& text, const CString& sessionPassword);

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <cups/cups.h>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <cerrno>
+#include <thread>
 #include <unistd.h>
 #include <cstdio>
 #include <vector>
@@ -261,14 +264,23 @@ BOOL RunProgram(LPCTSTR path, int showMode, LPCTSTR commandLine) {
         AfxMessageBox(text);
         return FALSE;
     }
+    // Nobody waits for the started program; a waiter of its own collects its
+    // end so that no finished child stays behind as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return TRUE;
 }
 
 int ExitProgram() {
-    // What the system reports for a process that is still running.
-    const int kStillActive = 259;
+    // Windows hands back STILL_ACTIVE (259) as the running process's code;
+    // Linux keeps only its low byte, 3, a failure. The program ends because it
+    // was asked to, so it ends with success.
+    const int kExitStatus = 0;
     std::fflush(nullptr);
-    _exit(kStillActive);
+    _exit(kExitStatus);
 }
 
 CString LoadHtmlResource(UINT id) {

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,9 +227,41 @@ TEST(Programs, StartingAMissingProgramSaysSo) {
     EXPECT_EQ(host.BoxTexts()[0], ".\\YokProgram.exe Program Çağrılamadı");
 }
 
-TEST(Programs, ExitProgramEndsAtOnceWithTheRunningProcessCode) {
+namespace {
+// Finished children of this process that nobody has collected.
+int ZombieChildren() {
+    int zombies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its ")"
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && state == 'Z' && ppid == getpid())
+            ++zombies;
+    }
+    return zombies;
+}
+}  // namespace
+
+TEST(Programs, StartedProgramsLeaveNoZombies) {
+    TestHost host;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(RunProgram("/bin/true", SW_SHOW, ""));
+    int zombies = -1;
+    // the children end at once; give their collection a few seconds at most
+    for (int wait = 0; wait < 100 && zombies != 0; ++wait) {
+        usleep(50 * 1000);
+        zombies = ZombieChildren();
+    }
+    EXPECT_EQ(zombies, 0);
+}
+
+TEST(Programs, ExitProgramEndsAtOnceWithAStatusLinuxReports) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitProgram(), ::testing::ExitedWithCode(259 & 0xFF), "");
+    EXPECT_EXIT(ExitProgram(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(OdbcDataSources, ListLeavesOutTheIndexAndReadsValues) {
