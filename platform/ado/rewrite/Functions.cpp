@@ -135,15 +135,35 @@ enum class Op { Add, Sub, Mul, Div, Mod };
 
 const char* kDivideByZero = "Divide by zero error encountered.";
 
+// The declared type the note at index (the server type of a value or of an
+// operation's result) comes to, worked out once per statement; empty when
+// there is none or it cannot tell.
+std::string NotedType(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index) {
+    if (argc <= index || sqlite3_value_type(argv[index]) != SQLITE_TEXT) return std::string();
+    if (auto* cached = (std::string*)sqlite3_get_auxdata(ctx, index)) return *cached;
+    std::string type = EvaluateTypeNote(sqlite3_context_db_handle(ctx), Text(argv[index]));
+    sqlite3_set_auxdata(ctx, index, new std::string(type), [](void* p) { delete (std::string*)p; });
+    return type;
+}
+
+bool IsIntegerType(const std::string& t) {
+    return t == "INT" || t == "BIGINT" || t == "SMALLINT" || t == "TINYINT" || t == "BIT";
+}
+
+double RoundDecimal(double v, long long digits, bool truncate);
+
 // Integers are checked as the server checks them: an overflow is an error,
-// never a wrapped value or a silent change to a float.
-void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op) {
+// never a wrapped value or a silent change to a float. With the server type
+// of the result known, an int stays in its range, and money and decimals keep
+// their scale (an amount stored as a whole number still divides as money).
+void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op, const std::string& type = "") {
     bool aReal = sqlite3_value_type(a) == SQLITE_FLOAT, bReal = sqlite3_value_type(b) == SQLITE_FLOAT;
     bool ai = false, bi = false;
     long long x = 0, y = 0;
     double rx = 0, ry = 0;
     if (!NumberOperand(ctx, a, bReal, ai, x, rx) || !NumberOperand(ctx, b, aReal, bi, y, ry)) return;
-    if (!ai && !bi) {
+    bool wholeDecimal = type.compare(0, 8, "DECIMAL(") == 0 && atoi(type.c_str() + type.find(',') + 1) == 0;
+    if (!ai && !bi && (type.empty() || IsIntegerType(type) || wholeDecimal)) {
         long long z = 0;
         bool overflow = false;
         switch (op) {
@@ -161,6 +181,7 @@ void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op)
             break;
         }
         if (overflow) { Error(ctx, kBigintOverflow); return; }
+        if (type == "INT" && (z < INT_MIN || z > INT_MAX)) { Error(ctx, kIntOverflow); return; }
         sqlite3_result_int64(ctx, z);
         return;
     }
@@ -175,6 +196,15 @@ void Arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, Op op)
         break;
     }
     if (!std::isfinite(z)) { Error(ctx, kFloatOverflow); return; }
+    if (type == "MONEY" || type == "SMALLMONEY") {
+        if (!(std::fabs(z) < 922337203685477.5808)) {
+            Error(ctx, "Arithmetic overflow error converting expression to data type money.");
+            return;
+        }
+        z = RoundDecimal(z, 4, false);
+    } else if (type.compare(0, 8, "DECIMAL(") == 0) {
+        z = RoundDecimal(z, atoi(type.c_str() + type.find(',') + 1), false);
+    }
     sqlite3_result_double(ctx, z);
 }
 
@@ -194,7 +224,7 @@ void DatePlusDays(sqlite3_context* ctx, sqlite3_value* date, sqlite3_value* days
 
 // "+": texts concatenate, numbers add, a text beside a number becomes a
 // number, a date plus a number adds days, NULL gives NULL.
-void Add(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void Add(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value *a = argv[0], *b = argv[1];
     if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
     int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
@@ -207,10 +237,10 @@ void Add(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_blob(ctx, s.data(), (int)s.size(), SQLITE_TRANSIENT);
         return;
     }
-    Arithmetic(ctx, a, b, Op::Add);
+    Arithmetic(ctx, a, b, Op::Add, NotedType(ctx, argc, argv, 2));
 }
 
-void Sub(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void Sub(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value *a = argv[0], *b = argv[1];
     if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
     if (ValueIsDate(a) && IsNumber(b)) { DatePlusDays(ctx, a, b, -1); return; }
@@ -227,20 +257,20 @@ void Sub(sqlite3_context* ctx, int, sqlite3_value** argv) {
         Error(ctx, "Operand data type varchar is invalid for subtract operator.");
         return;
     }
-    Arithmetic(ctx, a, b, Op::Sub);
+    Arithmetic(ctx, a, b, Op::Sub, NotedType(ctx, argc, argv, 2));
 }
 
-void NumberOperator(sqlite3_context* ctx, sqlite3_value** argv, Op op, const char* name) {
+void NumberOperator(sqlite3_context* ctx, int argc, sqlite3_value** argv, Op op, const char* name) {
     if (AnyNull(2, argv)) { sqlite3_result_null(ctx); return; }
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         Error(ctx, std::string("Operand data type varchar is invalid for ") + name + " operator.");
         return;
     }
-    Arithmetic(ctx, argv[0], argv[1], op);
+    Arithmetic(ctx, argv[0], argv[1], op, NotedType(ctx, argc, argv, 2));
 }
-void Div(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Div, "divide"); }
-void Mul(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Mul, "multiply"); }
-void Mod(sqlite3_context* ctx, int, sqlite3_value** argv) { NumberOperator(ctx, argv, Op::Mod, "modulo"); }
+void Div(sqlite3_context* ctx, int argc, sqlite3_value** argv) { NumberOperator(ctx, argc, argv, Op::Div, "divide"); }
+void Mul(sqlite3_context* ctx, int argc, sqlite3_value** argv) { NumberOperator(ctx, argc, argv, Op::Mul, "multiply"); }
+void Mod(sqlite3_context* ctx, int argc, sqlite3_value** argv) { NumberOperator(ctx, argc, argv, Op::Mod, "modulo"); }
 
 void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     COleDateTime now = COleDateTime::GetCurrentTime();
@@ -282,7 +312,6 @@ std::string RealText(double r) {
     return buf;
 }
 
-double RoundDecimal(double v, long long digits, bool truncate);
 double RoundTo(double v, int digits) { return RoundDecimal(v, digits, false); }
 
 // A number of a money or decimal type as text, as the server writes it:
@@ -313,15 +342,6 @@ bool TypedNumberText(double v, const std::string& type, int style, std::string& 
     return true;
 }
 
-// The declared type a CONVERT's note comes to, worked out once per statement.
-std::string NotedType(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 4 || sqlite3_value_type(argv[3]) != SQLITE_TEXT) return std::string();
-    if (auto* cached = (std::string*)sqlite3_get_auxdata(ctx, 3)) return *cached;
-    std::string type = EvaluateTypeNote(sqlite3_context_db_handle(ctx), Text(argv[3]));
-    sqlite3_set_auxdata(ctx, 3, new std::string(type), [](void* p) { delete (std::string*)p; });
-    return type;
-}
-
 // CONVERT/CAST to the server types the system uses.
 void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     TypeName type = ParseTypeName(Text(argv[0]));
@@ -339,7 +359,7 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             ParseDate(Text(v), 0, d);
             if (!FormatDate(d, style, out)) { Error(ctx, "CONVERT style " + std::to_string(style) + " is not supported."); return; }
         } else if ((vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) &&
-                   TypedNumberText(sqlite3_value_double(v), NotedType(ctx, argc, argv), style, out)) {
+                   TypedNumberText(sqlite3_value_double(v), NotedType(ctx, argc, argv, 3), style, out)) {
             number = true;
         } else if (vt == SQLITE_INTEGER) {
             out = std::to_string(sqlite3_value_int64(v));
@@ -946,11 +966,14 @@ struct Average {
     bool anyReal;
 };
 
-void AvgStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void AvgStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return;
     auto* a = (Average*)sqlite3_aggregate_context(ctx, sizeof(Average));
     if (!a) { sqlite3_result_error_nomem(ctx); return; }
+    // Amounts and decimals stored as whole numbers still average as such.
+    std::string noted = NotedType(ctx, argc, argv, 1);
+    if (!noted.empty() && !IsIntegerType(noted)) a->anyReal = true;
     if (type == SQLITE_INTEGER) {
         long long v = sqlite3_value_int64(argv[0]);
         a->whole += v;
@@ -986,6 +1009,9 @@ void RegisterFunctions(sqlite3* db) {
         {"mx_add", 2, Add, true},           {"mx_sub", 2, Sub, true},
         {"mx_div", 2, Div, true},           {"mx_getdate", 0, GetDate, false},
         {"mx_mul", 2, Mul, true},           {"mx_mod", 2, Mod, true},
+        {"mx_add", 3, Add, true},           {"mx_sub", 3, Sub, true},
+        {"mx_div", 3, Div, true},           {"mx_mul", 3, Mul, true},
+        {"mx_mod", 3, Mod, true},
         {"mx_convert", 3, Convert, true},   {"mx_convert", 4, Convert, true},   {"mx_datediff", 3, DateDiff, true},
         {"mx_dateadd", 3, DateAdd, true},   {"mx_datepart", 2, DatePartFn, true},
         {"mx_len", 1, Len, true},           {"mx_substring", 3, Substring, true},
@@ -1014,8 +1040,9 @@ void RegisterFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "mx_xml_row", -1, SQLITE_UTF8, nullptr, XmlRow, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "mx_xml_concat", 2, SQLITE_UTF8, nullptr, nullptr, XmlConcatStep, XmlConcatFinal,
                                nullptr);
-    sqlite3_create_function_v2(db, "mx_avg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, AvgStep, AvgFinal,
-                               nullptr);
+    for (int args : {1, 2})
+        sqlite3_create_function_v2(db, "mx_avg", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, AvgStep,
+                                   AvgFinal, nullptr);
     sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
     // A misspelt name in double quotes must be an error, never a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, (int*)nullptr);

@@ -915,9 +915,13 @@ private:
         }
         if (Accept("HAVING")) sql += " HAVING " + Expr().sql;
         for (SelectColumn& col : c.columns) col.expr.rt = Resolve(col.expr.rt, c.sources);
+        std::string tail = sql.substr(tailStart);
+        sql.resize(tailStart);
         PutNotes(sql, &c.sources);
-        c.sql = sql;
-        c.tail = sql.substr(tailStart);
+        PutNotes(tail, &c.sources);
+        for (SelectColumn& col : c.columns) PutNotes(col.expr.sql, &c.sources);
+        c.sql = sql + tail;
+        c.tail = tail;
         return c;
     }
 
@@ -1254,7 +1258,8 @@ private:
                 Ty ty = l.ty == Ty::Number && r.ty == Ty::Number ? Ty::Number
                         : l.ty == Ty::Date && r.ty != Ty::Date   ? Ty::Date
                                                                  : Ty::Unknown;
-                l = Typed(Ex{"mx_sub(" + l.sql + ", " + r.sql + ")", ty}, OperationType("sub", {l.rt, r.rt}));
+                TypeRef rt = OperationType("sub", {l.rt, r.rt});
+                l = Typed(Ex{Noted("mx_sub", l, r, rt), ty}, rt);
             } else if (AtSym("&") || AtSym("|")) {
                 std::string op = t_[p_++].text;
                 Ex r = Multiplicative();
@@ -1270,17 +1275,23 @@ private:
         }
     }
 
+    // An operation's call with the type of its result, by which it keeps the
+    // server's scale (money's four decimals, a decimal's scale) and range.
+    std::string Noted(const char* fn, const Ex& l, const Ex& r, const TypeRef& rt) {
+        std::string marker = rt ? NoteMarker(rt) : std::string();
+        return std::string(fn) + "(" + l.sql + ", " + r.sql + (marker.empty() ? "" : ", " + marker) + ")";
+    }
+
     // "+" as the server decides it by operand types: known here for literals,
     // decided by value otherwise (mx_add).
-    static Ex Plus(const Ex& l, const Ex& r) { return Typed(PlusValue(l, r), OperationType("add", {l.rt, r.rt})); }
-
-    static Ex PlusValue(const Ex& l, const Ex& r) {
-        if (l.ty == Ty::Number && r.ty == Ty::Number) return Ex{"mx_add(" + l.sql + ", " + r.sql + ")", Ty::Number};
-        if (l.ty == Ty::Text && r.ty == Ty::Text) return Ex{Operand(l) + " || " + Operand(r), Ty::Text, false};
+    Ex Plus(const Ex& l, const Ex& r) {
+        TypeRef rt = OperationType("add", {l.rt, r.rt});
+        if (l.ty == Ty::Text && r.ty == Ty::Text) return Typed(Ex{Operand(l) + " || " + Operand(r), Ty::Text, false}, rt);
         Ty ty = Ty::Unknown;
-        if ((l.ty == Ty::Date && r.ty == Ty::Number) || (l.ty == Ty::Number && r.ty == Ty::Date)) ty = Ty::Date;
+        if (l.ty == Ty::Number && r.ty == Ty::Number) ty = Ty::Number;
+        else if ((l.ty == Ty::Date && r.ty == Ty::Number) || (l.ty == Ty::Number && r.ty == Ty::Date)) ty = Ty::Date;
         else if (l.ty == Ty::Number || r.ty == Ty::Number) ty = Ty::Number;
-        return Ex{"mx_add(" + l.sql + ", " + r.sql + ")", ty};
+        return Typed(Ex{Noted("mx_add", l, r, rt), ty}, rt);
     }
 
     Ex Multiplicative() {
@@ -1290,19 +1301,18 @@ private:
                 ++p_;
                 Ex r = Unary();
                 // Checked: SQLite would turn an overflow into a float.
-                l = Typed(Ex{"mx_mul(" + l.sql + ", " + r.sql + ")", Ty::Number}, OperationType("mul", {l.rt, r.rt}));
+                TypeRef rt = OperationType("mul", {l.rt, r.rt});
+                l = Typed(Ex{Noted("mx_mul", l, r, rt), Ty::Number}, rt);
             } else if (AcceptSym("/")) {
                 Ex r = Unary();
-                // The server refuses a division by zero, SQLite would give NULL;
-                // only -1 can overflow.
+                // The server refuses a division by zero, SQLite would give
+                // NULL; and an amount stored as a whole number divides as money.
                 TypeRef rt = OperationType("div", {l.rt, r.rt});
-                if (r.numberLiteral && atof(r.value.c_str()) != 0 && atof(r.value.c_str()) != -1 && l.ty == Ty::Number)
-                    l = Typed(Ex{Operand(l) + " / " + Operand(r), Ty::Number, false}, rt);
-                else
-                    l = Typed(Ex{"mx_div(" + l.sql + ", " + r.sql + ")", Ty::Number}, rt);
+                l = Typed(Ex{Noted("mx_div", l, r, rt), Ty::Number}, rt);
             } else if (AcceptSym("%")) {
                 Ex r = Unary();
-                l = Typed(Ex{"mx_mod(" + l.sql + ", " + r.sql + ")", Ty::Number}, OperationType("mod", {l.rt, r.rt}));
+                TypeRef rt = OperationType("mod", {l.rt, r.rt});
+                l = Typed(Ex{Noted("mx_mod", l, r, rt), Ty::Number}, rt);
             } else {
                 return l;
             }
@@ -1617,9 +1627,12 @@ private:
             if (distinct.empty()) Accept("ALL");
             Ex a = Expr();
             ExpectSym(")");
-            // SQLite's AVG is always a float.
-            std::string name = u == "AVG" ? "mx_avg" : u;
-            return After(Typed(Ex{name + "(" + distinct + a.sql + ")", (u == "MIN" || u == "MAX") ? a.ty : Ty::Number},
+            // SQLite's AVG is always a float; the argument's type tells an
+            // average of integers from one of amounts stored as whole numbers.
+            std::string name = u == "AVG" ? "mx_avg" : u, note;
+            if (u == "AVG" && distinct.empty() && a.rt) note = NoteMarker(a.rt);
+            if (!note.empty()) note = ", " + note;
+            return After(Typed(Ex{name + "(" + distinct + a.sql + note + ")", (u == "MIN" || u == "MAX") ? a.ty : Ty::Number},
                                OperationType(Lower(u), {a.rt})));
         }
         if (u == "DATEDIFF" || u == "DATEADD") {

@@ -144,8 +144,8 @@ TEST_F(RewriteTest, ServerErrorsStayErrors) {
         {"SELECT CONVERT(DATETIME, '13/13/2025', 101)", "Conversion failed when converting date"},
         {"SELECT SUBSTRING('abc', 1, -1)", "Invalid length parameter"},
         // integers overflow as on the server: never wrapped, never a trap
-        {"SELECT (-9223372036854775807 - 1) / (0 - 1)", "Arithmetic overflow error"},
-        {"SELECT (-9223372036854775807 - 1) / -1", "Arithmetic overflow error"},
+        {"SELECT CONVERT(BIGINT, -9223372036854775807 - 1) / (0 - 1)", "Arithmetic overflow error"},
+        {"SELECT CONVERT(BIGINT, -9223372036854775807 - 1) / -1", "Arithmetic overflow error"},
         {"SELECT 9223372036854775807 + 1", "Arithmetic overflow error"},
         {"SELECT (0 - 9223372036854775807) - 2", "Arithmetic overflow error"},
         {"SELECT 4611686018427387904 * 2", "Arithmetic overflow error"},
@@ -236,6 +236,34 @@ TEST_F(RewriteTest, NumbersBecomeTextsAsTheServerWritesThem) {
     for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
     ASSERT_TRUE(Run("UPDATE FIS SET ADET = 4 WHERE CONVERT(VARCHAR, TUTAR) = '1234.57'").ok);
     EXPECT_EQ(Value("SELECT ADET FROM FIS"), "4");
+}
+
+// Arithmetic keeps the server's scale and range by the types of its result:
+// money four decimals (also when an amount is stored as a whole number),
+// decimals their scale, an int its 32 bits.
+TEST_F(RewriteTest, ArithmeticKeepsTheServersScaleAndRange) {
+    ASSERT_TRUE(Run("CREATE TABLE HESAP (TUTAR MONEY, ADET INT)").ok);
+    ASSERT_TRUE(Run("INSERT INTO HESAP VALUES (10, 3), (5, 2147483647)").ok);
+    const ValueCase cases[] = {
+        {"SELECT TUTAR / 3 FROM HESAP WHERE ADET = 3", "3.3333"},
+        {"SELECT TUTAR / 3 * 3 FROM HESAP WHERE ADET = 3", "9.9999"},
+        {"SELECT TUTAR / ADET FROM HESAP WHERE ADET = 3", "3.3333"},
+        {"SELECT AVG(TUTAR) FROM HESAP", "7.5"},
+        {"SELECT ADET / 2 FROM HESAP WHERE ADET = 3", "1"},
+        {"SELECT 0.1 + 0.2", "0.3"},
+        {"SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END", "1"},
+        {"SELECT 1.1 * 1.1", "1.21"},
+        {"SELECT 10 / 4.0", "2.5"},
+        {"SELECT CONVERT(BIGINT, ADET) + 1 FROM HESAP WHERE TUTAR = 5", "2147483648"},
+    };
+    for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    for (const char* sql : {"SELECT ADET + 1 FROM HESAP WHERE TUTAR = 5", "SELECT 2147483647 + 1",
+                            "SELECT ADET * 2 FROM HESAP WHERE TUTAR = 5"}) {
+        Result r = Run(sql);
+        EXPECT_FALSE(r.ok) << sql;
+        EXPECT_NE(r.error.find("Arithmetic overflow error converting expression to data type int."), std::string::npos)
+            << sql << ": " << r.error;
+    }
 }
 
 TEST_F(RewriteTest, SelectListAliasesNameTheColumns) {
