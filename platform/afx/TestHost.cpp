@@ -20,6 +20,8 @@ void ModalHook(CDialog* dlg) {
     if (g_host) g_host->HandleModal(*dlg);
 }
 
+UINT MenuHook(const CMenu& menu) { return g_host ? g_host->ChooseFromMenu(menu) : 0; }
+
 // The focused widget; before the window system has activated the window,
 // the one that will have the focus when it does.
 QWidget* FocusTarget() {
@@ -40,12 +42,14 @@ TestHost::TestHost() {
     mexor_msgbox::Clear();
     mexor_msgbox::SetScripted(true);
     mexor_afx::SetModalHook(&ModalHook);
+    mexor_afx::SetMenuHook(&MenuHook);
     g_host = this;
 }
 
 TestHost::~TestHost() {
     g_host = nullptr;
     mexor_afx::SetModalHook(nullptr);
+    mexor_afx::SetMenuHook(nullptr);
     mexor_msgbox::SetScripted(false);
     mexor_msgbox::Clear();
     mexor_keys::ClearForTest();
@@ -101,6 +105,17 @@ void TestHost::HandleModal(CDialog& dlg) {
             }
         });
     });
+}
+
+UINT TestHost::ChooseFromMenu(const CMenu& menu) {
+    std::vector<CString> texts;
+    for (const CMenu::Item& i : menu.Items())
+        if (!(i.flags & MF_SEPARATOR)) texts.push_back(i.text);
+    m_menus.push_back(texts);
+    if (m_menuChoices.empty()) return 0;
+    UINT id = m_menuChoices.front();
+    m_menuChoices.erase(m_menuChoices.begin());
+    return id;
 }
 
 void TestHost::Press(CWnd& dlg, int id) {

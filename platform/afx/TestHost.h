@@ -5,6 +5,7 @@
 // its class or template id, and a dialog nobody expects is recorded and
 // cancelled, so no test waits on a screen.
 #include "platform/afx/Dialog.h"
+#include "platform/afx/Menu.h"
 #include "platform/system/System.h"
 #include <functional>
 #include <typeinfo>
@@ -38,6 +39,12 @@ public:
     const std::vector<CString>& LeftOpen() const { return m_leftOpen; }
     int ModalCount() const { return m_modalCount; }
 
+    // Popup menus: each shown menu takes the next queued command (0 leaves it
+    // without a choice; an empty queue too); the texts of its items are kept.
+    void QueueMenuChoice(UINT id) { m_menuChoices.push_back(id); }
+    const std::vector<std::vector<CString>>& Menus() const { return m_menus; }
+    UINT ChooseFromMenu(const CMenu& menu);
+
     // Acting as the user
     static void Press(CWnd& dlg, int id);                 // clicks the control
     static void SetText(CWnd& dlg, int id, const char* cp1254Text);
@@ -65,6 +72,8 @@ private:
     std::vector<Entry> m_handlers;
     std::vector<CString> m_unexpected;
     std::vector<CString> m_leftOpen;
+    std::vector<UINT> m_menuChoices;
+    std::vector<std::vector<CString>> m_menus;
     int m_modalCount = 0;
 };
 }  // namespace mexor_test

@@ -15,6 +15,7 @@
 
 class CDialog;
 class QPlainTextEdit;
+class CMenu;
 
 namespace mexor_afx {
 inline QString Q(const char* cp1254Text) {
@@ -156,6 +157,11 @@ void DropCallsTo(HWND target);
 size_t PendingCallCount();
 // Whether the object is (still) one of the window's objects.
 bool IsAttached(const CWnd* self, HWND target);
+
+// Set by the test host: picks the command of a popup menu instead of the
+// user (0: the menu is left without a choice).
+using MenuHook = UINT (*)(const CMenu& menu);
+void SetMenuHook(MenuHook hook);
 }  // namespace mexor_afx
 
 // First line of a window call: on a worker, the same call is carried to the

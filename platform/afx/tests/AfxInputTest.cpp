@@ -111,15 +111,15 @@ TEST_F(AfxInputTest, KeysArriveOnceWhileTheFocusMovesToAnAncestor) {
     edit.UnsubclassWindow();
 }
 
-TEST_F(AfxInputTest, ClicksAndPostedCommandsPassTheFramesPreTranslateMessage) {
+TEST_F(AfxInputTest, ClicksMenuChoicesAndPostedCommandsPassTheFramesPreTranslateMessage) {
     struct Case {
         const char* what;
         bool swallow;
         Seen seen;
         int hesapla;
     } cases[] = {
-        {"passed on", false, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame"}, 2},
-        {"swallowed", true, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame"}, 0},
+        {"passed on", false, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame", "COMMAND 103 frame"}, 3},
+        {"swallowed", true, {"LBUTTONDOWN 1 103", "LBUTTONUP 0 103", "COMMAND 103 frame", "COMMAND 103 frame"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,9 +128,43 @@ TEST_F(AfxInputTest, ClicksAndPostedCommandsPassTheFramesPreTranslateMessage) {
         dlg.swallow = c.swallow;
         Click(IDC_HESAPLA);
         dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HESAPLA, BN_CLICKED), 0);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, IDC_HESAPLA, "Hesapla");
+        host.QueueMenuChoice(IDC_HESAPLA);
+        EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
         TestHost::Pump();
         EXPECT_EQ(dlg.seen, c.seen);
         EXPECT_EQ(dlg.hesapla, c.hesapla);
     }
     dlg.swallow = false;
+}
+
+TEST_F(AfxInputTest, MenuChoiceIsPostedToTheOwnerOrReturned) {
+    struct Case {
+        const char* what;
+        UINT flags, choice;
+        BOOL result;
+        int hesapla;
+    } cases[] = {
+        {"chosen", TPM_RIGHTBUTTON, IDC_HESAPLA, TRUE, 1},
+        {"left without a choice", TPM_RIGHTBUTTON, 0, FALSE, 0},
+        {"a grayed item cannot be chosen", TPM_RIGHTBUTTON, 2001, FALSE, 0},
+        {"returned, not sent", TPM_RETURNCMD, IDC_HESAPLA, IDC_HESAPLA, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.hesapla = 0;
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, IDC_HESAPLA, "Hesapla");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING | MF_GRAYED, 2001, "Boşalt");
+        host.QueueMenuChoice(c.choice);
+        EXPECT_EQ(menu.TrackPopupMenu(c.flags, 10, 10, &dlg), c.result);
+        EXPECT_EQ(dlg.hesapla, 0) << "the choice waits in the queue";
+        TestHost::Pump();
+        EXPECT_EQ(dlg.hesapla, c.hesapla);
+        EXPECT_EQ(host.Menus().back(), (std::vector<CString>{"Hesapla", "Boşalt"}));
+    }
 }
