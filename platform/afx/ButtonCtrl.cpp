@@ -128,26 +128,37 @@ UINT ButtonDlgCode(DWORD style) {
 BOOL CButton::Create(LPCTSTR caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create("Button", caption, dwStyle, rect, pParentWnd, nID);
 }
-int CButton::GetCheck() const { return mexor_afx::GetButtonCheck(GetWidget()); }
-void CButton::SetCheck(int n) { mexor_afx::SetButtonCheck(GetWidget(), n); }
+int CButton::GetCheck() const {
+    MEXOR_UI_CALL(GetCheck());
+    return mexor_afx::GetButtonCheck(GetWidget());
+}
+void CButton::SetCheck(int n) {
+    MEXOR_UI_CALL(SetCheck(n));
+    mexor_afx::SetButtonCheck(GetWidget(), n);
+}
 UINT CButton::GetState() const {
+    MEXOR_UI_CALL(GetState());
     auto* b = W<QAbstractButton>(this);
     if (!b) return 0;
     return (UINT)GetCheck() | (b->isDown() ? 0x0004 : 0) | (b->hasFocus() ? 0x0008 : 0);
 }
 void CButton::SetState(BOOL b) {
+    MEXOR_UI_CALL(SetState(b));
     if (auto* a = W<QAbstractButton>(this)) a->setDown(b);
 }
 UINT CButton::GetButtonStyle() const {
+    MEXOR_UI_CALL(GetButtonStyle());
     WndRecord* r = Rec(m_hWnd);
     return r ? (r->style & 0xFF) : 0;
 }
 void CButton::SetButtonStyle(UINT nStyle, BOOL) {
+    MEXOR_UI_CALL(SetButtonStyle(nStyle, TRUE));
     WndRecord* r = Rec(m_hWnd);
     if (!r) return;
     r->style = (r->style & ~0xFFu) | (nStyle & 0xFF);
     if (auto* p = W<QPushButton>(this)) p->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
 }
 void CButton::Click() {
+    MEXOR_UI_CALL(Click());
     if (auto* b = W<QAbstractButton>(this)) b->click();
 }

@@ -54,6 +54,7 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
     return CWnd::Create("SysDateTimePick32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CDateTimeCtrl::SetTime(const COleDateTime& v) {
+    MEXOR_UI_CALL(SetTime(v));
     QDateTimeEdit* d = DT(this);
     if (!d || v.GetStatus() != COleDateTime::valid) return FALSE;
     Quiet q(d);
@@ -61,6 +62,7 @@ BOOL CDateTimeCtrl::SetTime(const COleDateTime& v) {
     return TRUE;
 }
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
+    MEXOR_UI_CALL(SetTime(st));
     QDateTimeEdit* d = DT(this);
     if (!d || !st) return FALSE;
     Quiet q(d);
@@ -68,6 +70,7 @@ BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
     return TRUE;
 }
 DWORD CDateTimeCtrl::GetTime(COleDateTime& out) const {
+    MEXOR_UI_CALL(GetTime(out));
     QDateTimeEdit* d = DT(this);
     if (!d) return (DWORD)GDT_ERROR;
     QDateTime v = d->dateTime();
@@ -75,6 +78,7 @@ DWORD CDateTimeCtrl::GetTime(COleDateTime& out) const {
     return GDT_VALID;
 }
 DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
+    MEXOR_UI_CALL(GetTime(st));
     QDateTimeEdit* d = DT(this);
     if (!d || !st) return (DWORD)GDT_ERROR;
     QDateTime v = d->dateTime();
@@ -89,6 +93,7 @@ DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
     return GDT_VALID;
 }
 BOOL CDateTimeCtrl::SetFormat(LPCTSTR f) {
+    MEXOR_UI_CALL(SetFormat(f));
     QDateTimeEdit* d = DT(this);
     if (!d) return FALSE;
     if (!f) {
@@ -104,6 +109,7 @@ BOOL CDateTimeCtrl::SetFormat(LPCTSTR f) {
     return TRUE;
 }
 BOOL CDateTimeCtrl::SetRange(const COleDateTime* lo, const COleDateTime* hi) {
+    MEXOR_UI_CALL(SetRange(lo, hi));
     QDateTimeEdit* d = DT(this);
     if (!d) return FALSE;
     auto conv = [](const COleDateTime* v) {

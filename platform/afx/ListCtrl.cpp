@@ -71,6 +71,7 @@ bool IsHeaderWidget(const QWidget* w) { return qobject_cast<const QHeaderView*>(
 // --- CHeaderCtrl
 
 BOOL CHeaderCtrl::GetItemRect(int n, LPRECT r) const {
+    MEXOR_UI_CALL(GetItemRect(n, r));
     auto* h = W<QHeaderView>(this);
     if (!h || !r || n < 0 || n >= h->count()) return FALSE;
     int x = h->sectionViewportPosition(n);
@@ -78,10 +79,12 @@ BOOL CHeaderCtrl::GetItemRect(int n, LPRECT r) const {
     return TRUE;
 }
 int CHeaderCtrl::GetItemCount() const {
+    MEXOR_UI_CALL(GetItemCount());
     auto* h = W<QHeaderView>(this);
     return h ? h->count() : -1;
 }
 BOOL CHeaderCtrl::GetItem(int n, HDITEM* item) const {
+    MEXOR_UI_CALL(GetItem(n, item));
     auto* h = W<QHeaderView>(this);
     auto* t = h ? qobject_cast<QTreeWidget*>(h->parentWidget()) : nullptr;
     if (!h || !item || n < 0 || n >= h->count()) return FALSE;
@@ -105,6 +108,7 @@ BOOL CHeaderCtrl::GetItem(int n, HDITEM* item) const {
     return TRUE;
 }
 BOOL CHeaderCtrl::SetItem(int n, HDITEM* item) {
+    MEXOR_UI_CALL(SetItem(n, item));
     auto* h = W<QHeaderView>(this);
     auto* t = h ? qobject_cast<QTreeWidget*>(h->parentWidget()) : nullptr;
     if (!h || !item || n < 0 || n >= h->count()) return FALSE;
@@ -144,6 +148,7 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 DWORD CListCtrl::GetExtendedStyle() const { return GetLvEx(this); }
 DWORD CListCtrl::SetExtendedStyle(DWORD s) {
+    MEXOR_UI_CALL(SetExtendedStyle(s));
     QTreeWidget* t = LV(this);
     if (!t) return 0;
     DWORD old = GetLvEx(this);
@@ -165,6 +170,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD s) {
     return old;
 }
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
+    MEXOR_UI_CALL(InsertColumn(nCol, heading, nFormat, nWidth, -1));
     QTreeWidget* t = LV(this);
     if (!t || nCol < 0) return -1;
     int n = t->columnCount();
@@ -195,11 +201,13 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
     return at;
 }
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* c) {
+    MEXOR_UI_CALL(InsertColumn(nCol, c));
     if (!c) return -1;
     return InsertColumn(nCol, (c->mask & LVCF_TEXT) ? c->pszText : "", (c->mask & LVCF_FMT) ? c->fmt : LVCFMT_LEFT,
                         (c->mask & LVCF_WIDTH) ? c->cx : -1);
 }
 BOOL CListCtrl::DeleteColumn(int nCol) {
+    MEXOR_UI_CALL(DeleteColumn(nCol));
     QTreeWidget* t = LV(this);
     if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
     int n = t->columnCount();
@@ -222,6 +230,7 @@ BOOL CListCtrl::DeleteColumn(int nCol) {
     return TRUE;
 }
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* c) const {
+    MEXOR_UI_CALL(GetColumn(nCol, c));
     QTreeWidget* t = LV(this);
     if (!t || !c || nCol < 0 || nCol >= t->columnCount()) return FALSE;
     if (c->mask & LVCF_WIDTH) c->cx = t->columnWidth(nCol);
@@ -238,6 +247,7 @@ BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* c) const {
     return TRUE;
 }
 BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
+    MEXOR_UI_CALL(SetColumn(nCol, c));
     QTreeWidget* t = LV(this);
     if (!t || !c || nCol < 0 || nCol >= t->columnCount()) return FALSE;
     if (c->mask & LVCF_WIDTH) t->setColumnWidth(nCol, c->cx);
@@ -246,10 +256,12 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
     return TRUE;
 }
 int CListCtrl::GetColumnWidth(int nCol) const {
+    MEXOR_UI_CALL(GetColumnWidth(nCol));
     QTreeWidget* t = LV(this);
     return (t && nCol >= 0 && nCol < t->columnCount()) ? t->columnWidth(nCol) : 0;
 }
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+    MEXOR_UI_CALL(SetColumnWidth(nCol, cx));
     QTreeWidget* t = LV(this);
     if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
     if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER)
@@ -259,15 +271,18 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     return TRUE;
 }
 int CListCtrl::GetColumnCount() const {
+    MEXOR_UI_CALL(GetColumnCount());
     QTreeWidget* t = LV(this);
     return t ? t->columnCount() : 0;
 }
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    MEXOR_UI_CALL(GetHeaderCtrl());
     QTreeWidget* t = LV(this);
     return t ? static_cast<CHeaderCtrl*>(CWnd::FromWidget(t->header())) : nullptr;
 }
 int CListCtrl::InsertItem(int nItem, LPCTSTR text) { return InsertItem(nItem, text, -1); }
 int CListCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
+    MEXOR_UI_CALL(InsertItem(nItem, text, nImage));
     LVITEM it;
     it.mask = LVIF_TEXT | (nImage >= 0 ? LVIF_IMAGE : 0);
     it.iItem = nItem;
@@ -276,6 +291,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
     return InsertItem(&it);
 }
 int CListCtrl::InsertItem(const LVITEM* p) {
+    MEXOR_UI_CALL(InsertItem(p));
     QTreeWidget* t = LV(this);
     if (!t || !p || p->iItem < 0) return -1;
     int at = std::min(p->iItem, t->topLevelItemCount());
@@ -300,6 +316,7 @@ int CListCtrl::InsertItem(const LVITEM* p) {
     return at;
 }
 BOOL CListCtrl::DeleteItem(int n) {
+    MEXOR_UI_CALL(DeleteItem(n));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount()) return FALSE;
     Quiet q(t);
@@ -307,6 +324,7 @@ BOOL CListCtrl::DeleteItem(int n) {
     return TRUE;
 }
 BOOL CListCtrl::DeleteAllItems() {
+    MEXOR_UI_CALL(DeleteAllItems());
     QTreeWidget* t = LV(this);
     if (!t) return FALSE;
     Quiet q(t);
@@ -314,21 +332,25 @@ BOOL CListCtrl::DeleteAllItems() {
     return TRUE;
 }
 int CListCtrl::GetItemCount() const {
+    MEXOR_UI_CALL(GetItemCount());
     QTreeWidget* t = LV(this);
     return t ? t->topLevelItemCount() : 0;
 }
 BOOL CListCtrl::SetItemText(int n, int sub, LPCTSTR text) {
+    MEXOR_UI_CALL(SetItemText(n, sub, text));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount() || sub < 0 || sub >= std::max(1, t->columnCount())) return FALSE;
     t->topLevelItem(n)->setText(sub, Q(text));
     return TRUE;
 }
 CString CListCtrl::GetItemText(int n, int sub) const {
+    MEXOR_UI_CALL(GetItemText(n, sub));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount() || sub < 0) return CString();
     return FromQ(t->topLevelItem(n)->text(sub));
 }
 int CListCtrl::GetItemText(int n, int sub, LPTSTR buf, int len) const {
+    MEXOR_UI_CALL(GetItemText(n, sub, buf, len));
     if (!buf || len <= 0) return 0;
     CString s = GetItemText(n, sub);
     int k = std::min(s.GetLength(), len - 1);
@@ -337,6 +359,7 @@ int CListCtrl::GetItemText(int n, int sub, LPTSTR buf, int len) const {
     return k;
 }
 BOOL CListCtrl::SetItemData(int n, DWORD_PTR d) {
+    MEXOR_UI_CALL(SetItemData(n, d));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount()) return FALSE;
     Quiet q(t);
@@ -344,11 +367,13 @@ BOOL CListCtrl::SetItemData(int n, DWORD_PTR d) {
     return TRUE;
 }
 DWORD_PTR CListCtrl::GetItemData(int n) const {
+    MEXOR_UI_CALL(GetItemData(n));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount()) return 0;
     return (DWORD_PTR)t->topLevelItem(n)->data(0, kDataRole).toULongLong();
 }
 BOOL CListCtrl::SetItem(const LVITEM* p) {
+    MEXOR_UI_CALL(SetItem(p));
     if (!p) return FALSE;
     if ((p->mask & LVIF_TEXT) && !SetItemText(p->iItem, p->iSubItem, p->pszText)) return FALSE;
     if ((p->mask & LVIF_PARAM) && !SetItemData(p->iItem, (DWORD_PTR)p->lParam)) return FALSE;
@@ -362,6 +387,7 @@ BOOL CListCtrl::SetItem(const LVITEM* p) {
     return TRUE;
 }
 BOOL CListCtrl::GetItem(LVITEM* p) const {
+    MEXOR_UI_CALL(GetItem(p));
     QTreeWidget* t = LV(this);
     if (!p || !t || p->iItem < 0 || p->iItem >= t->topLevelItemCount()) return FALSE;
     if (p->mask & LVIF_TEXT) GetItemText(p->iItem, p->iSubItem, p->pszText, p->cchTextMax);
@@ -370,6 +396,7 @@ BOOL CListCtrl::GetItem(LVITEM* p) const {
     return TRUE;
 }
 BOOL CListCtrl::SetItemState(int n, UINT state, UINT mask) {
+    MEXOR_UI_CALL(SetItemState(n, state, mask));
     QTreeWidget* t = LV(this);
     if (!t) return FALSE;
     int from = n, to = n;
@@ -392,6 +419,7 @@ BOOL CListCtrl::SetItemState(int n, UINT state, UINT mask) {
     return TRUE;
 }
 UINT CListCtrl::GetItemState(int n, UINT mask) const {
+    MEXOR_UI_CALL(GetItemState(n, mask));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount()) return 0;
     QTreeWidgetItem* it = t->topLevelItem(n);
@@ -405,6 +433,7 @@ UINT CListCtrl::GetItemState(int n, UINT mask) const {
 BOOL CListCtrl::GetCheck(int n) const { return ((GetItemState(n, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
 BOOL CListCtrl::SetCheck(int n, BOOL f) { return SetItemState(n, INDEXTOSTATEIMAGEMASK(f ? 2 : 1), LVIS_STATEIMAGEMASK); }
 int CListCtrl::GetNextItem(int n, int flags) const {
+    MEXOR_UI_CALL(GetNextItem(n, flags));
     QTreeWidget* t = LV(this);
     if (!t) return -1;
     for (int i = n + 1; i < t->topLevelItemCount(); ++i) {
@@ -416,47 +445,56 @@ int CListCtrl::GetNextItem(int n, int flags) const {
     return -1;
 }
 POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+    MEXOR_UI_CALL(GetFirstSelectedItemPosition());
     int i = GetNextItem(-1, LVNI_SELECTED);
     return i < 0 ? nullptr : reinterpret_cast<POSITION>((uintptr_t)i + 1);
 }
 int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
+    MEXOR_UI_CALL(GetNextSelectedItem(pos));
     int i = (int)(reinterpret_cast<uintptr_t>(pos) - 1);
     int next = GetNextItem(i, LVNI_SELECTED);
     pos = next < 0 ? nullptr : reinterpret_cast<POSITION>((uintptr_t)next + 1);
     return i;
 }
 UINT CListCtrl::GetSelectedCount() const {
+    MEXOR_UI_CALL(GetSelectedCount());
     QTreeWidget* t = LV(this);
     return t ? (UINT)t->selectedItems().size() : 0;
 }
 int CListCtrl::GetSelectionMark() const {
+    MEXOR_UI_CALL(GetSelectionMark());
     QTreeWidget* t = LV(this);
     return t && t->currentItem() ? t->indexOfTopLevelItem(t->currentItem()) : -1;
 }
 int CListCtrl::SetSelectionMark(int i) {
+    MEXOR_UI_CALL(SetSelectionMark(i));
     int old = GetSelectionMark();
     SetItemState(i, LVIS_FOCUSED, LVIS_FOCUSED);
     return old;
 }
 BOOL CListCtrl::EnsureVisible(int n, BOOL) {
+    MEXOR_UI_CALL(EnsureVisible(n, FALSE));
     QTreeWidget* t = LV(this);
     if (!t || n < 0 || n >= t->topLevelItemCount()) return FALSE;
     t->scrollToItem(t->topLevelItem(n));
     return TRUE;
 }
 int CListCtrl::GetTopIndex() const {
+    MEXOR_UI_CALL(GetTopIndex());
     QTreeWidget* t = LV(this);
     if (!t) return 0;
     QTreeWidgetItem* it = t->itemAt(1, 1);
     return it ? t->indexOfTopLevelItem(it) : 0;
 }
 int CListCtrl::GetCountPerPage() const {
+    MEXOR_UI_CALL(GetCountPerPage());
     QTreeWidget* t = LV(this);
     if (!t) return 0;
     int h = t->topLevelItemCount() ? t->visualItemRect(t->topLevelItem(0)).height() : t->fontMetrics().height() + 4;
     return h > 0 ? t->viewport()->height() / h : 0;
 }
 BOOL CListCtrl::Scroll(CSize size) {
+    MEXOR_UI_CALL(Scroll(size));
     QTreeWidget* t = LV(this);
     if (!t) return FALSE;
     int rowH = t->topLevelItemCount() ? std::max(1, t->visualItemRect(t->topLevelItem(0)).height()) : 1;
@@ -465,6 +503,7 @@ BOOL CListCtrl::Scroll(CSize size) {
     return TRUE;
 }
 BOOL CListCtrl::GetItemRect(int n, LPRECT r, UINT) const {
+    MEXOR_UI_CALL(GetItemRect(n, r, 0));
     QTreeWidget* t = LV(this);
     if (!t || !r || n < 0 || n >= t->topLevelItemCount()) return FALSE;
     QRect q = t->visualItemRect(t->topLevelItem(n));
@@ -476,6 +515,7 @@ BOOL CListCtrl::GetItemRect(int n, LPRECT r, UINT) const {
     return TRUE;
 }
 BOOL CListCtrl::GetSubItemRect(int n, int sub, int area, CRect& ref) const {
+    MEXOR_UI_CALL(GetSubItemRect(n, sub, area, ref));
     QTreeWidget* t = LV(this);
     RECT row;
     if (!t || sub < 0 || sub >= std::max(1, t->columnCount()) || !GetItemRect(n, &row, (UINT)area)) return FALSE;
@@ -485,6 +525,7 @@ BOOL CListCtrl::GetSubItemRect(int n, int sub, int area, CRect& ref) const {
     return TRUE;
 }
 int CListCtrl::HitTest(CPoint pt, UINT* flags) const {
+    MEXOR_UI_CALL(HitTest(pt, flags));
     QTreeWidget* t = LV(this);
     if (flags) *flags = LVHT_NOWHERE;
     if (!t) return -1;
@@ -495,6 +536,7 @@ int CListCtrl::HitTest(CPoint pt, UINT* flags) const {
     return t->indexOfTopLevelItem(it);
 }
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) {
+    MEXOR_UI_CALL(SubItemHitTest(info));
     QTreeWidget* t = LV(this);
     if (!t || !info) return -1;
     QPoint v = t->viewport()->mapFrom(t, QPoint(info->pt.x, info->pt.y));
@@ -505,6 +547,7 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) {
     return info->iItem;
 }
 BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data) {
+    MEXOR_UI_CALL(SortItems(cmp, data));
     QTreeWidget* t = LV(this);
     if (!t || !cmp) return FALSE;
     Quiet q(t);
@@ -537,10 +580,12 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data) {
     return TRUE;
 }
 BOOL CListCtrl::RedrawItems(int, int) {
+    MEXOR_UI_CALL(RedrawItems(0, 0));
     if (QTreeWidget* t = LV(this)) t->viewport()->update();
     return TRUE;
 }
 CImageList* CListCtrl::SetImageList(CImageList* il, int type) {
+    MEXOR_UI_CALL(SetImageList(il, type));
     QTreeWidget* t = LV(this);
     if (!t) return nullptr;
     const char* key = type == LVSIL_STATE ? "mexorStateImages" : type == LVSIL_NORMAL ? "mexorNormalImages" : "mexorSmallImages";
@@ -553,12 +598,14 @@ CImageList* CListCtrl::SetImageList(CImageList* il, int type) {
     return old;
 }
 CImageList* CListCtrl::GetImageList(int type) const {
+    MEXOR_UI_CALL(GetImageList(type));
     QTreeWidget* t = LV(this);
     if (!t) return nullptr;
     const char* key = type == LVSIL_STATE ? "mexorStateImages" : type == LVSIL_NORMAL ? "mexorNormalImages" : "mexorSmallImages";
     return reinterpret_cast<CImageList*>(t->property(key).toULongLong());
 }
 int CListCtrl::GetStringWidth(LPCTSTR s) const {
+    MEXOR_UI_CALL(GetStringWidth(s));
     QTreeWidget* t = LV(this);
     return t ? t->fontMetrics().horizontalAdvance(Q(s)) : 0;
 }

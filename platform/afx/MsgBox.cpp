@@ -38,7 +38,7 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
     if (!IsUiThread()) {
         // a box asked for by a worker is shown by the user-interface thread
         int answer = mexor_msgbox::SafeAnswer(type);
-        QMetaObject::invokeMethod(qApp, [&] { answer = ShowBox(owner, text, caption, type); }, Qt::BlockingQueuedConnection);
+        RunOnUiThread(nullptr, nullptr, [&] { answer = ShowBox(owner, text, caption, type); });
         return answer;
     }
     // owned as a modal dialog is, and disabling only that window

@@ -25,18 +25,22 @@ BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 }
 void CProgressCtrl::SetRange(short lo, short hi) { SetRange32(lo, hi); }
 void CProgressCtrl::SetRange32(int lo, int hi) {
+    MEXOR_UI_CALL(SetRange32(lo, hi));
     if (QProgressBar* p = PB(this)) p->setRange(lo, hi);
 }
 void CProgressCtrl::GetRange(int& lo, int& hi) const {
+    MEXOR_UI_CALL(GetRange(lo, hi));
     QProgressBar* p = PB(this);
     lo = p ? p->minimum() : 0;
     hi = p ? p->maximum() : 0;
 }
 int CProgressCtrl::GetPos() const {
+    MEXOR_UI_CALL(GetPos());
     QProgressBar* p = PB(this);
     return p ? std::max(p->value(), p->minimum()) : 0;
 }
 int CProgressCtrl::SetPos(int n) {
+    MEXOR_UI_CALL(SetPos(n));
     QProgressBar* p = PB(this);
     if (!p) return 0;
     int old = GetPos();
@@ -45,6 +49,7 @@ int CProgressCtrl::SetPos(int n) {
 }
 int CProgressCtrl::OffsetPos(int n) { return SetPos(GetPos() + n); }
 int CProgressCtrl::SetStep(int n) {
+    MEXOR_UI_CALL(SetStep(n));
     QProgressBar* p = PB(this);
     if (!p) return 0;
     int old = p->property("mexorStep").isValid() ? p->property("mexorStep").toInt() : 10;
@@ -52,6 +57,7 @@ int CProgressCtrl::SetStep(int n) {
     return old;
 }
 int CProgressCtrl::StepIt() {
+    MEXOR_UI_CALL(StepIt());
     QProgressBar* p = PB(this);
     if (!p) return 0;
     int step = p->property("mexorStep").isValid() ? p->property("mexorStep").toInt() : 10;

@@ -42,10 +42,12 @@ BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
     return CWnd::Create("ScrollBar", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 int CScrollBar::GetScrollPos() const {
+    MEXOR_UI_CALL(GetScrollPos());
     QScrollBar* s = SB(this);
     return s ? s->value() : 0;
 }
 int CScrollBar::SetScrollPos(int n, BOOL) {
+    MEXOR_UI_CALL(SetScrollPos(n, TRUE));
     QScrollBar* s = SB(this);
     if (!s) return 0;
     int old = s->value();
@@ -54,17 +56,20 @@ int CScrollBar::SetScrollPos(int n, BOOL) {
     return old;
 }
 void CScrollBar::GetScrollRange(LPINT lo, LPINT hi) const {
+    MEXOR_UI_CALL(GetScrollRange(lo, hi));
     QScrollBar* s = SB(this);
     if (lo) *lo = s ? s->minimum() : 0;
     if (hi) *hi = s ? s->maximum() + (s->pageStep() > 1 ? s->pageStep() - 1 : 0) : 0;
 }
 void CScrollBar::SetScrollRange(int lo, int hi, BOOL) {
+    MEXOR_UI_CALL(SetScrollRange(lo, hi, TRUE));
     if (QScrollBar* s = SB(this)) {
         Quiet q(s);
         s->setRange(lo, hi);
     }
 }
 BOOL CScrollBar::SetScrollInfo(SCROLLINFO* si, BOOL) {
+    MEXOR_UI_CALL(SetScrollInfo(si, TRUE));
     QScrollBar* s = SB(this);
     if (!s || !si) return FALSE;
     Quiet q(s);
@@ -76,6 +81,7 @@ BOOL CScrollBar::SetScrollInfo(SCROLLINFO* si, BOOL) {
     return TRUE;
 }
 BOOL CScrollBar::GetScrollInfo(SCROLLINFO* si, UINT mask) {
+    MEXOR_UI_CALL(GetScrollInfo(si, mask));
     QScrollBar* s = SB(this);
     if (!s || !si) return FALSE;
     si->fMask = mask;

@@ -75,21 +75,25 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 }
 void CSpinButtonCtrl::SetRange(short lo, short hi) { SetRange32(lo, hi); }
 void CSpinButtonCtrl::SetRange32(int lo, int hi) {
+    MEXOR_UI_CALL(SetRange32(lo, hi));
     if (SpinWidget* s = SP(this)) {
         s->lower = lo;
         s->upper = hi;
     }
 }
 void CSpinButtonCtrl::GetRange32(int& lo, int& hi) const {
+    MEXOR_UI_CALL(GetRange32(lo, hi));
     SpinWidget* s = SP(this);
     lo = s ? s->lower : 0;
     hi = s ? s->upper : 0;
 }
 int CSpinButtonCtrl::GetPos() const {
+    MEXOR_UI_CALL(GetPos());
     SpinWidget* s = SP(this);
     return s ? s->pos : 0;
 }
 int CSpinButtonCtrl::SetPos(int n) {
+    MEXOR_UI_CALL(SetPos(n));
     SpinWidget* s = SP(this);
     if (!s) return 0;
     int old = s->pos;
@@ -97,6 +101,7 @@ int CSpinButtonCtrl::SetPos(int n) {
     return old;
 }
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* b) {
+    MEXOR_UI_CALL(SetBuddy(b));
     SpinWidget* s = SP(this);
     if (!s) return nullptr;
     CWnd* old = CWnd::FromHandle(s->buddy);
@@ -104,6 +109,7 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* b) {
     return old;
 }
 CWnd* CSpinButtonCtrl::GetBuddy() const {
+    MEXOR_UI_CALL(GetBuddy());
     SpinWidget* s = SP(this);
     if (!s) return nullptr;
     if (!s->buddy && (s->m_style & UDS_AUTOBUDDY))

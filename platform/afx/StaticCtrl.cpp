@@ -63,5 +63,6 @@ BOOL CStatic::Create(LPCTSTR text, DWORD dwStyle, const RECT& rect, CWnd* pParen
     return CWnd::Create("Static", text, dwStyle, rect, pParentWnd, nID);
 }
 void CStatic::SetPicture(const QPixmap& picture) {
+    MEXOR_UI_CALL(SetPicture(picture));
     if (auto* l = W<QLabel>(this)) l->setPixmap(picture);
 }

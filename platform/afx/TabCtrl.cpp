@@ -104,12 +104,14 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create("SysTabControl32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 LONG CTabCtrl::InsertItem(int n, LPCTSTR text) {
+    MEXOR_UI_CALL(InsertItem(n, text));
     TCITEM it;
     it.mask = TCIF_TEXT;
     it.pszText = const_cast<LPSTR>(text);
     return InsertItem(n, &it);
 }
 LONG CTabCtrl::InsertItem(int n, TCITEM* p) {
+    MEXOR_UI_CALL(InsertItem(n, p));
     TabHost* t = TH(this);
     if (!t || !p || n < 0) return -1;
     Quiet q(t);
@@ -119,6 +121,7 @@ LONG CTabCtrl::InsertItem(int n, TCITEM* p) {
     return at;
 }
 BOOL CTabCtrl::DeleteItem(int n) {
+    MEXOR_UI_CALL(DeleteItem(n));
     TabHost* t = TH(this);
     if (!t || n < 0 || n >= t->bar->count()) return FALSE;
     Quiet q(t);
@@ -126,6 +129,7 @@ BOOL CTabCtrl::DeleteItem(int n) {
     return TRUE;
 }
 BOOL CTabCtrl::DeleteAllItems() {
+    MEXOR_UI_CALL(DeleteAllItems());
     TabHost* t = TH(this);
     if (!t) return FALSE;
     Quiet q(t);
@@ -133,10 +137,12 @@ BOOL CTabCtrl::DeleteAllItems() {
     return TRUE;
 }
 int CTabCtrl::GetItemCount() const {
+    MEXOR_UI_CALL(GetItemCount());
     TabHost* t = TH(this);
     return t ? t->bar->count() : 0;
 }
 BOOL CTabCtrl::GetItem(int n, TCITEM* p) const {
+    MEXOR_UI_CALL(GetItem(n, p));
     TabHost* t = TH(this);
     if (!t || !p || n < 0 || n >= t->bar->count()) return FALSE;
     if ((p->mask & TCIF_TEXT) && p->pszText && p->cchTextMax > 0) {
@@ -148,6 +154,7 @@ BOOL CTabCtrl::GetItem(int n, TCITEM* p) const {
     return TRUE;
 }
 BOOL CTabCtrl::SetItem(int n, TCITEM* p) {
+    MEXOR_UI_CALL(SetItem(n, p));
     TabHost* t = TH(this);
     if (!t || !p || n < 0 || n >= t->bar->count()) return FALSE;
     if (p->mask & TCIF_TEXT) t->bar->setTabText(n, Q(p->pszText));
@@ -155,10 +162,12 @@ BOOL CTabCtrl::SetItem(int n, TCITEM* p) {
     return TRUE;
 }
 int CTabCtrl::GetCurSel() const {
+    MEXOR_UI_CALL(GetCurSel());
     TabHost* t = TH(this);
     return t ? t->bar->currentIndex() : -1;
 }
 int CTabCtrl::SetCurSel(int n) {
+    MEXOR_UI_CALL(SetCurSel(n));
     TabHost* t = TH(this);
     if (!t || n < 0 || n >= t->bar->count()) return -1;
     int old = t->bar->currentIndex();
@@ -167,6 +176,7 @@ int CTabCtrl::SetCurSel(int n) {
     return old;
 }
 BOOL CTabCtrl::GetItemRect(int n, LPRECT r) const {
+    MEXOR_UI_CALL(GetItemRect(n, r));
     TabHost* t = TH(this);
     if (!t || !r || n < 0 || n >= t->bar->count()) return FALSE;
     QRect q = t->bar->tabRect(n).translated(t->bar->pos());
@@ -175,6 +185,7 @@ BOOL CTabCtrl::GetItemRect(int n, LPRECT r) const {
 }
 int CTabCtrl::GetRowCount() const { return TH(this) ? 1 : 0; }
 void CTabCtrl::AdjustRect(BOOL bLarger, LPRECT r) {
+    MEXOR_UI_CALL(AdjustRect(bLarger, r));
     TabHost* t = TH(this);
     if (!t || !r) return;
     // the display area is the window less the band of tabs on its side and a frame of 2

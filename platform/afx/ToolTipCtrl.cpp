@@ -20,6 +20,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
     return CWnd::Create("tooltips_class32", nullptr, (dwStyle | WS_CHILD) & ~WS_VISIBLE, CRect(0, 0, 0, 0), pParentWnd, 0);
 }
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR text, LPCRECT, UINT_PTR) {
+    MEXOR_UI_CALL(AddTool(pWnd, text, nullptr, 0));
     QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
     QWidget* self = GetWidget();
     if (!w || !self) return FALSE;
@@ -28,6 +29,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR text, LPCRECT, UINT_PTR) {
     return TRUE;
 }
 void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR) {
+    MEXOR_UI_CALL(DelTool(pWnd, 0));
     if (QWidget* w = pWnd ? pWnd->GetWidget() : nullptr) {
         w->setToolTip(QString());
         w->setProperty("mexorTip", QVariant());
@@ -35,6 +37,7 @@ void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR) {
 }
 void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* pWnd, UINT_PTR id) { AddTool(pWnd, text, nullptr, id); }
 void CToolTipCtrl::Activate(BOOL b) {
+    MEXOR_UI_CALL(Activate(b));
     QWidget* self = GetWidget();
     if (!self || !self->parentWidget()) return;
     self->setProperty("mexorActive", b != FALSE);

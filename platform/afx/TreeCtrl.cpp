@@ -45,6 +45,7 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create("SysTreeView32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM hParent, HTREEITEM hAfter) {
+    MEXOR_UI_CALL(InsertItem(text, hParent, hAfter));
     QTreeWidget* t = TV(this);
     if (!t) return nullptr;
     QTreeWidgetItem* parent = I(hParent);
@@ -67,6 +68,7 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM hParent, HTREEITEM hAfte
     return H(it);
 }
 BOOL CTreeCtrl::DeleteItem(HTREEITEM h) {
+    MEXOR_UI_CALL(DeleteItem(h));
     QTreeWidget* t = TV(this);
     if (!t) return FALSE;
     if (h == TVI_ROOT) return DeleteAllItems();
@@ -76,6 +78,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM h) {
     return TRUE;
 }
 BOOL CTreeCtrl::DeleteAllItems() {
+    MEXOR_UI_CALL(DeleteAllItems());
     QTreeWidget* t = TV(this);
     if (!t) return FALSE;
     t->clear();
@@ -83,25 +86,30 @@ BOOL CTreeCtrl::DeleteAllItems() {
 }
 CString CTreeCtrl::GetItemText(HTREEITEM h) const { return I(h) ? FromQ(I(h)->text(0)) : CString(); }
 BOOL CTreeCtrl::SetItemText(HTREEITEM h, LPCTSTR s) {
+    MEXOR_UI_CALL(SetItemText(h, s));
     if (!I(h)) return FALSE;
     I(h)->setText(0, Q(s));
     return TRUE;
 }
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM h) const { return I(h) ? (DWORD_PTR)I(h)->data(0, kDataRole).toULongLong() : 0; }
 BOOL CTreeCtrl::SetItemData(HTREEITEM h, DWORD_PTR d) {
+    MEXOR_UI_CALL(SetItemData(h, d));
     if (!I(h)) return FALSE;
     I(h)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(d));
     return TRUE;
 }
 HTREEITEM CTreeCtrl::GetRootItem() const {
+    MEXOR_UI_CALL(GetRootItem());
     QTreeWidget* t = TV(this);
     return t && t->topLevelItemCount() ? H(t->topLevelItem(0)) : nullptr;
 }
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM h) const {
+    MEXOR_UI_CALL(GetChildItem(h));
     if (h == TVI_ROOT || !h) return GetRootItem();
     return I(h) && I(h)->childCount() ? H(I(h)->child(0)) : nullptr;
 }
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM h) const {
+    MEXOR_UI_CALL(GetNextSiblingItem(h));
     QTreeWidget* t = TV(this);
     QTreeWidgetItem* it = I(h);
     if (!t || !it) return nullptr;
@@ -112,6 +120,7 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM h) const {
     return H(p ? p->child(i + 1) : t->topLevelItem(i + 1));
 }
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM h) const {
+    MEXOR_UI_CALL(GetPrevSiblingItem(h));
     QTreeWidget* t = TV(this);
     QTreeWidgetItem* it = I(h);
     if (!t || !it) return nullptr;
@@ -122,6 +131,7 @@ HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM h) const {
 }
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM h) const { return I(h) ? H(I(h)->parent()) : nullptr; }
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM h, UINT code) const {
+    MEXOR_UI_CALL(GetNextItem(h, code));
     switch (code) {
     case TVGN_ROOT: return GetRootItem();
     case TVGN_NEXT: return GetNextSiblingItem(h);
@@ -134,16 +144,19 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM h, UINT code) const {
 }
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM h) const { return I(h) && I(h)->childCount() > 0; }
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
+    MEXOR_UI_CALL(GetSelectedItem());
     QTreeWidget* t = TV(this);
     return t ? H(t->currentItem()) : nullptr;
 }
 BOOL CTreeCtrl::SelectItem(HTREEITEM h) {
+    MEXOR_UI_CALL(SelectItem(h));
     QTreeWidget* t = TV(this);
     if (!t) return FALSE;
     t->setCurrentItem(I(h));
     return TRUE;
 }
 BOOL CTreeCtrl::Expand(HTREEITEM h, UINT code) {
+    MEXOR_UI_CALL(Expand(h, code));
     QTreeWidgetItem* it = I(h);
     if (!it) return FALSE;
     bool open = code == TVE_EXPAND || (code == TVE_TOGGLE && !it->isExpanded());
@@ -151,12 +164,14 @@ BOOL CTreeCtrl::Expand(HTREEITEM h, UINT code) {
     return TRUE;
 }
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM h) {
+    MEXOR_UI_CALL(EnsureVisible(h));
     QTreeWidget* t = TV(this);
     if (!t || !I(h)) return FALSE;
     t->scrollToItem(I(h));
     return TRUE;
 }
 UINT CTreeCtrl::GetCount() const {
+    MEXOR_UI_CALL(GetCount());
     QTreeWidget* t = TV(this);
     if (!t) return 0;
     UINT n = 0;
@@ -165,6 +180,7 @@ UINT CTreeCtrl::GetCount() const {
 }
 BOOL CTreeCtrl::GetCheck(HTREEITEM h) const { return I(h) && I(h)->checkState(0) == Qt::Checked; }
 BOOL CTreeCtrl::SetCheck(HTREEITEM h, BOOL f) {
+    MEXOR_UI_CALL(SetCheck(h, f));
     if (!I(h)) return FALSE;
     I(h)->setCheckState(0, f ? Qt::Checked : Qt::Unchecked);
     return TRUE;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -26,6 +27,7 @@ struct PendingCall {
 
 std::mutex g_callLock;
 std::condition_variable g_callDone;
+std::condition_variable g_callQueued;
 std::deque<PendingCall*> g_calls;
 bool g_ending = false;  // the application is gone: nothing will run calls any more
 QObject* g_waker = nullptr;
@@ -91,6 +93,7 @@ bool RunOnUiThread(HWND target, const CWnd* self, const std::function<void()>& t
         if (g_ending) return false;
         g_calls.push_back(&call);
     }
+    g_callQueued.notify_all();
     // ahead of ordinary posted events; the posted-message path also looks first
     QCoreApplication::postEvent(waker, new QEvent(kWakeType), Qt::HighEventPriority);
     std::unique_lock<std::mutex> g(g_callLock);
@@ -121,6 +124,22 @@ void HandleIncomingCalls() {
             throw;
         }
         Finish(c, true);
+    }
+}
+
+bool WaitServingCalls(const std::function<bool()>& done, DWORD timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const bool ui = IsUiThread();
+    for (;;) {
+        if (ui) HandleIncomingCalls();
+        if (done()) return true;
+        Clock::time_point now = Clock::now();
+        if (now >= until) return false;
+        // woken by a new call; the condition is looked at again every few milliseconds
+        std::unique_lock<std::mutex> g(g_callLock);
+        g_callQueued.wait_for(g, std::min<Clock::duration>(until - now, std::chrono::milliseconds(2)),
+                              [ui] { return ui && !g_calls.empty(); });
     }
 }
 

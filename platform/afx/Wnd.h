@@ -7,6 +7,7 @@
 #include "platform/system/System.h"
 #include "platform/afx/Styles.h"
 #include "platform/afx/ModuleState.h"
+#include <functional>
 
 class QWidget;
 class CFont;
@@ -225,6 +226,11 @@ void EnsureApp();
 bool IsUiThread();
 // Runs posted messages and other pending events once.
 void PumpMessages();
+// Waits until done() holds (true) or timeoutMs pass (false), running meanwhile
+// the window calls and sends of other threads and nothing else. The
+// user-interface thread waits so for a worker (to end, to answer) that may
+// itself be waiting in such a call; a plain wait would hold both for good.
+bool WaitServingCalls(const std::function<bool()>& done, DWORD timeoutMs);
 // Fires a running timer of a window now, as its interval would; false when
 // the window has no such timer.
 bool FireTimer(HWND hWnd, UINT_PTR nIDEvent);

@@ -3,7 +3,10 @@
 #include "AfxFixture.h"
 #include "platform/afx/WndImpl.h"
 #include <QCoreApplication>
+#include <QAbstractItemModel>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -15,7 +18,7 @@ using mexor_test::TestHost;
 namespace {
 const UINT WM_VERI_GELDI = WM_APP + 100;  // the serial reader's notice to its owner
 const UINT WM_SIRA = WM_USER + 6;
-enum { IDC_GELEN = 110 };
+enum { IDC_GELEN = 110, IDC_LISTE = 111, IDC_SECIM = 112 };
 
 class CKonsolDlg : public CDialog {
 public:
@@ -43,6 +46,9 @@ DialogTemplate KonsolTemplate() {
     t.cy = 160;
     t.controls.push_back(Control("EDITTEXT", "Edit", "", IDC_GELEN, 7, 72, 166, 80,
                                  ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER));
+    t.cx = 300;
+    t.controls.push_back(Control("LISTBOX", "ListBox", "", IDC_LISTE, 180, 7, 110, 60, LBS_NOTIFY | WS_VSCROLL));
+    t.controls.push_back(Control("COMBOBOX", "ComboBox", "", IDC_SECIM, 180, 72, 110, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
     return t;
 }
 
@@ -241,4 +247,68 @@ TEST_F(AfxThreadTest, AWorkerStillAppendingWhenItsWindowGoesEndsWithoutHarm) {
     EXPECT_GE(answered.load(), 100);
     EXPECT_LT(answered.load(), 5000);
     EXPECT_EQ(answered.load(), dlg.notices.load());
+}
+
+TEST_F(AfxThreadTest, TheUserInterfaceWaitingForAWorkerRunsTheCallsTheWorkerWaitsIn) {
+    std::atomic<bool> stop{false}, ended{false};
+    std::thread reader([&] {
+        while (!stop) {
+            gelen.ReplaceSel("x");
+            ::SendMessage(dlg.m_hWnd, WM_VERI_GELDI, 0, 0);
+        }
+        ended = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return dlg.notices.load() >= 10; }, 20000));
+    // the reader now waits for this thread, which waits for the reader to end
+    ASSERT_TRUE(CallQueued());
+    stop = true;
+    bool gone = mexor_afx::WaitServingCalls([&] { return ended.load(); }, 10000);
+    if (!gone) TestHost::Pump();  // let the reader go before the test fails
+    reader.join();
+    EXPECT_TRUE(gone);
+    // the wait is bounded: nothing to wait for ends it on time
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(mexor_afx::WaitServingCalls([] { return false; }, 50));
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(AfxThreadTest, ListAndComboCallsFromAWorkerRunOnTheUserInterfaceThread) {
+    auto* list = static_cast<CListBox*>(dlg.GetDlgItem(IDC_LISTE));
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_SECIM));
+    ASSERT_TRUE(list && combo);
+    // the models tell on which thread rows go in
+    std::atomic<int> offThread{0};
+    auto watch = [&](QAbstractItemModel* m) {
+        QObject::connect(
+            m, &QAbstractItemModel::rowsInserted, m, [&] { if (!mexor_afx::IsUiThread()) ++offThread; },
+            Qt::DirectConnection);
+    };
+    watch(qobject_cast<QListWidget*>(list->GetWidget())->model());
+    watch(qobject_cast<QComboBox*>(combo->GetWidget())->model());
+    std::atomic<bool> finished{false};
+    std::atomic<int> lastIndex{-1};
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            list->AddString("Hemogram");
+            ::SendMessage(list->m_hWnd, LB_ADDSTRING, 0, (LPARAM) "Biyokimya");
+            combo->AddString("Cihaz");
+            ::SendMessage(combo->m_hWnd, CB_ADDSTRING, 0, (LPARAM) "Port");
+        }
+        list->SetCurSel(399);
+        ::SendMessage(combo->m_hWnd, CB_SETCURSEL, 5, 0);
+        lastIndex = (int)::SendMessage(list->m_hWnd, LB_GETCURSEL, 0, 0);
+        finished = true;
+    });
+    bool done = PumpUntil([&] { return finished.load(); }, 30000);
+    worker.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(offThread.load(), 0);
+    EXPECT_EQ(list->GetCount(), 400);
+    EXPECT_EQ(combo->GetCount(), 400);
+    EXPECT_EQ(lastIndex.load(), 399);
+    EXPECT_EQ(combo->GetCurSel(), 5);
+    CString text;
+    list->GetText(399, text);
+    EXPECT_STREQ(text, "Biyokimya");
 }
