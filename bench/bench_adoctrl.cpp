@@ -67,7 +67,7 @@ void BM_AdoCtrlReadByName(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_AdoCtrlReadByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdoCtrlReadByName)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_RawSqliteStep(benchmark::State& state) {
     Setup();
@@ -95,7 +95,7 @@ void BM_RawSqliteStep(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // Refresh closes its connection (back to the pool) and opens it again.
 void BM_RefreshReopensPooled(benchmark::State& state) {
@@ -105,7 +105,7 @@ void BM_RefreshReopensPooled(benchmark::State& state) {
     for (auto _ : state)
         if (!q.Refresh()) state.SkipWithError("Refresh failed");
 }
-BENCHMARK(BM_RefreshReopensPooled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshReopensPooled)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // The same with the pool emptied before each run: what a real open costs.
 void BM_RefreshReopensWithoutPool(benchmark::State& state) {
@@ -121,7 +121,7 @@ void BM_RefreshReopensWithoutPool(benchmark::State& state) {
         if (!q.Refresh()) state.SkipWithError("Refresh failed");
     }
 }
-BENCHMARK(BM_RefreshReopensWithoutPool)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshReopensWithoutPool)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // The same query on a connection that stays open.
 void BM_KeptConnection(benchmark::State& state) {
@@ -132,8 +132,9 @@ void BM_KeptConnection(benchmark::State& state) {
     for (auto _ : state)
         if (!rs.Open(kSmallQuery, CADORecordset::openQuery)) state.SkipWithError("open failed");
 }
-BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond);
-// Keeps each benchmark's time per iteration for the summary after the table.
+BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+// Keeps each benchmark's best time per iteration over its repetitions (the
+// one least disturbed by other work on the machine) for the summary.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
@@ -141,9 +142,11 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            Times& t = times[r.benchmark_name()];
-            t.real = r.real_accumulated_time / (double)r.iterations;
-            t.cpu = r.cpu_accumulated_time / (double)r.iterations;
+            Times& t = times[r.run_name.function_name];
+            const double real = r.real_accumulated_time / (double)r.iterations;
+            const double cpu = r.cpu_accumulated_time / (double)r.iterations;
+            if (t.real == 0 || real < t.real) t.real = real;
+            if (t.cpu == 0 || cpu < t.cpu) t.cpu = cpu;
         }
     }
     struct Times {
@@ -156,7 +159,7 @@ void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, co
     auto a = rep.times.find(slow), b = rep.times.find(fast);
     if (a == rep.times.end() || b == rep.times.end() || b->second.cpu <= 0 || b->second.real <= 0) return;
     const double cpu = a->second.cpu / b->second.cpu, real = a->second.real / b->second.real;
-    std::printf("%-44s %5.2fx cpu, %5.2fx real (goal %.2fx)\n", what, cpu, real, goal);
+    std::printf("%-44s %5.2fx cpu, %5.2fx real, best of the repetitions (goal %.2fx)\n", what, cpu, real, goal);
 }
 }  // namespace
 

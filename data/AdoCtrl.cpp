@@ -318,10 +318,16 @@ void CAdoCtrl::GetValue(int column, COleCurrency& out) {
 }
 void CAdoCtrl::GetValue(int column, COleDateTime& out) {
     if (column < 0) return;
-    if (m_Recordset.IsFieldNull(column))
+    // The null test and the date come from one read of the value. A failed
+    // read was the null test's: the date reader is still asked, and reports.
+    if (!m_Recordset.GetFieldValue(column, m_scratch)) {
+        m_Recordset.GetFieldValue(column, out);
+        return;
+    }
+    if (m_scratch.vt == VT_NULL)
         out.SetStatus(COleDateTime::null);
     else
-        m_Recordset.GetFieldValue(column, out);
+        mexor_adoconv::ToDate(m_scratch, out);
 }
 void CAdoCtrl::GetValue(int column, bool& out) {
     if (column >= 0) m_Recordset.GetFieldValue(column, out);

@@ -110,6 +110,7 @@ private:
     // first column of its name.
     int m_lastColumn = -1;
     std::vector<bool> m_firstOfName;
+    COleVariant m_scratch;
 };
 
 // Where query objects take their session values. The default asks VelkorDll

@@ -5,18 +5,21 @@ namespace mexor_ado {
 
 void CellTable::Reset(size_t columns) {
     m_columns = columns;
-    m_cells.clear();
+    m_rows = 0;
+    m_blocks.clear();
     m_arena.clear();
     m_aside.clear();
 }
 
 Cell* CellTable::AddRow() {
-    m_cells.resize(m_cells.size() + m_columns);
-    return m_cells.data() + m_cells.size() - m_columns;
+    const size_t at = m_rows % kBlockRows;
+    if (at == 0) m_blocks.emplace_back(new Cell[kBlockRows * m_columns]);
+    ++m_rows;
+    return m_blocks.back().get() + at * m_columns;
 }
 
 void CellTable::AddRow(const std::vector<COleVariant>& values) {
-    if (m_cells.empty()) m_columns = values.size();
+    if (m_rows == 0) m_columns = values.size();
     Cell* row = AddRow();
     for (size_t i = 0; i < m_columns && i < values.size(); ++i) Set(row[i], values[i]);
 }

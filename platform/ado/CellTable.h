@@ -4,6 +4,7 @@
 // until they are read, so a column nobody reads is never converted.
 #include "platform/base/AfxBase.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,19 @@ class CellTable {
 public:
     void Reset(size_t columns);
     size_t Columns() const { return m_columns; }
-    size_t Rows() const { return m_columns ? m_cells.size() / m_columns : 0; }
-    void Reserve(size_t rows) { m_cells.reserve(rows * m_columns); }
+    size_t Rows() const { return m_rows; }
 
-    // Appends a row of NULL cells; the pointer holds until the next AddRow.
+    // Appends a row of NULL cells. Rows are kept in blocks that never move,
+    // so the table grows without copying what it holds.
     Cell* AddRow();
     // Appends a row of these values (the count must be Columns(), or the
     // first row sets it).
     void AddRow(const std::vector<COleVariant>& values);
 
-    Cell& At(size_t row, size_t column) { return m_cells[row * m_columns + column]; }
-    const Cell& At(size_t row, size_t column) const { return m_cells[row * m_columns + column]; }
+    Cell& At(size_t row, size_t column) { return m_blocks[row / kBlockRows][(row % kBlockRows) * m_columns + column]; }
+    const Cell& At(size_t row, size_t column) const {
+        return m_blocks[row / kBlockRows][(row % kBlockRows) * m_columns + column];
+    }
 
     void Set(Cell& c, const COleVariant& v);
     void SetUtf8(Cell& c, const char* text, size_t size);
@@ -61,8 +64,10 @@ public:
 private:
     void Store(Cell& c, const void* data, size_t size);
 
+    static constexpr size_t kBlockRows = 1024;
     size_t m_columns = 0;
-    std::vector<Cell> m_cells;
+    size_t m_rows = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_blocks;
     std::string m_arena;
     std::vector<COleVariant> m_aside;
 };
