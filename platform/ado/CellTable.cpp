@@ -12,10 +12,14 @@ void CellTable::Reset(size_t columns) {
 }
 
 Cell* CellTable::AddRow() {
-    const size_t at = m_rows % kBlockRows;
-    if (at == 0) m_blocks.emplace_back(new Cell[kBlockRows * m_columns]);
+    if (m_rows % kBlockRows == 0) {
+        m_blocks.emplace_back();
+        if (m_rows) m_blocks.back().reserve(kBlockRows * m_columns);
+    }
+    std::vector<Cell>& block = m_blocks.back();
+    block.resize(block.size() + m_columns);
     ++m_rows;
-    return m_blocks.back().get() + at * m_columns;
+    return block.data() + block.size() - m_columns;
 }
 
 void CellTable::AddRow(const std::vector<COleVariant>& values) {

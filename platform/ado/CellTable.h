@@ -4,7 +4,6 @@
 // until they are read, so a column nobody reads is never converted.
 #include "platform/base/AfxBase.h"
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,10 @@ public:
     size_t Columns() const { return m_columns; }
     size_t Rows() const { return m_rows; }
 
-    // Appends a row of NULL cells. Rows are kept in blocks that never move,
-    // so the table grows without copying what it holds.
+    // Appends a row of NULL cells; the pointer holds until the next AddRow.
+    // Rows are kept in blocks: past the first, a block is made at its full
+    // size, so a large result grows without copying what it holds, and a
+    // small one stays small.
     Cell* AddRow();
     // Appends a row of these values (the count must be Columns(), or the
     // first row sets it).
@@ -67,7 +68,7 @@ private:
     static constexpr size_t kBlockRows = 1024;
     size_t m_columns = 0;
     size_t m_rows = 0;
-    std::vector<std::unique_ptr<Cell[]>> m_blocks;
+    std::vector<std::vector<Cell>> m_blocks;
     std::string m_arena;
     std::vector<COleVariant> m_aside;
 };

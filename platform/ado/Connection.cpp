@@ -54,20 +54,6 @@ std::map<std::string, CString> ParseConnectionString(const CString& s) {
     return out;
 }
 
-// Every Refresh opens its connection again with the same few strings, so
-// their parts are kept.
-std::shared_ptr<const std::map<std::string, CString>> ParsedConnectionString(const CString& s) {
-    static std::mutex m;
-    static std::map<std::string, std::shared_ptr<const std::map<std::string, CString>>> kept;
-    std::lock_guard<std::mutex> lock(m);
-    auto it = kept.find(s.str());
-    if (it != kept.end()) return it->second;
-    if (kept.size() >= 64) kept.clear();
-    auto parsed = std::make_shared<const std::map<std::string, CString>>(ParseConnectionString(s));
-    kept.emplace(s.str(), parsed);
-    return parsed;
-}
-
 CString First(const std::map<std::string, CString>& kv, std::initializer_list<const char*> keys) {
     for (const char* k : keys) {
         auto it = kv.find(k);
@@ -104,26 +90,51 @@ bool EmbeddedDatabaseOf(const std::map<std::string, CString>& kv, CString& datab
 }
 }  // namespace
 
-void RunWhenWritable(const char* connectionString, std::function<void()> write) {
+namespace {
+// What a connection string asks for, worked out once per string: every
+// Refresh opens its connection again with the same few strings.
+struct Route {
+    std::map<std::string, CString> kv;
+    CString provider;       // upper case
+    bool embedded = false;  // the embedded engine, on this database
     CString database;
-    if (EmbeddedDatabaseOf(ParseConnectionString(connectionString ? connectionString : ""), database))
-        RunWhenSqliteWritable(database, std::move(write));
+};
+
+std::shared_ptr<const Route> RouteOf(const CString& s) {
+    static std::mutex m;
+    static std::map<std::string, std::shared_ptr<const Route>> kept;
+    std::lock_guard<std::mutex> lock(m);
+    auto it = kept.find(s.str());
+    if (it != kept.end()) return it->second;
+    if (kept.size() >= 64) kept.clear();
+    auto r = std::make_shared<Route>();
+    r->kv = ParseConnectionString(s);
+    r->provider = Upper(First(r->kv, {"provider"}));
+    r->embedded = EmbeddedDatabaseOf(r->kv, r->database);
+    kept.emplace(s.str(), r);
+    return r;
+}
+}  // namespace
+
+void RunWhenWritable(const char* connectionString, std::function<void()> write) {
+    auto route = RouteOf(connectionString ? connectionString : "");
+    if (route->embedded)
+        RunWhenSqliteWritable(route->database, std::move(write));
     else
         write();
 }
 
 std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
                                      long timeoutSeconds) {
-    const auto parsed = ParsedConnectionString(connectionString);
-    const auto& kv = *parsed;
-    CString provider = Upper(First(kv, {"provider"}));
+    const auto route = RouteOf(connectionString);
+    const auto& kv = route->kv;
+    const CString& provider = route->provider;
     if (provider.IsEmpty()) return OpenOdbcSession(AppendLogin(connectionString, user, password), timeoutSeconds);
     if (SqlServerProvider(provider)) {
+        if (route->embedded) return OpenSqliteSession(connectionString, route->database, timeoutSeconds);
         CString server = First(kv, {"server", "data source", "address", "addr"});
         server.Trim();
-        CString database;
-        if (EmbeddedDatabaseOf(kv, database)) return OpenSqliteSession(connectionString, database, timeoutSeconds);
-        database = First(kv, {"database", "initial catalog"});
+        CString database = First(kv, {"database", "initial catalog"});
         CString uid = user.IsEmpty() ? First(kv, {"user id", "uid", "user"}) : user;
         CString pwd = password.IsEmpty() ? First(kv, {"password", "pwd"}) : password;
         CString odbc = "Driver=FreeTDS;Server=" + ConnectionValue(server) + ";";

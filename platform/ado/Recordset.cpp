@@ -467,7 +467,19 @@ COleVariant Field::GetOriginalValue() const {
 COleVariant Field::GetUnderlyingValue() const { return GetOriginalValue(); }
 
 long Field::GetActualSize() const {
-    return ActualSizeOf(m_rs->CurrentValue(m_index), m_rs->store->columns[(size_t)m_index]);
+    const RecordsetCore& rs = *m_rs;
+    rs.RequireCurrent();
+    const ColumnInfo& col = rs.store->columns[(size_t)m_index];
+    if (rs.editMode == adEditNone && rs.view[(size_t)rs.pos]->cells != RowData::kOwnValues) {
+        // Sizes of cells as read, without making their values.
+        const Cell& c = rs.store->cells.At(rs.view[(size_t)rs.pos]->cells, (size_t)m_index);
+        if (!c.aside && !c.utf8) {
+            if (c.vt == VT_NULL || c.vt == VT_EMPTY) return 0;
+            if (c.vt == VT_BSTR || c.vt == (VT_ARRAY | VT_UI1)) return (long)c.size;
+            return col.definedSize;
+        }
+    }
+    return ActualSizeOf(rs.CurrentValue(m_index), col);
 }
 
 COleVariant Field::GetChunk(long length) {

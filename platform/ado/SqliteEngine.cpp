@@ -15,10 +15,19 @@
 namespace mexor_ado {
 namespace {
 
+// What names a session's database: its pool key, file and database name,
+// shared by the sessions that use one connection in turn.
+struct SessionNames {
+    std::string key;
+    std::string path;
+    CString name;
+};
+
 struct Pooled {
     sqlite3* db;
     dev_t dev;
     ino_t ino;
+    std::shared_ptr<const SessionNames> names;
 };
 
 std::mutex& PoolMutex() { static std::mutex m; return m; }
@@ -279,7 +288,11 @@ void TypeFromValues(ColumnInfo& c, const CellTable& cells, size_t col) {
 class SqliteSession : public Session {
 public:
     SqliteSession(sqlite3* db, std::string key, std::string path, CString name, dev_t dev, ino_t ino)
-        : m_db(db), m_key(std::move(key)), m_path(std::move(path)), m_name(name), m_dev(dev), m_ino(ino) {}
+        : SqliteSession(db, std::make_shared<const SessionNames>(SessionNames{std::move(key), std::move(path), name}),
+                        dev, ino) {}
+    SqliteSession(sqlite3* db, std::shared_ptr<const SessionNames> names, dev_t dev, ino_t ino)
+        : m_db(db), m_names(std::move(names)), m_key(m_names->key), m_path(m_names->path), m_name(m_names->name),
+          m_dev(dev), m_ino(ino) {}
     ~SqliteSession() override {
         if (m_db) sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -411,7 +424,7 @@ public:
         // connection is taken from the pool again.
         if (!m_broken && sqlite3_get_autocommit(m_db)) {
             std::lock_guard<std::mutex> lock(PoolMutex());
-            Pool()[m_key].push_back(Pooled{m_db, m_dev, m_ino});
+            Pool()[m_key].push_back(Pooled{m_db, m_dev, m_ino, m_names});
             m_db = nullptr;
             return;
         }
@@ -682,9 +695,10 @@ private:
     }
 
     sqlite3* m_db;
-    std::string m_key;
-    std::string m_path;
-    CString m_name;
+    std::shared_ptr<const SessionNames> m_names;
+    const std::string& m_key;
+    const std::string& m_path;
+    const CString& m_name;
     dev_t m_dev;
     ino_t m_ino;
     bool m_broken = false;
@@ -704,9 +718,13 @@ void Configure(sqlite3* db, const CString& name) {
 }  // namespace
 
 CString EmbeddedDatabasePath(const char* databaseName) {
+    if (!PlainName(databaseName)) return CString();
     CString root = mexor_paths::Root();
-    if (!PlainName(databaseName) || root.IsEmpty()) return CString();
-    return root + "/data/" + databaseName + ".db";
+    if (root.IsEmpty()) return CString();
+    std::string p;
+    p.reserve((size_t)root.GetLength() + strlen(databaseName) + 9);
+    p.append(root.str()).append("/data/").append(databaseName).append(".db");
+    return CString(std::move(p));
 }
 
 BOOL CreateEmbeddedDatabase(const char* databaseName) {
@@ -769,8 +787,8 @@ std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& da
         while (it != Pool().end() && !it->second.empty()) {
             Pooled pooled = it->second.back();
             it->second.pop_back();
-            if (exists && pooled.dev == dev && pooled.ino == ino) {
-                auto s = std::make_unique<SqliteSession>(pooled.db, key.str(), p, databaseName, dev, ino);
+            if (exists && pooled.dev == dev && pooled.ino == ino && pooled.names->path == p) {
+                auto s = std::make_unique<SqliteSession>(pooled.db, pooled.names, dev, ino);
                 s->SetTimeout(timeoutSeconds);
                 return s;
             }
