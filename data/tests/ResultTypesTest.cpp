@@ -106,5 +106,25 @@ TEST_P(ResultTypesTest, IntegerAverageIsAnInteger) {
     EXPECT_TRUE(PlainBoxes().empty()) << PlainBoxes().front().GetString();
 }
 
+// The kind of every computed column is the server's, also when no row or
+// only NULLs tell it: the table and the query object agree.
+TEST_P(ResultTypesTest, ComputedColumnsHaveTheServersKindsWithoutValues) {
+    if (GetParam() == Odbc) GTEST_SKIP() << "the SQLite ODBC driver names no type for a computed column";
+    const char* sql =
+        "SELECT T = SUM(TUTAR), D = MAX(TARIH), N = COUNT(*), K = LTRIM(KOD), I = ISNULL(TUTAR, 0), "
+        "C = CONVERT(VARCHAR(10), ADET), F = CAST(ADET AS FLOAT), U = NULL FROM KALEM WHERE ID = 0";
+    CAdoCtrl q;
+    q.SetSQL(sql);
+    ASSERT_TRUE(q.Refresh()) << q.m_Recordset.GetLastErrorText().GetString();
+    const DWORD kinds[] = {VT_CY, VT_DATE, VT_I4, VT_BSTR, VT_CY, VT_BSTR, VT_R8, VT_I4};
+    ASSERT_EQ(q.GetColumnTypes().GetSize(), (INT_PTR)(sizeof kinds / sizeof kinds[0]));
+    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i)
+        EXPECT_EQ(q.GetColumnTypes()[(INT_PTR)i], kinds[i]) << q.GetColumnNames()[(INT_PTR)i].GetString();
+    CTable t;
+    t.Load(sql, &q);
+    EXPECT_EQ(t.GetFirstText("K"), "");
+    EXPECT_TRUE(PlainBoxes().empty()) << PlainBoxes().front().GetString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, ResultTypesTest, ::testing::Values(Embedded, Odbc),
                          [](const ::testing::TestParamInfo<Engine>& i) { return i.param == Embedded ? "Embedded" : "Odbc"; });

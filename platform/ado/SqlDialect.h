@@ -40,8 +40,9 @@ bool RewriteForSqlite(const std::string& sqlServerText, std::shared_ptr<const St
 bool ParseProcedureCall(const std::string& text, Statement& call, std::string& error);
 
 // The declared-type text the server would give each result column of a
-// rewritten statement ("MONEY", "DECIMAL(38,2)", "DATETIME"); empty where
-// the statement does not tell and its values must.
+// rewritten statement ("MONEY", "DECIMAL(38,2)", "DATETIME"); "VARCHAR" for
+// a text whose length its values tell; empty where the statement does not
+// tell and its values must.
 std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenStatement);
 
 // Registers the functions, collations and LIKE matcher that give SQLite SQL

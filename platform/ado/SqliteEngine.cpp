@@ -531,6 +531,13 @@ private:
             }
         }
         if (serverTypes.size() != (size_t)n) serverTypes.clear();
+        // A computed text whose length its values tell is a text even
+        // without values or with date-shaped ones.
+        std::vector<bool> text((size_t)n, false);
+        for (size_t i = 0; i < serverTypes.size(); ++i) {
+            text[i] = serverTypes[i] == "VARCHAR";
+            if (text[i]) serverTypes[i].clear();
+        }
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
             c.name = Utf8To1254(sqlite3_column_name(st, i));
@@ -568,7 +575,16 @@ private:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) Fail(rc);
         for (int i = 0; i < n; ++i)
-            if (!declared[(size_t)i]) TypeFromValues(rs.columns[(size_t)i], rs.cells, (size_t)i);
+            if (!declared[(size_t)i]) {
+                ColumnInfo& c = rs.columns[(size_t)i];
+                TypeFromValues(c, rs.cells, (size_t)i);
+                if (text[(size_t)i] && c.adoType != adVarChar) {
+                    long size = c.adoType == adDBTimeStamp ? 19 : 1;
+                    c.adoType = adVarChar;
+                    SetDefaultSizes(c);
+                    c.definedSize = size;
+                }
+            }
         const size_t rows = rs.cells.Rows();
         for (int i = 0; i < n; ++i)
             for (size_t r = 0; r < rows; ++r) ConvertCell(rs.cells, rs.cells.At(r, (size_t)i), rs.columns[(size_t)i]);

@@ -220,6 +220,13 @@ public:
             return a[0];
         }
         if (op == "neg") return IsNumber(a[0].k) || a[0].k == K::Null ? a[0] : Type{};
+        if (op == "text") {
+            // A text function keeps its argument's length; of any other
+            // argument it gives a text of its values' length.
+            Type t = a[0].k == K::Text ? a[0] : Type{};
+            t.k = K::Text;
+            return t;
+        }
         if (op == "floor") return a[0].k == K::Decimal ? Decimal(a[0].precision, 0) : a[0];
         if (op == "isnull") return a[0].k == K::Null && a.size() > 1 ? a[1] : a[0];
         if (op == "merge") {
@@ -279,8 +286,8 @@ std::string Text(const Type& t) {
     case K::SmallDateTime: return "SMALLDATETIME";
     case K::DateTime: return "DATETIME";
     case K::Text:
-        // The length of a computed text is read from its values.
-        if (!t.length) return std::string();
+        // A text whose length its values tell.
+        if (!t.length) return "VARCHAR";
         snprintf(buf, sizeof buf, "VARCHAR(%ld)", t.length);
         return buf;
     }

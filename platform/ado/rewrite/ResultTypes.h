@@ -40,6 +40,7 @@ std::string EvaluateTypeNote(sqlite3* db, const std::string& note);
 
 // The declared-type text ("MONEY", "DECIMAL(38,2)", "DATETIME") the server
 // would give each result column of a rewritten statement, read from its note
-// and the schema of db; an empty text where it cannot tell.
+// and the schema of db; "VARCHAR" for a text whose length its values tell;
+// an empty text where it cannot tell.
 std::vector<std::string> ResultTypes(sqlite3* db, const char* rewrittenStatement);
 }

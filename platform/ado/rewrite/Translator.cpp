@@ -1689,10 +1689,10 @@ private:
         struct Builtin { const char* name; const char* sqlite; size_t lo, hi; Ty ty; const char* type; };
         static const Builtin kBuiltins[] = {
             {"GETDATE", "mx_getdate", 0, 0, Ty::Date, "DATETIME"},     {"LEN", "mx_len", 1, 1, Ty::Number, "INT"},
-            {"SUBSTRING", "mx_substring", 3, 3, Ty::Text, ""},         {"LEFT", "mx_left", 2, 2, Ty::Text, ""},
-            {"RIGHT", "mx_right", 2, 2, Ty::Text, ""},                 {"LTRIM", "mx_ltrim", 1, 1, Ty::Text, ""},
-            {"RTRIM", "mx_rtrim", 1, 1, Ty::Text, ""},                 {"UPPER", "mx_upper", 1, 1, Ty::Text, ""},
-            {"LOWER", "mx_lower", 1, 1, Ty::Text, ""},                 {"REPLACE", "mx_replace", 3, 3, Ty::Text, ""},
+            {"SUBSTRING", "mx_substring", 3, 3, Ty::Text, "text"},         {"LEFT", "mx_left", 2, 2, Ty::Text, "text"},
+            {"RIGHT", "mx_right", 2, 2, Ty::Text, "text"},                 {"LTRIM", "mx_ltrim", 1, 1, Ty::Text, "text"},
+            {"RTRIM", "mx_rtrim", 1, 1, Ty::Text, "text"},                 {"UPPER", "mx_upper", 1, 1, Ty::Text, "text"},
+            {"LOWER", "mx_lower", 1, 1, Ty::Text, "text"},                 {"REPLACE", "mx_replace", 3, 3, Ty::Text, "text"},
             {"CHARINDEX", "mx_charindex", 2, 3, Ty::Number, "INT"},    {"PATINDEX", "mx_patindex", 2, 2, Ty::Number, "INT"},
             {"NEWID", "mx_newid", 0, 0, Ty::Text, ""},                 {"HOST_NAME", "mx_host_name", 0, 0, Ty::Text, ""},
             {"USER_ID", "mx_user_id", 0, 1, Ty::Number, "INT"},        {"SERVERPROPERTY", "mx_serverproperty", 1, 1, Ty::Unknown, ""},
