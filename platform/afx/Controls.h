@@ -422,6 +422,25 @@ public:
 #define ILC_COLOR24 0x0018
 #define ILC_COLOR32 0x0020
 
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+#define ILD_BLEND25 0x0002
+#define ILD_FOCUS ILD_BLEND25
+#define ILD_BLEND50 0x0004
+#define ILD_SELECTED ILD_BLEND50
+#define ILD_BLEND ILD_BLEND50
+#define ILD_OVERLAYMASK 0x0F00
+#define INDEXTOOVERLAYMASK(i) ((i) << 8)
+
+class CDC;
+class CBitmap;
+struct IMAGEINFO {
+    void* hbmImage;
+    void* hbmMask;
+    int Unused1, Unused2;
+    RECT rcImage;  // the picture's place in the list's strip
+};
+
 class CImageList : public CObject {
 public:
     CImageList();
@@ -431,6 +450,14 @@ public:
     int GetImageCount() const;
     int Add(HICON hIcon);
     int Add(const QPixmap& image);
+    // A strip of pictures of the list's width; pixels of the mask colour stay
+    // transparent. The index of the first picture added, or -1.
+    int Add(CBitmap* pbmImage, COLORREF crMask);
+    // Masked pictures keep the ground under their transparent pixels; the blend
+    // styles mix the rest with the highlight colour (DrawEx: with clrFg).
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+    BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
     BOOL Remove(int nImage);
     BOOL SetImageCount(UINT uNewCount);
     BOOL GetImageSize(int& cx, int& cy) const;

@@ -2,6 +2,7 @@
 // Fonts as the screens create them (CreateFont, CreatePointFont, LOGFONT).
 // Windows face names map to the installed Liberation faces.
 #include "platform/base/AfxBase.h"
+#include "platform/gdi/GdiObject.h"
 
 class QFont;
 
@@ -52,7 +53,7 @@ typedef LOGFONT* LPLOGFONT;
 struct HFONT__;
 typedef HFONT__* HFONT;
 
-class CFont : public CObject {
+class CFont : public CGdiObject {
 public:
     CFont() = default;
     ~CFont() override;

@@ -1,0 +1,61 @@
+#pragma once
+// Inside the platform layer only: the Qt side of device contexts and bitmaps.
+#include "platform/gdi/Gdi.h"
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct CBitmap::Data {
+    QImage image;  // RGB32; a monochrome bitmap holds only black and white
+    bool monochrome = false;
+    CDC* selectedIn = nullptr;
+};
+
+struct CDC::Core {
+    struct State {
+        CPen* pen = nullptr;
+        CBrush* brush = nullptr;
+        CFont* font = nullptr;
+        COLORREF text = RGB(0, 0, 0);
+        COLORREF bk = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        UINT align = TA_LEFT | TA_TOP;
+        int polyFill = ALTERNATE;
+        CPoint pos;
+        bool clipped = false;
+        QRegion clip;  // device pixels, when clipped
+    };
+    CDC* owner = nullptr;
+    bool memory = false;
+    CBitmap* bitmap = nullptr;       // selected into a memory context
+    std::unique_ptr<CBitmap> stockBitmap;
+    QPainter* painter = nullptr;     // the memory bitmap's or a borrowed one
+    std::unique_ptr<QPainter> own;
+    bool borrowed = false;
+    QRegion baseClip;                // a borrowed painter's own clip
+    bool baseClipped = false;
+    QSize size;
+    State st;
+    std::vector<State> saved;
+
+    QPainter* P();                   // the painter, begun on the bitmap when needed
+    void EndPainter();
+    void ApplyClip();
+    QImage* Image() const { return bitmap ? &bitmap->Impl()->image : nullptr; }
+};
+
+namespace mexor_gdi {
+inline QColor QC(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF CR(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QString Text(const char* cp1254Text, int n);
+// A context drawing through an existing painter (a widget's, a page's); the
+// painter's state is saved at the start and restored when the context goes.
+void BeginOnPainter(CDC* dc, QPainter* painter);
+void EndOnPainter(CDC* dc);
+// The brush as Qt paints it, for this context's text and background colours.
+QBrush BrushOf(const CBrush* b, const CDC::Core* core);
+QFont FontOf(const CDC::Core* core);
+}  // namespace mexor_gdi

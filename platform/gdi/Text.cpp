@@ -1,0 +1,234 @@
+// Text on a device context: output, measuring and DrawText's layout.
+#include "platform/gdi/GdiImpl.h"
+#include "platform/base/CodePage.h"
+#include <QFontMetrics>
+#include <algorithm>
+
+using mexor_gdi::QC;
+
+namespace {
+int Escapement(const CDC::Core* c) {
+    LOGFONT lf;
+    if (!c->st.font || !c->st.font->GetLogFont(&lf)) return 0;
+    return lf.lfEscapement % 3600;
+}
+
+// Writes a line with its cell's top-left at (0, 0) of the painter's current
+// transform, the cell filled in the background colour when asked.
+void WriteLine(QPainter* p, const CDC::Core* c, const QFont& f, const QString& t, int x, int y, bool fillCell,
+               const int* dx) {
+    QFontMetrics fm(f);
+    if (fillCell) {
+        int w = 0;
+        if (dx)
+            for (int i = 0; i < t.size(); ++i) w += dx[i];
+        else w = fm.horizontalAdvance(t);
+        p->fillRect(QRect(x, y, w, fm.height()), QC(c->st.bk));
+    }
+    p->setFont(f);
+    p->setPen(QC(c->st.text));
+    if (!dx) {
+        p->drawText(QPoint(x, y + fm.ascent()), t);
+        return;
+    }
+    for (int i = 0; i < t.size(); ++i) {
+        p->drawText(QPoint(x, y + fm.ascent()), QString(t[i]));
+        x += dx[i];
+    }
+}
+}  // namespace
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) { return ExtTextOut(x, y, 0, nullptr, s, (UINT)std::max(0, n), nullptr); }
+
+BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT lpRect, LPCTSTR s, UINT n, LPINT dx) {
+    Core* c = m_core;
+    QPainter* p = c->P();
+    if (!p) return FALSE;
+    QString t = mexor_gdi::Text(s, (int)n);
+    QFont f = mexor_gdi::FontOf(c);
+    QFontMetrics fm(f);
+    int w = 0;
+    if (dx)
+        for (UINT i = 0; i < n; ++i) w += dx[i];
+    else w = fm.horizontalAdvance(t);
+    UINT align = c->st.align;
+    if (align & TA_UPDATECP) {
+        x = c->st.pos.x;
+        y = c->st.pos.y;
+    }
+    int ox = (align & TA_CENTER) == TA_CENTER ? -w / 2 : (align & TA_RIGHT) ? -w : 0;
+    int oy = (align & TA_BASELINE) == TA_BASELINE ? -fm.ascent() : (align & TA_BOTTOM) ? -fm.height() : 0;
+    p->save();
+    if (lpRect && (opts & ETO_OPAQUE)) {
+        QRect r(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+        if (!r.isEmpty()) p->fillRect(r, QC(c->st.bk));
+    }
+    if (lpRect && (opts & ETO_CLIPPED))
+        p->setClipRect(QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top),
+                       Qt::IntersectClip);
+    p->translate(x, y);
+    if (int esc = Escapement(c)) p->rotate(-esc / 10.0);  // counter-clockwise, as the font's angle reads
+    bool fill = c->st.bkMode == OPAQUE && !(lpRect && (opts & ETO_OPAQUE));
+    WriteLine(p, c, f, t, ox, oy, fill, dx);
+    p->restore();
+    if ((align & TA_UPDATECP) && (align & TA_CENTER) != TA_CENTER) c->st.pos.x += (align & TA_RIGHT) ? -w : w;
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
+    QFontMetrics fm(mexor_gdi::FontOf(m_core));
+    return CSize(fm.horizontalAdvance(mexor_gdi::Text(s, std::max(0, n))), fm.height());
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
+    if (!tm) return FALSE;
+    QFont f = mexor_gdi::FontOf(m_core);
+    QFontMetrics fm(f);
+    *tm = TEXTMETRIC();
+    tm->tmAscent = fm.ascent();
+    tm->tmDescent = fm.descent();
+    tm->tmHeight = fm.ascent() + fm.descent();
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - f.pixelSize());
+    tm->tmExternalLeading = std::max(0, fm.leading());
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmMaxCharWidth = fm.maxWidth();
+    tm->tmWeight = f.weight();
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x1E;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = f.italic() ? 1 : 0;
+    tm->tmUnderlined = f.underline() ? 1 : 0;
+    tm->tmStruckOut = f.strikeOut() ? 1 : 0;
+    tm->tmPitchAndFamily = (BYTE)(TMPF_TRUETYPE | (f.fixedPitch() ? 0 : TMPF_FIXED_PITCH));
+    LOGFONT lf;
+    tm->tmCharSet = m_core->st.font && m_core->st.font->GetLogFont(&lf) ? lf.lfCharSet : DEFAULT_CHARSET;
+    return TRUE;
+}
+
+BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT buf) const {
+    if (!buf || last < first) return FALSE;
+    QFontMetrics fm(mexor_gdi::FontOf(m_core));
+    for (UINT ch = first; ch <= last; ++ch) {
+        char32_t u = ch < 256 ? cp1254::ToUnicode((unsigned char)ch) : (char32_t)ch;
+        buf[ch - first] = fm.horizontalAdvance(QString::fromUcs4(&u, 1));
+    }
+    return TRUE;
+}
+
+// --- DrawText
+
+namespace {
+struct Line {
+    QString text;
+    int underline = -1;  // the character marked with '&'
+};
+
+Line TakePrefix(const QString& s) {
+    Line l;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '&') {
+            if (i + 1 < s.size() && s[i + 1] == '&') {
+                l.text += '&';
+                ++i;
+            } else if (i + 1 < s.size()) {
+                l.underline = (int)l.text.size();
+            }
+            continue;
+        }
+        l.text += s[i];
+    }
+    return l;
+}
+
+// Greedy breaking at blanks; a word wider than the width stays whole.
+void Wrap(const Line& in, const QFontMetrics& fm, int width, std::vector<Line>& out) {
+    if (fm.horizontalAdvance(in.text) <= width) {
+        out.push_back(in);
+        return;
+    }
+    const QStringList words = in.text.split(' ');
+    QString cur;
+    bool started = false;
+    for (const QString& w : words) {
+        QString cand = started ? cur + ' ' + w : w;
+        if (!started || fm.horizontalAdvance(cand) <= width) {
+            cur = cand;
+            started = true;
+            continue;
+        }
+        out.push_back(Line{cur, -1});
+        cur = w;
+    }
+    if (started) out.push_back(Line{cur, -1});
+}
+
+QString Ellipsis(const QString& t, const QFontMetrics& fm, int width) {
+    if (fm.horizontalAdvance(t) <= width) return t;
+    QString cut = t;
+    while (!cut.isEmpty() && fm.horizontalAdvance(cut + "...") > width) cut.chop(1);
+    return cut + "...";
+}
+}  // namespace
+
+int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
+    Core* c = m_core;
+    if (!m_hDC || !lpRect || !s) return 0;
+    QString text = mexor_gdi::Text(s, n);
+    QFont f = mexor_gdi::FontOf(c);
+    QFontMetrics fm(f);
+    CRect r(*lpRect);
+    int width = r.Width();
+
+    std::vector<Line> lines;
+    if (!text.isEmpty()) {
+        QStringList raw;
+        if (fmt & DT_SINGLELINE) raw << QString(text).remove('\r').replace('\n', ' ');
+        else raw = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+        for (const QString& part : raw) {
+            Line l = (fmt & DT_NOPREFIX) ? Line{part, -1} : TakePrefix(part);
+            if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) Wrap(l, fm, width, lines);
+            else lines.push_back(l);
+        }
+    }
+    if (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+        for (Line& l : lines) {
+            QString e = Ellipsis(l.text, fm, width);
+            if (e != l.text) l = Line{e, -1};
+        }
+
+    const int lineH = fm.height();
+    const int total = lineH * (int)lines.size();
+    int y = r.top;
+    if (fmt & DT_SINGLELINE) {
+        if (fmt & DT_VCENTER) y = r.top + (r.Height() - lineH) / 2;
+        else if (fmt & DT_BOTTOM) y = r.bottom - lineH;
+    }
+    int result = (fmt & DT_SINGLELINE) && (fmt & (DT_VCENTER | DT_BOTTOM)) ? y - r.top + total : total;
+
+    if (fmt & DT_CALCRECT) {
+        int widest = 0;
+        for (const Line& l : lines) widest = std::max(widest, fm.horizontalAdvance(l.text));
+        lpRect->right = lpRect->left + widest;
+        lpRect->bottom = lpRect->top + total;
+        return total;
+    }
+    QPainter* p = c->P();
+    if (!p) return 0;
+    p->save();
+    if (!(fmt & DT_NOCLIP)) p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+    for (const Line& l : lines) {
+        int w = fm.horizontalAdvance(l.text);
+        int x = (fmt & DT_CENTER) ? r.left + (width - w) / 2 : (fmt & DT_RIGHT) ? r.right - w : r.left;
+        WriteLine(p, c, f, l.text, x, y, c->st.bkMode == OPAQUE, nullptr);
+        if (l.underline >= 0 && l.underline < l.text.size()) {
+            int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
+            int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));
+            p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), QC(c->st.text));
+        }
+        y += lineH;
+    }
+    p->restore();
+    return result;
+}
