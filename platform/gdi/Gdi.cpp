@@ -76,6 +76,11 @@ HBRUSH GetSysColorBrush(int nIndex) {
 
 // --- pens, brushes, bitmaps
 
+// out of line, so the types are the library's own in every module
+CGdiObject::~CGdiObject() = default;
+CPen::~CPen() = default;
+CBrush::~CBrush() = default;
+
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
     if (m_created) return FALSE;
     m_style = nPenStyle & 0x0F;

@@ -224,7 +224,7 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
-    ~CPen() override = default;
+    ~CPen() override;
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL DeleteObject();
     HPEN GetSafeHandle() const { return m_created ? (HPEN)this : nullptr; }
@@ -269,7 +269,7 @@ public:
     explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
     CBrush(int nIndex, COLORREF crColor) { CreateHatchBrush(nIndex, crColor); }
     explicit CBrush(CBitmap* pBitmap) { CreatePatternBrush(pBitmap); }
-    ~CBrush() override = default;
+    ~CBrush() override;
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
     // The pattern is the bitmap's picture at the time of the call.

@@ -8,6 +8,7 @@ typedef HGDIOBJ__* HGDIOBJ;
 class CGdiObject : public CObject {
 public:
     CGdiObject() = default;
+    ~CGdiObject() override;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
 };
