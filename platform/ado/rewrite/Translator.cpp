@@ -1224,7 +1224,10 @@ private:
                 list = Query(false);
             } else {
                 if (AtSym(")")) Unexpected("expected the values of IN");
-                do list += (list.empty() ? "" : ", ") + Expr().sql; while (AcceptSym(","));
+                do {
+                    Ex v = Expr();
+                    list += (list.empty() ? "" : ", ") + (l.column && DateLike(v) ? ColumnValue(v, TablesOf(l), l.value) : v.sql);
+                } while (AcceptSym(","));
             }
             ExpectSym(")");
             return Ex{LeftOfSet(l) + notText + " IN (" + list + ")", Ty::Number, false};
