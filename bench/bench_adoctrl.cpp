@@ -67,7 +67,7 @@ void BM_AdoCtrlReadByName(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_AdoCtrlReadByName)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_AdoCtrlReadByName)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_RawSqliteStep(benchmark::State& state) {
     Setup();
@@ -95,7 +95,7 @@ void BM_RawSqliteStep(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_RawSqliteStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Refresh closes its connection (back to the pool) and opens it again.
 void BM_RefreshReopensPooled(benchmark::State& state) {
@@ -105,7 +105,7 @@ void BM_RefreshReopensPooled(benchmark::State& state) {
     for (auto _ : state)
         if (!q.Refresh()) state.SkipWithError("Refresh failed");
 }
-BENCHMARK(BM_RefreshReopensPooled)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_RefreshReopensPooled)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The same with the pool emptied before each run: what a real open costs.
 void BM_RefreshReopensWithoutPool(benchmark::State& state) {
@@ -121,7 +121,7 @@ void BM_RefreshReopensWithoutPool(benchmark::State& state) {
         if (!q.Refresh()) state.SkipWithError("Refresh failed");
     }
 }
-BENCHMARK(BM_RefreshReopensWithoutPool)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_RefreshReopensWithoutPool)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // The same query on a connection that stays open.
 void BM_KeptConnection(benchmark::State& state) {
@@ -132,7 +132,7 @@ void BM_KeptConnection(benchmark::State& state) {
     for (auto _ : state)
         if (!rs.Open(kSmallQuery, CADORecordset::openQuery)) state.SkipWithError("open failed");
 }
-BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 // Keeps each benchmark's best time per iteration over its repetitions (the
 // one least disturbed by other work on the machine) for the summary.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -164,6 +164,13 @@ void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, co
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Repetitions of the benchmarks run interleaved, so the two sides of a
+    // ratio meet the same load on a shared machine.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = (int)args.size();
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -29,6 +29,10 @@ public:
     CADORecordset(const CADORecordset&) = default;
     // Copies every member; the ADO objects become shared.
     CADORecordset& operator=(const CADORecordset&) = default;
+    // A fresh recordset handed over (the query object's "replace by a fresh
+    // one") gives its members up instead of sharing them.
+    CADORecordset(CADORecordset&&) = default;
+    CADORecordset& operator=(CADORecordset&&) = default;
     virtual ~CADORecordset();
 
     BOOL Open(LPCTSTR lpstrExec, int nOption);
