@@ -86,7 +86,9 @@ TabHost::TabHost(DWORD style, QWidget* parent) : QWidget(parent), bar(new TabBar
     bar->setDrawBase(true);
     bar->setExpanding(false);
     bar->setUsesScrollButtons(true);
-    // the control's focus is the tabs'
+    // the control's focus is the tabs'; the Tab key stops there with
+    // WS_TABSTOP, a click gives it only with TCS_FOCUSONBUTTONDOWN
+    bar->setFocusPolicy((style & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
     setFocusProxy(bar);
 }
 }  // namespace
