@@ -300,7 +300,12 @@ class NoteReader {
 public:
     explicit NoteReader(const std::string& s) : s_(s) {}
 
-    TypeRef Node() {
+    // A note nested deeper than the rewrite ever writes one is not its.
+    TypeRef Node(int depth = 0) {
+        if (depth > 200) {
+            p_ = s_.size();
+            return UnknownType();
+        }
         size_t start = p_;
         while (p_ < s_.size() && !strchr("(), ", s_[p_])) ++p_;
         std::string atom = s_.substr(start, p_ - start);
@@ -310,7 +315,7 @@ public:
             n->kind = TypeNode::Operation;
             n->name = atom;
             while (p_ < s_.size() && s_[p_] != ')') {
-                n->args.push_back(Node());
+                n->args.push_back(Node(depth + 1));
                 if (p_ < s_.size() && s_[p_] == ',') ++p_;
                 else break;
             }

@@ -258,6 +258,8 @@ TEST_F(RewriteTest, ArithmeticKeepsTheServersScaleAndRange) {
         {"SELECT CONVERT(BIGINT, ADET) + 1 FROM HESAP WHERE TUTAR = 5", "2147483648"},
     };
     for (const ValueCase& c : cases) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+    // A type note written by a statement itself is read safely, however deep.
+    EXPECT_EQ(Value("SELECT dbo.mx_add(1, 2, '" + std::string(100000, '(') + "')"), "3");
     for (const char* sql : {"SELECT ADET + 1 FROM HESAP WHERE TUTAR = 5", "SELECT 2147483647 + 1",
                             "SELECT ADET * 2 FROM HESAP WHERE TUTAR = 5"}) {
         Result r = Run(sql);
