@@ -422,20 +422,20 @@ void RecordsetCore::RebuildView() {
             keys.emplace_back(col, desc);
         }
         // The sort keys of every row, read once.
-        std::map<const RowData*, std::vector<COleVariant>> sortKeys;
+        std::vector<std::pair<RowData*, std::vector<COleVariant>>> items;
+        items.reserve(view.size());
         for (auto* r : view) {
-            auto& k = sortKeys[r];
-            for (auto& key : keys) k.push_back(store->Value(*r, (size_t)key.first));
+            items.emplace_back(r, std::vector<COleVariant>());
+            for (auto& key : keys) items.back().second.push_back(store->Value(*r, (size_t)key.first));
         }
-        std::stable_sort(view.begin(), view.end(), [&](const RowData* a, const RowData* b) {
-            const auto& ka = sortKeys[a];
-            const auto& kb = sortKeys[b];
+        std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
             for (size_t i = 0; i < keys.size(); ++i) {
-                int r = CompareValues(ka[i], kb[i]);
+                int r = CompareValues(a.second[i], b.second[i]);
                 if (r) return keys[i].second ? r > 0 : r < 0;
             }
             return false;
         });
+        for (size_t i = 0; i < items.size(); ++i) view[i] = items[i].first;
     }
     pos = 0;
 }
