@@ -44,6 +44,7 @@ void CDataExchange::Fail() {
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    MEXOR_UI_CALL(UpdateData(bSaveAndValidate));
     CDataExchange dx(this, bSaveAndValidate);
     try {
         DoDataExchange(&dx);
@@ -473,6 +474,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CDialog::EndDialog(int nResult) {
+    MEXOR_UI_CALL(EndDialog(nResult));
     m_nModalResult = nResult;
     m_ended = true;
     if (m_loop) {
@@ -494,6 +496,7 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
     return CreateIndirect(FindTemplate(), pParentWnd);
 }
 BOOL CDialog::CreateIndirect(const DialogTemplate* pTemplate, CWnd* pParentWnd) {
+    MEXOR_UI_CALL_HWND(nullptr, CreateIndirect(pTemplate, pParentWnd));
     if (pParentWnd) m_pParentWnd = pParentWnd;
     if (!Build(pTemplate, m_pParentWnd, false)) return FALSE;
     HWND self = m_hWnd;
@@ -564,17 +567,21 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
 }
 
 void CDialog::NextDlgCtrl() const {
+    MEXOR_UI_CALL(NextDlgCtrl());
     if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus())) n->SetFocus();
 }
 void CDialog::PrevDlgCtrl() const {
+    MEXOR_UI_CALL(PrevDlgCtrl());
     if (CWnd* n = GetNextDlgTabItem(CWnd::GetFocus(), TRUE)) n->SetFocus();
 }
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    MEXOR_UI_CALL(GotoDlgCtrl(pWndCtrl));
     if (!pWndCtrl) return;
     pWndCtrl->SetFocus();
     if (auto* e = qobject_cast<QLineEdit*>(pWndCtrl->GetWidget())) e->selectAll();
 }
 void CDialog::SetDefID(UINT nID) {
+    MEXOR_UI_CALL(SetDefID(nID));
     WndRecord* r = Rec(m_hWnd);
     if (!r) return;
     if (CWnd* old = r->defId ? GetDlgItem(r->defId) : nullptr)

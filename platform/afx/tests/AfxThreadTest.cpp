@@ -312,3 +312,26 @@ TEST_F(AfxThreadTest, ListAndComboCallsFromAWorkerRunOnTheUserInterfaceThread) {
     list->GetText(399, text);
     EXPECT_STREQ(text, "Biyokimya");
 }
+
+TEST(AfxThreadModal, AWorkerFillsAndEndsAModalDialogTheUserInterfaceWaitsIn) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CDialog dlg;
+    ASSERT_TRUE(dlg.InitModalIndirect(&t, nullptr));
+    std::thread worker;
+    std::atomic<bool> ended{false};
+    CString typed;
+    host.OnModal(IDD_DENEME, [&](CDialog& d) {
+        worker = std::thread([&] {
+            d.SetDlgItemText(IDC_AD, "Ayşe");
+            d.EndDialog(IDOK);
+            ended = true;
+        });
+        EXPECT_TRUE(mexor_afx::WaitServingCalls([&] { return ended.load(); }, 10000));
+        d.GetDlgItemText(IDC_AD, typed);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    if (worker.joinable()) worker.join();
+    EXPECT_STREQ(typed, "Ayşe");
+    EXPECT_TRUE(host.LeftOpen().empty());
+}
