@@ -473,9 +473,13 @@ int CDC::GetClipBox(LPRECT lpRect) const {
 }
 int CDC::GetDeviceCaps(int nIndex) const {
     const QSize s = m_core->size;
+    // the screen and bitmaps are 96 per inch; a page device has its own resolution
+    const QPaintDevice* dev = m_core->borrowed ? m_core->painter->device() : nullptr;
+    bool page = dev && dev->devType() != QInternal::Widget && dev->devType() != QInternal::Image &&
+                dev->devType() != QInternal::Pixmap;
     switch (nIndex) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSX: return page ? dev->logicalDpiX() : 96;
+    case LOGPIXELSY: return page ? dev->logicalDpiY() : 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -483,8 +487,8 @@ int CDC::GetDeviceCaps(int nIndex) const {
     case PHYSICALWIDTH: return s.width();
     case VERTRES:
     case PHYSICALHEIGHT: return s.height();
-    case HORZSIZE: return s.width() * 254 / 960;
-    case VERTSIZE: return s.height() * 254 / 960;
+    case HORZSIZE: return page ? dev->widthMM() : s.width() * 254 / 960;
+    case VERTSIZE: return page ? dev->heightMM() : s.height() * 254 / 960;
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY: return 0;
     default: return 0;

@@ -1,5 +1,7 @@
 // Shapes, fills, edges and block transfers, checked pixel by pixel.
 #include "platform/gdi/tests/GdiFixture.h"
+#include "platform/system/Module.h"
+#include <QPdfWriter>
 #include <functional>
 
 namespace {
@@ -163,6 +165,23 @@ TEST_F(GdiTest, GradientFillEndsAtItsTwoColours) {
     TRIVERTEX v[2];
     GRADIENT_RECT bad{0, 5};
     EXPECT_FALSE(GradientFill(dc.GetSafeHdc(), v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+TEST_F(GdiTest, GradientLibraryIsFoundByName) {
+    typedef BOOL (*Fill)(HDC, PTRIVERTEX, ULONG, void*, ULONG, ULONG);
+    HMODULE lib = LoadLibrary("MSIMG32.DLL");
+    ASSERT_NE(lib, nullptr) << GetModuleLoadError().GetString();
+    Fill fill = (Fill)GetProcAddress(lib, "GradientFill");
+    ASSERT_NE(fill, nullptr);
+    TRIVERTEX v[2];
+    v[0].x = 0, v[0].y = 0, v[0].Red = 0xff00;
+    v[1].x = 40, v[1].y = 120, v[1].Blue = 0xff00;
+    GRADIENT_RECT g{0, 1};
+    EXPECT_TRUE(fill(dc.GetSafeHdc(), v, 2, &g, 1, GRADIENT_FILL_RECT_V));
+    EXPECT_EQ(dc.GetPixel(39, 0), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(0, 119), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(40, 0), kGround);
+    FreeLibrary(lib);
 }
 
 TEST_F(GdiTest, DrawFocusRectInvertsDotsAndUndoesItself) {
@@ -360,6 +379,16 @@ TEST_F(GdiTest, DrawsThroughABorrowedPainter) {
         mexor_gdi::EndOnPainter(&over);
     }
     EXPECT_EQ(painter.pen().color(), before.color());
+    // a page device reports its own resolution
+    QPdfWriter pdf(QString::fromUtf8(testing::TempDir().c_str()) + "/gdi_page.pdf");
+    pdf.setResolution(300);
+    QPainter onPage(&pdf);
+    CDC page300;
+    mexor_gdi::BeginOnPainter(&page300, &onPage);
+    EXPECT_EQ(page300.GetDeviceCaps(LOGPIXELSY), 300);
+    EXPECT_GT(page300.GetDeviceCaps(HORZRES), 2000);
+    mexor_gdi::EndOnPainter(&page300);
+    onPage.end();
     painter.end();
     EXPECT_EQ(page.pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(page.pixel(30, 5), qRgb(255, 255, 255));
