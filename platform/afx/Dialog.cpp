@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <cerrno>
 #include <cstdio>
+#include <strings.h>
 #include <cmath>
 
 using mexor_afx::Rec;
@@ -349,6 +350,24 @@ void ControlClassOf(const DialogControlTemplate& c, CString& cls, DWORD& style) 
     if (typeMask && (style & typeMask) == 0) style |= st->style & typeMask;
 }
 
+// The base units of a dialog font. The faces the screens were laid out with
+// have Windows' units at 8 points, 6 x 13 pixels at 96 per inch, whatever
+// face draws them here, so dialogs keep their proportions; other fonts take
+// the average width of the letters and the line height of their own.
+void DialogBaseUnits(const char* face, int pointSize, const QFontMetrics& fm, int& baseX, int& baseY) {
+    static const char* const kDialogFaces[] = {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
+                                               "Microsoft Sans Serif"};
+    if (pointSize == 8)
+        for (const char* f : kDialogFaces)
+            if (strcasecmp(face, f) == 0) {
+                baseX = 6;
+                baseY = 13;
+                return;
+            }
+    baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    baseY = fm.height();
+}
+
 // The dialog and line a control of a template was written at, for faults.
 std::string PlaceOf(const DialogTemplate* t, const DialogControlTemplate& c) {
     std::string dialog = !t->name.IsEmpty() ? t->name.str() : std::to_string(t->id);
@@ -370,11 +389,10 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
                                     t->fontSize > 0 ? t->fontSize : 8);
     w->setFont(font);
     QFontMetrics fm(font);
-    // dialog base units: the average width of the letters and the line height
-    m_baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-    m_baseY = fm.height();
-    auto px = [this](int units) { return units * m_baseX / 4; };
-    auto py = [this](int units) { return units * m_baseY / 8; };
+    DialogBaseUnits(t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString(), t->fontSize > 0 ? t->fontSize : 8,
+                    fm, m_baseX, m_baseY);
+    auto px = [this](int units) { return MulDiv(units, m_baseX, 4); };
+    auto py = [this](int units) { return MulDiv(units, m_baseY, 8); };
     w->resize(px(t->cx), py(t->cy));
     if (child) w->move(px(t->x), py(t->y));
     w->setWindowTitle(mexor_afx::Q(t->caption));
@@ -416,10 +434,10 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
 
 void CDialog::MapDialogRect(LPRECT r) const {
     if (!r) return;
-    r->left = r->left * m_baseX / 4;
-    r->right = r->right * m_baseX / 4;
-    r->top = r->top * m_baseY / 8;
-    r->bottom = r->bottom * m_baseY / 8;
+    r->left = MulDiv(r->left, m_baseX, 4);
+    r->right = MulDiv(r->right, m_baseX, 4);
+    r->top = MulDiv(r->top, m_baseY, 8);
+    r->bottom = MulDiv(r->bottom, m_baseY, 8);
 }
 
 BOOL CDialog::InitModalIndirect(const DialogTemplate* pTemplate, CWnd* pParentWnd) {

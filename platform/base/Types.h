@@ -65,6 +65,18 @@ typedef LONG_PTR LRESULT;
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
+// number * numerator / denominator through 64 bits, rounded half away from
+// zero; -1 when the denominator is 0 or the result does not fit.
+inline int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    long long p = (long long)number * numerator;
+    bool negative = (p < 0) != (denominator < 0);
+    long long a = p < 0 ? -p : p, d = denominator < 0 ? -(long long)denominator : denominator;
+    long long q = (a + d / 2) / d;
+    if (q > 0x7FFFFFFFLL) return -1;
+    return (int)(negative ? -q : q);
+}
+
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
