@@ -1,7 +1,11 @@
 // Date and time pickers and CDateTimeCtrl.
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 
 using mexor_afx::Q;
 using mexor_afx::Quiet;
@@ -10,6 +14,34 @@ using mexor_afx::WndRecord;
 
 namespace {
 const char* kShortDate = "dd.MM.yyyy";
+
+// Windows' date picker gives its text all but a narrow drop-down button, so a
+// short date fits the picker's usual 48 dialog units; the style's combo-box
+// frame, margins and button would cut the year. The face that stands in for
+// MS Sans Serif has wider digits: the picker sets them a little closer.
+class DatePickerStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_ComboBox && (sc == SC_ComboBoxArrow || sc == SC_ComboBoxEditField)) {
+            const QRect r = opt->rect;
+            const int button = std::min(kButton, r.width() / 2);
+            if (sc == SC_ComboBoxArrow) return QRect(r.right() - button, r.top() + 1, button, r.height() - 2);
+            return QRect(r.left() + 1, r.top() + 1, r.width() - button - 2, r.height() - 2);
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+    static constexpr int kButton = 14;
+};
+
+QStyle* PickerStyle() {
+    static QPointer<DatePickerStyle> style;
+    if (!style) {
+        style = new DatePickerStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 }  // namespace
 
 namespace mexor_afx {
@@ -18,6 +50,12 @@ QWidget* MakeDateTime(DWORD style, const char*, QWidget* parent) {
     bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
     d->setDisplayFormat(time ? "HH:mm:ss" : (style & DTS_LONGDATEFORMAT) ? "dd MMMM yyyy dddd" : kShortDate);
     d->setCalendarPopup(!time && !(style & DTS_UPDOWN));
+    if (d->calendarPopup()) {
+        d->setStyle(PickerStyle());
+        QFont closer;  // only the spacing: face and size still come from the dialog
+        closer.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+        d->setFont(closer);
+    }
     d->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, [d](const QDateTime& v) {
         NMDATETIMECHANGE n;

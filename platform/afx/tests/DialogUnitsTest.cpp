@@ -1,6 +1,7 @@
 // Dialog units to pixels as Windows converts them: its base units for the
 // dialog faces, and MulDiv's rounding.
 #include "AfxFixture.h"
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using mexor_test::TestHost;
@@ -44,4 +45,26 @@ TEST(DialogUnits, DialogFacesHaveWindowsBaseUnits) {
         EXPECT_EQ(edit, CRect(75, 11, 75 + 180, 11 + 20));  // 50, 7, 120 x 12 units
         dlg.DestroyWindow();
     }
+}
+
+// A date picker 48 units wide, as the screens make it, shows the whole date.
+TEST(DialogUnits, DatePickerOf48UnitsShowsTheWholeDate) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    t.controls.push_back(Control("CONTROL", "SysDateTimePick32", "", 120, 7, 30, 48, 14, WS_TABSTOP));
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    TestHost::Pump();
+    QWidget* picker = dlg.GetDlgItem(120)->GetWidget();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->width(), 72);
+    auto* field = picker->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QString date = "28.12.2026";
+    QMargins m = field->textMargins();
+    // the line edit keeps two pixels each side of its text
+    EXPECT_GE(field->width() - m.left() - m.right() - 4, field->fontMetrics().horizontalAdvance(date))
+        << field->width();
+    dlg.DestroyWindow();
 }
