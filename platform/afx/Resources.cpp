@@ -1,4 +1,5 @@
 #include "Resources.h"
+#include "platform/afx/DialogClasses.h"
 #include <dlfcn.h>
 #include <map>
 #include <memory>
@@ -121,4 +122,43 @@ std::vector<const DialogTemplate*> AfxDialogTemplates(HINSTANCE module) {
         for (const auto& t : m->second.tables)
             for (const DialogTemplate& d : t->dialogs) out.push_back(&d);
     return out;
+}
+
+// --- dialog classes by template
+
+namespace {
+std::vector<AfxDialogClass>& DialogClasses() {
+    static std::vector<AfxDialogClass> classes;
+    return classes;
+}
+}  // namespace
+
+AfxDialogClassRegistration::AfxDialogClassRegistration(HINSTANCE module, UINT templateId, const char* className,
+                                                       AfxDialogMaker make)
+    : m_module(module), m_templateId(templateId) {
+    std::lock_guard<std::mutex> g(g_lock);
+    DialogClasses().push_back({module, templateId, className, make});
+}
+
+AfxDialogClassRegistration::~AfxDialogClassRegistration() {
+    std::lock_guard<std::mutex> g(g_lock);
+    auto& classes = DialogClasses();
+    for (auto i = classes.begin(); i != classes.end(); ++i)
+        if (i->module == m_module && i->templateId == m_templateId) {
+            classes.erase(i);
+            break;
+        }
+}
+
+bool AfxFindDialogClass(UINT templateId, HINSTANCE module, AfxDialogClass& out) {
+    std::lock_guard<std::mutex> g(g_lock);
+    // a loader's handle stands for the module's own one, as for its resources
+    auto m = Entry(module);
+    HINSTANCE own = m != Modules().end() ? m->first : module;
+    for (const AfxDialogClass& c : DialogClasses())
+        if (c.module == own && c.templateId == templateId) {
+            out = c;
+            return true;
+        }
+    return false;
 }

@@ -1,18 +1,22 @@
 // A template is rendered the way a screen shows it: the window layer builds
-// the dialog from it (modeless, never shown) and its picture is saved.
+// the dialog from it (modeless, never shown), through its class when one is
+// given so that OnInitDialog runs, and its picture is saved.
 #include "Render.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/TestHost.h"
+#include <memory>
 
-bool RenderDialogTemplate(const DialogTemplate& d, HINSTANCE module, const std::string& pngPath, std::string& error) {
+bool RenderDialogTemplate(const DialogTemplate& d, HINSTANCE module, const AfxDialogClass* cls,
+                          const std::string& pngPath, std::string& error) {
     // the dialog's pictures and menus come from its own module
     HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(module);
-    CDialog dialog;
-    bool ok = dialog.CreateIndirect(&d);
-    if (!ok) error = "the window layer could not build it";
-    else if (!(ok = mexor_test::TestHost::SavePng(dialog, pngPath.c_str()))) error = "cannot write " + pngPath;
-    if (dialog.GetSafeHwnd()) dialog.DestroyWindow();
+    std::unique_ptr<CDialog> dialog(cls ? cls->make() : new CDialog);
+    bool ok = dialog && dialog->CreateIndirect(&d);
+    if (!ok) error = cls ? std::string("the window layer could not build it through ") + cls->className
+                         : "the window layer could not build it";
+    else if (!(ok = mexor_test::TestHost::SavePng(*dialog, pngPath.c_str()))) error = "cannot write " + pngPath;
+    if (dialog && dialog->GetSafeHwnd()) dialog->DestroyWindow();
     AfxSetResourceHandle(previous);
     return ok;
 }

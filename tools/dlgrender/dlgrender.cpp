@@ -1,8 +1,10 @@
 // dlgrender [--expect N] OUTDIR module...
 // Loads each deliverable (".\X.dll"; the program's own resources are linked
 // into this tool) and renders every dialog template it registered to
-// OUTDIR/<module>/<dialog>.png. Exits non-zero when a module cannot be loaded,
-// a template cannot be rendered, or the count differs from --expect.
+// OUTDIR/<module>/<dialog>.png, and once more through the dialog class the
+// module registered for the template, if any, to <dialog>.<class>.png.
+// Exits non-zero when a module cannot be loaded, a template cannot be
+// rendered, or the count of pictures differs from --expect.
 #include "Render.h"
 #include "platform/afx/Resources.h"
 #include "platform/system/Module.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 HINSTANCE FindModule(const CString& name) {
@@ -61,13 +64,20 @@ int main(int argc, char** argv) {
         }
         int count = 0;
         for (const DialogTemplate* d : dialogs) {
-            std::string error;
-            if (RenderDialogTemplate(*d, module, folder + "/" + Label(*d) + ".png", error)) {
-                ++count;
-            } else {
-                fprintf(stderr, "dlgrender: %s: dialog %s cannot be rendered: %s\n", name.GetString(), Label(*d).c_str(),
-                        error.c_str());
-                ++failed;
+            // plainly, and through the class registered for the template
+            AfxDialogClass cls;
+            std::vector<const AfxDialogClass*> ways{nullptr};
+            if (AfxFindDialogClass((UINT)d->id, module, cls)) ways.push_back(&cls);
+            for (const AfxDialogClass* through : ways) {
+                std::string file = folder + "/" + Label(*d) + (through ? std::string(".") + through->className : "") + ".png";
+                std::string error;
+                if (RenderDialogTemplate(*d, module, through, file, error)) {
+                    ++count;
+                } else {
+                    fprintf(stderr, "dlgrender: %s: dialog %s cannot be rendered: %s\n", name.GetString(),
+                            Label(*d).c_str(), error.c_str());
+                    ++failed;
+                }
             }
         }
         printf("%s: %d dialog(s) rendered to %s\n", name.GetString(), count, folder.c_str());
