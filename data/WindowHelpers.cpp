@@ -36,6 +36,7 @@ CString WindowTextUpTo(CWnd* pWnd, int maxChars) {
 }
 
 bool IsClass(CWnd* w, const char* name) { return w && w->GetClassName().CompareNoCase(name) == 0; }
+bool HasDialogCode(CWnd* w, UINT code) { return w && (w->SendMessage(WM_GETDLGCODE) & code); }
 
 unsigned char TurkishUpper(unsigned char c) {
     switch (c) {
@@ -64,7 +65,7 @@ unsigned char TurkishLower(unsigned char c) {
 
 // As the dialog manager does for controls that take a selection.
 void SelectWholeText(CWnd* w) {
-    if (auto* e = dynamic_cast<CEdit*>(w); e && (w->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL)) e->SetSel(0, -1);
+    if (auto* e = dynamic_cast<CEdit*>(w); e && HasDialogCode(w, DLGC_HASSETSEL)) e->SetSel(0, -1);
 }
 
 // Enter and the arrows: focus to the neighbour in window order.
@@ -130,7 +131,7 @@ BOOL PreTranslateDialogKeys(MSG* pMsg) {
         UINT key = (UINT)pMsg->wParam;
         if (key != VK_RETURN && key != VK_DOWN && key != VK_UP) return FALSE;
         CWnd* focus = CWnd::GetFocus();
-        if (focus && (IsClass(focus, "Button") || IsClass(focus, "SysListView32"))) return FALSE;
+        if (focus && (HasDialogCode(focus, DLGC_BUTTON) || IsClass(focus, "SysListView32"))) return FALSE;
         if (focus && key != VK_RETURN &&
             (IsClass(focus, "ComboBox") || IsClass(focus->GetParent(), "ComboBox") ||
              IsClass(focus, "SysDateTimePick32")))
@@ -140,7 +141,7 @@ BOOL PreTranslateDialogKeys(MSG* pMsg) {
     if (pMsg->message == WM_CHAR) {
         CWnd* focus = CWnd::GetFocus();
         unsigned char c = (unsigned char)pMsg->wParam;
-        if (focus && IsClass(focus, "Edit")) {
+        if (HasDialogCode(focus, DLGC_HASSETSEL)) {  // an edit: its ES_ styles decide
             DWORD style = focus->GetStyle();
             if (style & ES_MULTILINE) return FALSE;
             if (style & ES_LOWERCASE) {
