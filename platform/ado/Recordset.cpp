@@ -301,6 +301,11 @@ int RecordsetCore::ColumnIndex(const COleVariant& index) const {
             if (cols[i].name.CompareNoCase(index.strVal) == 0) return (int)i;
         ThrowItemNotFound();
     }
+    if (index.vt == VT_I2 || index.vt == VT_I4 || index.vt == VT_INT) {
+        long n = index.vt == VT_I2 ? index.iVal : index.lVal;
+        if (n < 0 || n >= (long)cols.size()) ThrowItemNotFound();
+        return (int)n;
+    }
     COleVariant i(index);
     if (i.vt == (VARTYPE)VT_I8) i = COleVariant((int)i.llVal);
     if (FAILED(i.ChangeType(VT_I4)) || i.lVal < 0 || i.lVal >= (long)cols.size()) ThrowItemNotFound();
