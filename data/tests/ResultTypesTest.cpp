@@ -106,6 +106,19 @@ TEST_P(ResultTypesTest, IntegerAverageIsAnInteger) {
     EXPECT_TRUE(PlainBoxes().empty()) << PlainBoxes().front().GetString();
 }
 
+// A view's computed columns keep the server's types for the queries over it.
+TEST_P(ResultTypesTest, ViewColumnsKeepTheirTypes) {
+    if (GetParam() == Odbc) GTEST_SKIP() << "the SQLite ODBC driver names no type for a computed column";
+    Exec({"CREATE VIEW KALEM_OZET AS SELECT ID, BORC = ISNULL(TUTAR, 0) * ADET, GUN = DATEADD(DAY, 1, TARIH) FROM KALEM"});
+    ExpectAmount("SELECT BORC FROM KALEM_OZET WHERE ID = 1", 375000);
+    ExpectAmount("SELECT SUM(O.BORC) FROM KALEM_OZET O", 385000);
+    CAdoCtrl q;
+    CTable t;
+    t.Load("SELECT GUN FROM KALEM_OZET WHERE ID = 2", &q);
+    EXPECT_EQ(t.GetFirstDate("GUN").GetStatus(), COleDateTime::null);
+    EXPECT_TRUE(PlainBoxes().empty()) << PlainBoxes().front().GetString();
+}
+
 // The kind of every computed column is the server's, also when no row or
 // only NULLs tell it: the table and the query object agree.
 TEST_P(ResultTypesTest, ComputedColumnsHaveTheServersKindsWithoutValues) {

@@ -524,8 +524,12 @@ private:
         std::vector<bool> declared((size_t)n, false);
         // A computed column has the type the server would give it.
         std::vector<std::string> serverTypes;
+        auto undeclared = [&](int i) {
+            const char* decl = sqlite3_column_decltype(st, i);
+            return !decl || !*decl;
+        };
         for (int i = 0; i < n; ++i) {
-            if (!sqlite3_column_decltype(st, i)) {
+            if (undeclared(i)) {
                 serverTypes = mexor_sql::ResultColumnTypes(m_db, sqlite3_sql(st));
                 break;
             }
@@ -545,7 +549,7 @@ private:
             const char* table = sqlite3_column_table_name(st, i);
             const char* origin = sqlite3_column_origin_name(st, i);
             if (decl && ColumnFromDeclaredType(CString(decl), c)) declared[(size_t)i] = true;
-            else if (!decl && !serverTypes.empty() && !serverTypes[(size_t)i].empty() &&
+            else if (undeclared(i) && !serverTypes.empty() && !serverTypes[(size_t)i].empty() &&
                      ColumnFromDeclaredType(CString(serverTypes[(size_t)i].c_str()), c))
                 declared[(size_t)i] = true;
             if (table && origin) {

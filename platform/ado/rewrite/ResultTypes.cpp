@@ -197,6 +197,64 @@ Type Aggregate(const std::string& op, const Type& a) {
     }
 }
 
+// ---- reading the note ---------------------------------------------------------
+
+class NoteReader {
+public:
+    explicit NoteReader(const std::string& s) : s_(s) {}
+
+    // A note nested deeper than the rewrite ever writes one is not its.
+    TypeRef Node(int depth = 0) {
+        if (depth > 200) {
+            p_ = s_.size();
+            return UnknownType();
+        }
+        size_t start = p_;
+        while (p_ < s_.size() && !strchr("(), ", s_[p_])) ++p_;
+        std::string atom = s_.substr(start, p_ - start);
+        auto n = std::make_shared<TypeNode>();
+        if (p_ < s_.size() && s_[p_] == '(') {
+            ++p_;
+            n->kind = TypeNode::Operation;
+            n->name = atom;
+            while (p_ < s_.size() && s_[p_] != ')') {
+                n->args.push_back(Node(depth + 1));
+                if (p_ < s_.size() && s_[p_] == ',') ++p_;
+                else break;
+            }
+            if (p_ < s_.size() && s_[p_] == ')') ++p_;
+            return n;
+        }
+        if (atom.compare(0, 2, "t:") == 0) {
+            n->kind = TypeNode::Known;
+            n->name = Decode(atom.substr(2));
+        } else if (atom.compare(0, 2, "c:") == 0) {
+            size_t colon = atom.find(':', 2);
+            if (colon == std::string::npos) return n;
+            n->kind = TypeNode::Column;
+            std::string tables = Decode(atom.substr(2, colon - 2));
+            n->column = Decode(atom.substr(colon + 1));
+            size_t from = 0;
+            while (from < tables.size()) {
+                size_t comma = tables.find(',', from);
+                if (comma == std::string::npos) comma = tables.size();
+                n->tables.push_back(tables.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
+        return n;
+    }
+
+    bool AtEnd() const { return p_ >= s_.size(); }
+    size_t Position() const { return p_; }
+    void SkipBlank() { while (p_ < s_.size() && s_[p_] == ' ') ++p_; }
+
+private:
+    const std::string& s_;
+    size_t p_ = 0;
+};
+std::string Text(const Type& t);
+
 class Evaluator {
 public:
     explicit Evaluator(sqlite3* db) : db_(db) {}
@@ -261,9 +319,40 @@ private:
             }
         }
         sqlite3_finalize(st);
+        st = nullptr;
+        // A view's computed column has no declared type; the note the rewrite
+        // put into the view's definition has it.
+        bool untyped = false;
+        for (auto& c : columns) untyped = untyped || c.second.empty();
+        if (untyped && depth_ < 8 &&
+            sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", -1,
+                               &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            std::string sql;
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)) sql = (const char*)sqlite3_column_text(st, 0);
+            sqlite3_finalize(st);
+            size_t at = sql.find(kNoteStart), end = at == std::string::npos ? at : sql.find("*/", at);
+            if (end != std::string::npos) {
+                std::string note = sql.substr(at + sizeof kNoteStart - 1, end - at - (sizeof kNoteStart - 1));
+                NoteReader reader(note);
+                ++depth_;
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    reader.SkipBlank();
+                    if (reader.AtEnd()) break;
+                    TypeRef n = reader.Node();
+                    if (!columns[i].second.empty()) continue;
+                    std::string type = Text(Eval(*n));
+                    columns[i].second = type == "VARCHAR" ? "VARCHAR(0)" : type;
+                }
+                --depth_;
+            }
+        } else {
+            sqlite3_finalize(st);
+        }
         return columns;
     }
 
+    int depth_ = 0;  // views whose notes are being read
     sqlite3* db_;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> tables_;
 };
@@ -294,62 +383,6 @@ std::string Text(const Type& t) {
     return std::string();
 }
 
-// ---- reading the note ---------------------------------------------------------
-
-class NoteReader {
-public:
-    explicit NoteReader(const std::string& s) : s_(s) {}
-
-    // A note nested deeper than the rewrite ever writes one is not its.
-    TypeRef Node(int depth = 0) {
-        if (depth > 200) {
-            p_ = s_.size();
-            return UnknownType();
-        }
-        size_t start = p_;
-        while (p_ < s_.size() && !strchr("(), ", s_[p_])) ++p_;
-        std::string atom = s_.substr(start, p_ - start);
-        auto n = std::make_shared<TypeNode>();
-        if (p_ < s_.size() && s_[p_] == '(') {
-            ++p_;
-            n->kind = TypeNode::Operation;
-            n->name = atom;
-            while (p_ < s_.size() && s_[p_] != ')') {
-                n->args.push_back(Node(depth + 1));
-                if (p_ < s_.size() && s_[p_] == ',') ++p_;
-                else break;
-            }
-            if (p_ < s_.size() && s_[p_] == ')') ++p_;
-            return n;
-        }
-        if (atom.compare(0, 2, "t:") == 0) {
-            n->kind = TypeNode::Known;
-            n->name = Decode(atom.substr(2));
-        } else if (atom.compare(0, 2, "c:") == 0) {
-            size_t colon = atom.find(':', 2);
-            if (colon == std::string::npos) return n;
-            n->kind = TypeNode::Column;
-            std::string tables = Decode(atom.substr(2, colon - 2));
-            n->column = Decode(atom.substr(colon + 1));
-            size_t from = 0;
-            while (from < tables.size()) {
-                size_t comma = tables.find(',', from);
-                if (comma == std::string::npos) comma = tables.size();
-                n->tables.push_back(tables.substr(from, comma - from));
-                from = comma + 1;
-            }
-        }
-        return n;
-    }
-
-    bool AtEnd() const { return p_ >= s_.size(); }
-    size_t Position() const { return p_; }
-    void SkipBlank() { while (p_ < s_.size() && s_[p_] == ' ') ++p_; }
-
-private:
-    const std::string& s_;
-    size_t p_ = 0;
-};
 }  // namespace
 
 TypeRef KnownType(const std::string& type) {

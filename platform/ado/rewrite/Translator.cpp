@@ -1744,7 +1744,11 @@ private:
             }
             if (At("WITH")) Unsupported("CREATE VIEW ... WITH " + Upper(Peek().text));
             Expect("AS");
-            out.push_back(sql + " AS " + Query(false));
+            std::string query = Query(false);
+            // The types of the view's columns, for the queries that read them.
+            std::vector<TypeRef> types;
+            for (const SelectColumn& c : lastColumns_) types.push_back(c.expr.rt);
+            out.push_back(sql + " AS " + ResultTypesNote(types) + query);
             return;
         }
         Unsupported("CREATE " + Upper(Cur().text));
