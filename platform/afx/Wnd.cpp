@@ -828,8 +828,11 @@ void CWnd::AttachWidget(QWidget* widget, const char* className, UINT id, DWORD s
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    WndRecord* r = Rec(hWnd);
-    return r ? r->owner : nullptr;
+    if (!hWnd) return nullptr;
+    // read under the lock: a worker may ask while the window goes
+    std::lock_guard<std::mutex> g(g_lock);
+    auto it = g_recs.find(hWnd);
+    return it == g_recs.end() || it->second->destroyed ? nullptr : it->second->owner;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return FromHandlePermanent(hWnd); }
@@ -1162,6 +1165,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 // --- identity and relations
 
 int CWnd::GetDlgCtrlID() const {
+    MEXOR_UI_CALL(GetDlgCtrlID());
     WndRecord* r = Rec(m_hWnd);
     return r ? (int)r->id : 0;
 }
@@ -1207,6 +1211,7 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
 }
 
 CWnd* CWnd::GetOwner() const {
+    MEXOR_UI_CALL(GetOwner());
     WndRecord* r = Rec(m_hWnd);
     if (r && r->ownerWnd) return FromHandlePermanent(r->ownerWnd);
     return GetParent();
@@ -1361,6 +1366,7 @@ BOOL CWnd::SetForegroundWindow() {
 }
 
 CString CWnd::GetClassName() const {
+    MEXOR_UI_CALL(GetClassName());
     WndRecord* r = Rec(m_hWnd);
     return r ? r->className : CString();
 }
@@ -1379,6 +1385,7 @@ DWORD CWnd::GetStyle() const {
     return s;
 }
 DWORD CWnd::GetExStyle() const {
+    MEXOR_UI_CALL(GetExStyle());
     WndRecord* r = Rec(m_hWnd);
     return r ? r->exStyle : 0;
 }
@@ -1675,6 +1682,7 @@ void CWnd::SetFont(CFont* pFont, BOOL) {
     if (pFont && pFont->m_hObject) r->widget->setFont(pFont->ToQFont());
 }
 CFont* CWnd::GetFont() const {
+    MEXOR_UI_CALL(GetFont());
     WndRecord* r = Rec(m_hWnd);
     return r ? r->font : nullptr;
 }
@@ -1796,6 +1804,8 @@ int GetWindowText(HWND hWnd, LPTSTR buf, int nMaxCount) {
 }
 int GetClassName(HWND hWnd, LPTSTR buf, int nMaxCount) {
     if (!buf || nMaxCount <= 0) return 0;
+    buf[0] = '\0';
+    MEXOR_UI_CALL_HWND(hWnd, ::GetClassName(hWnd, buf, nMaxCount));
     WndRecord* r = Rec(hWnd);
     CString s = r ? r->className : CString();
     int n = std::min(s.GetLength(), nMaxCount - 1);
