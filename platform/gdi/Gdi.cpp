@@ -233,7 +233,38 @@ QBrush BrushOf(const CBrush* b, const CDC::Core* core) {
 
 QFont FontOf(const CDC::Core* core) {
     const CFont* f = core->st.font ? core->st.font : (const CFont*)GetStockObject(SYSTEM_FONT);
-    return f->ToQFont();
+    if (f != core->fontFor || f->GetSafeHandle() != core->fontHandle || !f->GetSafeHandle()) {
+        core->font = f->ToQFont();
+        // characters advance by their own widths, so measuring adds them up
+        core->font.setKerning(false);
+        core->font.setHintingPreference(QFont::PreferFullHinting);
+        core->fontFor = f;
+        std::fill(std::begin(core->widths), std::end(core->widths), -1);
+        core->fontHandle = f->GetSafeHandle();
+        core->metrics = std::make_unique<QFontMetrics>(core->font);
+    }
+    return core->font;
+}
+
+const QFontMetrics& MetricsOf(const CDC::Core* core) {
+    FontOf(core);
+    return *core->metrics;
+}
+
+int Width(const CDC::Core* core, const QString& text) {
+    const QFontMetrics& fm = MetricsOf(core);
+    int w = 0;
+    for (QChar ch : text) {
+        int b = ch.unicode() < 0x80 ? ch.unicode() : cp1254::FromUnicode(ch.unicode());
+        if (b < 0) {
+            w += fm.horizontalAdvance(ch);
+            continue;
+        }
+        int& cached = core->widths[b];
+        if (cached < 0) cached = fm.horizontalAdvance(ch);
+        w += cached;
+    }
+    return w;
 }
 }  // namespace mexor_gdi
 

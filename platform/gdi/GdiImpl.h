@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QString>
+#include <QFont>
+#include <QFontMetrics>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,12 @@ struct CDC::Core {
     QSize size;
     State st;
     std::vector<State> saved;
+    // the Qt font of the selected font, made again when another is selected or it is re-created
+    mutable const CFont* fontFor = nullptr;
+    mutable HFONT fontHandle = nullptr;
+    mutable QFont font;
+    mutable std::unique_ptr<QFontMetrics> metrics;
+    mutable int widths[256];         // advances of the code page's characters, -1 until measured
 
     QPainter* P();                   // the painter, begun on the bitmap when needed
     void EndPainter();
@@ -58,4 +66,8 @@ void EndOnPainter(CDC* dc);
 // The brush as Qt paints it, for this context's text and background colours.
 QBrush BrushOf(const CBrush* b, const CDC::Core* core);
 QFont FontOf(const CDC::Core* core);
+const QFontMetrics& MetricsOf(const CDC::Core* core);
+// The advance of a text in the selected font: the sum of its characters' advances,
+// as text is laid out here (no kerning).
+int Width(const CDC::Core* core, const QString& text);
 }  // namespace mexor_gdi

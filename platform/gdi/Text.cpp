@@ -17,12 +17,12 @@ int Escapement(const CDC::Core* c) {
 // transform, the cell filled in the background colour when asked.
 void WriteLine(QPainter* p, const CDC::Core* c, const QFont& f, const QString& t, int x, int y, bool fillCell,
                const int* dx) {
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
     if (fillCell) {
         int w = 0;
         if (dx)
             for (int i = 0; i < t.size(); ++i) w += dx[i];
-        else w = fm.horizontalAdvance(t);
+        else w = mexor_gdi::Width(c, t);
         p->fillRect(QRect(x, y, w, fm.height()), QC(c->st.bk));
     }
     p->setFont(f);
@@ -46,11 +46,11 @@ BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT lpRect, LPCTSTR s, UINT n,
     if (!p) return FALSE;
     QString t = mexor_gdi::Text(s, (int)n);
     QFont f = mexor_gdi::FontOf(c);
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
     int w = 0;
     if (dx)
         for (UINT i = 0; i < n; ++i) w += dx[i];
-    else w = fm.horizontalAdvance(t);
+    else w = mexor_gdi::Width(c, t);
     UINT align = c->st.align;
     if (align & TA_UPDATECP) {
         x = c->st.pos.x;
@@ -76,14 +76,14 @@ BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT lpRect, LPCTSTR s, UINT n,
 }
 
 CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
-    QFontMetrics fm(mexor_gdi::FontOf(m_core));
-    return CSize(fm.horizontalAdvance(mexor_gdi::Text(s, std::max(0, n))), fm.height());
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(m_core);
+    return CSize(mexor_gdi::Width(m_core, mexor_gdi::Text(s, std::max(0, n))), fm.height());
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     if (!tm) return FALSE;
     QFont f = mexor_gdi::FontOf(m_core);
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(m_core);
     *tm = TEXTMETRIC();
     tm->tmAscent = fm.ascent();
     tm->tmDescent = fm.descent();
@@ -109,10 +109,9 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT buf) const {
     if (!buf || last < first) return FALSE;
-    QFontMetrics fm(mexor_gdi::FontOf(m_core));
     for (UINT ch = first; ch <= last; ++ch) {
         char32_t u = ch < 256 ? cp1254::ToUnicode((unsigned char)ch) : (char32_t)ch;
-        buf[ch - first] = fm.horizontalAdvance(QString::fromUcs4(&u, 1));
+        buf[ch - first] = mexor_gdi::Width(m_core, QString::fromUcs4(&u, 1));
     }
     return TRUE;
 }
@@ -143,8 +142,8 @@ Line TakePrefix(const QString& s) {
 }
 
 // Greedy breaking at blanks; a word wider than the width stays whole.
-void Wrap(const Line& in, const QFontMetrics& fm, int width, std::vector<Line>& out) {
-    if (fm.horizontalAdvance(in.text) <= width) {
+void Wrap(const CDC::Core* c, const Line& in, int width, std::vector<Line>& out) {
+    if (mexor_gdi::Width(c, in.text) <= width) {
         out.push_back(in);
         return;
     }
@@ -153,7 +152,7 @@ void Wrap(const Line& in, const QFontMetrics& fm, int width, std::vector<Line>& 
     bool started = false;
     for (const QString& w : words) {
         QString cand = started ? cur + ' ' + w : w;
-        if (!started || fm.horizontalAdvance(cand) <= width) {
+        if (!started || mexor_gdi::Width(c, cand) <= width) {
             cur = cand;
             started = true;
             continue;
@@ -164,11 +163,16 @@ void Wrap(const Line& in, const QFontMetrics& fm, int width, std::vector<Line>& 
     if (started) out.push_back(Line{cur, -1});
 }
 
-QString Ellipsis(const QString& t, const QFontMetrics& fm, int width) {
-    if (fm.horizontalAdvance(t) <= width) return t;
-    QString cut = t;
-    while (!cut.isEmpty() && fm.horizontalAdvance(cut + "...") > width) cut.chop(1);
-    return cut + "...";
+QString Ellipsis(const CDC::Core* c, const QString& t, int width) {
+    if (mexor_gdi::Width(c, t) <= width) return t;
+    // the longest start that fits with the dots (widths grow with the length)
+    int lo = 0, hi = (int)t.size() - 1;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (mexor_gdi::Width(c, t.left(mid) + "...") <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    return t.left(lo) + "...";
 }
 }  // namespace
 
@@ -177,7 +181,7 @@ int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
     if (!m_hDC || !lpRect || !s) return 0;
     QString text = mexor_gdi::Text(s, n);
     QFont f = mexor_gdi::FontOf(c);
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
     CRect r(*lpRect);
     int width = r.Width();
 
@@ -188,13 +192,13 @@ int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
         else raw = QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n');
         for (const QString& part : raw) {
             Line l = (fmt & DT_NOPREFIX) ? Line{part, -1} : TakePrefix(part);
-            if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) Wrap(l, fm, width, lines);
+            if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) Wrap(c, l, width, lines);
             else lines.push_back(l);
         }
     }
     if (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         for (Line& l : lines) {
-            QString e = Ellipsis(l.text, fm, width);
+            QString e = Ellipsis(c, l.text, width);
             if (e != l.text) l = Line{e, -1};
         }
 
@@ -209,7 +213,7 @@ int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
 
     if (fmt & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& l : lines) widest = std::max(widest, fm.horizontalAdvance(l.text));
+        for (const Line& l : lines) widest = std::max(widest, mexor_gdi::Width(c, l.text));
         lpRect->right = lpRect->left + widest;
         lpRect->bottom = lpRect->top + total;
         return total;
@@ -219,12 +223,12 @@ int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
     p->save();
     if (!(fmt & DT_NOCLIP)) p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
     for (const Line& l : lines) {
-        int w = fm.horizontalAdvance(l.text);
+        int w = mexor_gdi::Width(c, l.text);
         int x = (fmt & DT_CENTER) ? r.left + (width - w) / 2 : (fmt & DT_RIGHT) ? r.right - w : r.left;
         WriteLine(p, c, f, l.text, x, y, c->st.bkMode == OPAQUE, nullptr);
         if (l.underline >= 0 && l.underline < l.text.size()) {
-            int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
-            int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));
+            int ux = x + mexor_gdi::Width(c, l.text.left(l.underline));
+            int uw = mexor_gdi::Width(c, l.text.mid(l.underline, 1));
             p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), QC(c->st.text));
         }
         y += lineH;

@@ -117,6 +117,20 @@ TEST_F(TextTest, OpaqueModeFillsTheTextCell) {
     EXPECT_EQ(Show(Ink(CRect(0, 40, 200, 120))), Show(CRect(10, 50, 10 + ext.cx, 50 + ext.cy)));
 }
 
+TEST_F(TextTest, DrawnTextEndsWhereItsExtentSays) {
+    // measuring adds up character widths; the drawing must not drift from that over a long text
+    const char* texts[] = {"Sağlık Müdürlüğü hasta kayıt", "WWWWWWWWWWWWWW", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+                           "AVAVAVAV To Ty Ve"};
+    for (const char* t : texts) {
+        Fresh();
+        CSize ext = dc.GetTextExtent(t);
+        dc.TextOut(2, 10, CString(t));
+        CRect ink = Ink();
+        EXPECT_LE(ink.right, 2 + ext.cx + 1) << t;
+        EXPECT_GE(ink.right, 2 + ext.cx - 3) << t;
+    }
+}
+
 TEST_F(TextTest, CharacterWidthsOverTheCodePage) {
     int w[256] = {0};
     ASSERT_TRUE(dc.GetCharWidth(0, 255, w));
