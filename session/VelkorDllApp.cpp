@@ -3,6 +3,8 @@
 #include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
 #include "data/LogSqlError.h"
+#include "platform/afx/Resources.h"
+#include "resource.h"
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-const char kProductCaption[] = "Velkor";
 const char kRegistryKey[] = "VELKOR";
 
 const char kDsnNotListed[] = "[ %s ] Dns si Velkor.XML Dosyasında Kayıtlı Değil";
@@ -109,12 +110,24 @@ BOOL AddsConnectionKeys(const CString& value) { return value.FindOneOf(";={}") >
 
 }
 
-CVelkorDllApp& theVelkorApp() {
-    static CVelkorDllApp app;
-    return app;
-}
+namespace {
+// The one application object of the library, made while the library loads.
+CVelkorDllApp theApp;
+}  // namespace
 
-CVelkorDllApp::CVelkorDllApp() : m_strAppName(kProductCaption), m_strRegistryKey(kRegistryKey) {}
+CVelkorDllApp& theVelkorApp() { return theApp; }
+
+CVelkorDllApp::CVelkorDllApp() : m_strRegistryKey(kRegistryKey) {}
+
+BOOL CVelkorDllApp::InitInstance() {
+    // ActiveX hosting, the document templates and the check-box image lists
+    // come with the screens that use them.
+    CString caption;
+    if (AfxLoadString(IDS_VELKOR_CAPTION, caption, m_hInstance)) m_strAppName = caption;
+    m_pszAppName = m_strAppName.IsEmpty() ? nullptr : m_strAppName.GetString();
+    SetRegistryKey(m_strRegistryKey);
+    return CWinApp::InitInstance();
+}
 
 CVelkorDllApp::~CVelkorDllApp() {
     while (!m_EkranTables.IsEmpty()) delete m_EkranTables.RemoveHead();

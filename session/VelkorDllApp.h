@@ -1,6 +1,6 @@
 #pragma once
 // The application object of VelkorDll: the session store of the whole system.
-#include "platform/base/AfxBase.h"
+#include "platform/afx/WinApp.h"
 #include "data/Table.h"
 #include <memory>
 
@@ -19,10 +19,10 @@ public:
     CString m_strSql;
 };
 
-class CVelkorDllApp {
+class CVelkorDllApp : public CWinApp {
 public:
     CVelkorDllApp();
-    ~CVelkorDllApp();
+    ~CVelkorDllApp() override;
     CVelkorDllApp(const CVelkorDllApp&) = delete;
     CVelkorDllApp& operator=(const CVelkorDllApp&) = delete;
 
@@ -44,7 +44,11 @@ public:
     CString ProfileFile() const;
     CString GetProfileString(const char* section, const char* entry, const char* def = "") const;
 
-    // The product caption replaces the application name and names the profile.
+    // Start-up of the library, when it has loaded.
+    BOOL InitInstance() override;
+
+    // The product caption (a setting of the library's resources) replaces the
+    // application name and names the profile.
     CString m_strAppName;
     CString m_strRegistryKey;
 

@@ -1,3 +1,9 @@
-// The MEXOR program. Its application object, login and main window are
-// built in this folder; until they exist the program only starts and ends.
-int main() { return 0; }
+// The MEXOR program: the framework's start of a program, on its application object.
+#include "MEXORApp.h"
+
+int main() {
+    CWinApp& app = TheMexorApp();
+    // A start-up that fails ends the program at once, as the framework does.
+    if (!app.InitInstance()) return app.ExitInstance();
+    return app.Run();
+}

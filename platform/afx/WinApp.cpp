@@ -1,6 +1,45 @@
 #include "platform/afx/WinApp.h"
 #include "platform/system/System.h"
 #include <QApplication>
+#include <algorithm>
+#include <dlfcn.h>
+#include <mutex>
+#include <sys/auxv.h>
+#include <vector>
+
+namespace {
+std::mutex g_startLock;
+std::vector<CWinApp*> g_notStarted;  // libraries' objects waiting for the end of their loading
+
+// Whether a module handle (an address inside the module) lies in the program's
+// own image rather than in a loaded library.
+bool IsProgramImage(HINSTANCE module) {
+    Dl_info mine{}, program{};
+    const void* programHeaders = reinterpret_cast<const void*>(getauxval(AT_PHDR));
+    if (!dladdr(module, &mine) || !programHeaders || !dladdr(programHeaders, &program)) return true;
+    return mine.dli_fbase == program.dli_fbase;
+}
+
+// AfxMessageBox titles its box with the application name of the current module state.
+const bool g_captions = (mexor_msgbox::SetCaptionProvider([] { return CString(AfxGetAppName()); }),
+                         mexor_module::SetLoadedHook(&mexor_afx::StartLibraryApps), true);
+}  // namespace
+
+namespace mexor_afx {
+void StartLibraryApps() {
+    for (;;) {
+        CWinApp* app = nullptr;
+        {
+            std::lock_guard<std::mutex> g(g_startLock);
+            if (g_notStarted.empty()) return;
+            app = g_notStarted.front();
+            g_notStarted.erase(g_notStarted.begin());
+        }
+        AFX_MANAGE_STATE(ModuleStateOf(app->m_hInstance));
+        app->InitInstance();
+    }
+}
+}  // namespace mexor_afx
 
 CWinApp::CWinApp(LPCTSTR lpszAppName, HINSTANCE module) : m_hInstance(module) {
     if (lpszAppName) m_appName = lpszAppName;
@@ -8,11 +47,21 @@ CWinApp::CWinApp(LPCTSTR lpszAppName, HINSTANCE module) : m_hInstance(module) {
     AFX_MODULE_STATE* state = mexor_afx::ModuleStateOf(module);
     state->m_pCurrentWinApp = this;
     state->m_lpszCurrentAppName = m_pszAppName;
-    // The program's own application object makes its module the one threads start in.
-    if (!AfxGetAppModuleState()->m_pCurrentWinApp) mexor_afx::SetProgramModule(module);
+    if (IsProgramImage(module)) {
+        // The program's own application object makes its module the one threads start in.
+        if (!AfxGetAppModuleState()->m_pCurrentWinApp) mexor_afx::SetProgramModule(module);
+    } else {
+        // Constructed while the library loads: it starts once the loading is done.
+        std::lock_guard<std::mutex> g(g_startLock);
+        g_notStarted.push_back(this);
+    }
 }
 
 CWinApp::~CWinApp() {
+    {
+        std::lock_guard<std::mutex> g(g_startLock);
+        g_notStarted.erase(std::remove(g_notStarted.begin(), g_notStarted.end(), this), g_notStarted.end());
+    }
     AFX_MODULE_STATE* state = mexor_afx::ModuleStateOf(m_hInstance);
     if (state->m_pCurrentWinApp == this) {
         state->m_pCurrentWinApp = nullptr;
@@ -29,8 +78,8 @@ int CWinApp::Run() {
 void CWinApp::SetRegistryKey(LPCTSTR key) {
     m_registryKey = key ? key : "";
     m_pszRegistryKey = m_registryKey;
-    // the profile is named after the application, under the key
-    m_profileName = m_appName;
+    // the profile is named after the application (as it is named now), under the key
+    m_profileName = m_pszAppName ? m_pszAppName : "";
     m_pszProfileName = m_profileName;
 }
 

@@ -8,6 +8,7 @@ public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr, HINSTANCE module = MexorThisModule());
     ~CWinApp() override;
 
+    // A library's object starts when the library has loaded; the program's from its main.
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
     // Runs the event loop until the main window goes or PostQuitMessage.
@@ -29,6 +30,20 @@ public:
 private:
     CString m_appName, m_registryKey, m_profileName;
 };
+
+namespace mexor_afx {
+// Starts (InitInstance, in the library's module state) the application objects
+// of the libraries loaded since the last call. The module loader calls it when
+// a library has loaded; exports call it too, for a library opened by dlopen alone.
+void StartLibraryApps();
+}
+
+// The first line of every export of a library: the call runs in the library's
+// module state (its resources, its application object and message-box
+// caption), and the caller's state comes back when it returns.
+#define AFX_EXPORT_STATE()                           \
+    AFX_MANAGE_STATE(AfxGetStaticModuleState()); \
+    mexor_afx::StartLibraryApps()
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();

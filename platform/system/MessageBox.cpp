@@ -6,6 +6,7 @@ namespace {
 std::mutex g_lock;
 mexor_msgbox::Handler g_handler;
 CString g_caption;
+std::function<CString()> g_captionProvider;
 bool g_scripted = false;
 std::deque<int> g_answers;
 std::vector<mexor_msgbox::Shown> g_shown;
@@ -19,6 +20,10 @@ void SetHandler(Handler h) {
 void SetDefaultCaption(const char* caption) {
     std::lock_guard<std::mutex> g(g_lock);
     g_caption = caption;
+}
+void SetCaptionProvider(std::function<CString()> provider) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_captionProvider = std::move(provider);
 }
 void SetScripted(bool on) {
     std::lock_guard<std::mutex> g(g_lock);
@@ -80,4 +85,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return s.answer;
 }
 
-int AfxMessageBox(const char* text, UINT type, UINT) { return MessageBox(nullptr, text, nullptr, type); }
+int AfxMessageBox(const char* text, UINT type, UINT) {
+    std::function<CString()> provider;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        provider = g_captionProvider;
+    }
+    CString caption = provider ? provider() : CString();
+    return MessageBox(nullptr, text, caption.IsEmpty() ? nullptr : caption.GetString(), type);
+}

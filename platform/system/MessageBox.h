@@ -56,6 +56,9 @@ using Handler = std::function<int(HWND owner, const char* text, const char* capt
 void SetHandler(Handler h);
 // The caption AfxMessageBox gives when none is named (the product caption).
 void SetDefaultCaption(const char* caption);
+// The window layer names it per call: the application name of the module state
+// current then. An empty answer falls back to the default caption.
+void SetCaptionProvider(std::function<CString()> provider);
 
 // Tests: while scripted, no box is shown; answers come from the queue, and an
 // unanswered box takes its safe choice (OK, Cancel or No).

@@ -1,9 +1,15 @@
 #include "Module.h"
 #include "Paths.h"
+#include <atomic>
 #include <dlfcn.h>
 
 namespace {
 thread_local CString t_lastError;
+std::atomic<void (*)()> g_loadedHook{nullptr};
+}
+
+namespace mexor_module {
+void SetLoadedHook(void (*hook)()) { g_loadedHook = hook; }
 }
 
 CString MapModuleName(const char* name) {
@@ -29,7 +35,9 @@ HMODULE LoadLibrary(const char* name) {
     if (!h) {
         const char* e = dlerror();
         t_lastError = e ? e : "dlopen";
+        return nullptr;
     }
+    if (auto hook = g_loadedHook.load()) hook();
     return (HMODULE)h;
 }
 

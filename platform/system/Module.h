@@ -13,3 +13,10 @@ FARPROC GetProcAddress(HMODULE module, const char* exportName);
 BOOL FreeLibrary(HMODULE module);
 // The loader's text for the last failure of this thread.
 CString GetModuleLoadError();
+
+namespace mexor_module {
+// Runs after every successful LoadLibrary, once the library's own
+// initialisation is done: the window layer starts the library's application
+// object there.
+void SetLoadedHook(void (*hook)());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The application object of the ZEZA library.
+#include "platform/afx/WinApp.h"
+
+class CSAHAApp : public CWinApp {
+public:
+    CSAHAApp() = default;
+    // Start-up of the library, when it has loaded: the object becomes the one
+    // the exports reach.
+    BOOL InitInstance() override;
+};
+
+// Null until the library has started.
+CSAHAApp* TheSahaApp();
