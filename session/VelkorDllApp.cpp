@@ -6,6 +6,7 @@
 #include "platform/afx/Resources.h"
 #include "resource.h"
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -113,7 +114,22 @@ BOOL AddsConnectionKeys(const CString& value) { return value.FindOneOf(";={}") >
 namespace {
 // The one application object of the library, made while the library loads.
 CVelkorDllApp theApp;
+
+// The time query's connection goes back to the database layer's pool, which is
+// made after this object and so goes before it at exit. An exit handler
+// registered once the pool is in use runs before the pool goes, frees the
+// query and closes what the pool holds.
+void ReleaseTimeQueryAtExit() {
+    static const bool registered = (std::atexit([] {
+        theApp.ReleaseTimeQuery();
+        // nothing opens a connection any more: the pooled ones close too
+        mexor_ado::ClearConnectionPool();
+    }), true);
+    (void)registered;
+}
 }  // namespace
+
+void CVelkorDllApp::ReleaseTimeQuery() { m_pTimeQuery.reset(); }
 
 CVelkorDllApp& theVelkorApp() { return theApp; }
 
@@ -131,8 +147,8 @@ BOOL CVelkorDllApp::InitInstance() {
 
 CVelkorDllApp::~CVelkorDllApp() {
     while (!m_EkranTables.IsEmpty()) delete m_EkranTables.RemoveHead();
-    // The database layer's own statics may be gone by now: the time query's
-    // connection is left to the end of the process.
+    // The exit handler has freed the time query while the database layer was
+    // there; one made without it is left to the end of the process.
     m_pTimeQuery.release();
 }
 
@@ -184,7 +200,10 @@ BOOL CVelkorDllApp::SetUserInfo(const char* user, const char* password, const ch
     CString settings = mexor_paths::Map(VELKOR_SETTINGS_FILE);
     struct stat st;
     BOOL found = stat(settings, &st) == 0 ? FindInSettingsFile(settings) : FindOdbcDataSource();
-    if (found) m_pTimeQuery.reset(new CAdoCtrl);
+    if (found) {
+        m_pTimeQuery.reset(new CAdoCtrl);
+        ReleaseTimeQueryAtExit();
+    }
     return found;
 }
 
@@ -274,6 +293,7 @@ void CVelkorDllApp::GetServerDateTime(COleDateTime& out) {
     if (!m_pTimeQuery) m_pTimeQuery.reset(new CAdoCtrl);
     m_pTimeQuery->SetSQL("SELECT TARIH = GETDATE()");
     if (m_pTimeQuery->Refresh()) m_pTimeQuery->GetValue("TARIH", out);
+    ReleaseTimeQueryAtExit();
 }
 
 int CVelkorDllApp::SecimEkraniEkle(const char* name, const char* sql) {

@@ -71,6 +71,9 @@ public:
     // Registered screen tables, in order of registration; owned.
     CTypedPtrList<CPtrList, CGenelEkran*> m_EkranTables;
 
+    // At the end of the process, while the database layer is still there.
+    void ReleaseTimeQuery();
+
 private:
     BOOL FindInSettingsFile(const CString& settingsPath);
     BOOL FindOdbcDataSource();

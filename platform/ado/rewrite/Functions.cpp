@@ -959,7 +959,9 @@ void XmlConcatFinal(sqlite3_context* ctx) {
 
 // AVG as the server computes it: the average of integers is an integer
 // (the sum divided by the count, truncated), of anything else a float.
-struct Average {
+// SQLite's aggregate memory is aligned for 8 bytes only, less than __int128
+// asks for: the record is packed to that alignment.
+struct __attribute__((packed, aligned(8))) Average {
     __int128 whole;
     double real;
     long long count;

@@ -15,9 +15,10 @@ protected:
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(mexor_ado::CreateEmbeddedDatabase("testdb"));
     }
-    void TearDown() override {
-        mexor_ado::ClearConnectionPool();
-    }
+    // After the test's own connections are gone (members of the derived
+    // fixtures go before this), so none of them returns to the pool after it
+    // was emptied and stays open to the end of the process.
+    ~AdoRoot() override { mexor_ado::ClearConnectionPool(); }
 
     static const char* EmbeddedString() { return "Provider=SQLOLEDB;Server=;Database=testdb;User Id=sa;Password=pw;"; }
     CString DbFile() const { return mexor_ado::EmbeddedDatabasePath("testdb"); }
