@@ -130,26 +130,13 @@ int CComboBox::FindString(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindString(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
-    QString p = Q(s);
-    int n = c->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = (after + k) % n;
-        if (i < 0) i += n;
-        if (c->itemText(i).startsWith(p, Qt::CaseInsensitive)) return i;
-    }
-    return CB_ERR;
+    return mexor_afx::FindItemText(c->count(), after, Q(s), false, [c](int i) { return c->itemText(i); });
 }
 int CComboBox::FindStringExact(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindStringExact(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
-    QString p = Q(s);
-    int n = c->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((after + k) % n + n) % n;
-        if (QString::compare(c->itemText(i), p, Qt::CaseInsensitive) == 0) return i;
-    }
-    return CB_ERR;
+    return mexor_afx::FindItemText(c->count(), after, Q(s), true, [c](int i) { return c->itemText(i); });
 }
 int CComboBox::SelectString(int after, LPCTSTR s) {
     MEXOR_UI_CALL(SelectString(after, s));

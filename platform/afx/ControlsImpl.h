@@ -22,6 +22,19 @@ inline int CopyOut(const CString& s, LPTSTR buf) {
     return s.GetLength();
 }
 
+// The first item after `after` (wrapping round, -1 starts at the top) whose
+// text begins with s, or with `exact` equals it, ignoring case; -1 when none.
+// List and combo boxes search alike.
+template <class TextAt>
+int FindItemText(int count, int after, const QString& s, bool exact, TextAt textAt) {
+    for (int k = 1; k <= count; ++k) {
+        int i = ((after + k) % count + count) % count;
+        QString t = textAt(i);
+        if (exact ? QString::compare(t, s, Qt::CaseInsensitive) == 0 : t.startsWith(s, Qt::CaseInsensitive)) return i;
+    }
+    return -1;
+}
+
 // A static's text as shown: "&x" underlines x, "&&" is "&" (not with SS_NOPREFIX).
 QString StaticText(const char* text, DWORD style);
 // Windows line ends to Qt's.

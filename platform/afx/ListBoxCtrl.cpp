@@ -157,24 +157,14 @@ int CListBox::GetTextLen(int n) const {
 int CListBox::FindString(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindString(after, s));
     auto* l = W<QListWidget>(this);
-    if (!l || !l->count()) return LB_ERR;
-    int n = l->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((after + k) % n + n) % n;
-        if (l->item(i)->text().startsWith(Q(s), Qt::CaseInsensitive)) return i;
-    }
-    return LB_ERR;
+    if (!l) return LB_ERR;
+    return mexor_afx::FindItemText(l->count(), after, Q(s), false, [l](int i) { return l->item(i)->text(); });
 }
 int CListBox::FindStringExact(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindStringExact(after, s));
     auto* l = W<QListWidget>(this);
-    if (!l || !l->count()) return LB_ERR;
-    int n = l->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((after + k) % n + n) % n;
-        if (QString::compare(l->item(i)->text(), Q(s), Qt::CaseInsensitive) == 0) return i;
-    }
-    return LB_ERR;
+    if (!l) return LB_ERR;
+    return mexor_afx::FindItemText(l->count(), after, Q(s), true, [l](int i) { return l->item(i)->text(); });
 }
 int CListBox::SelectString(int after, LPCTSTR s) {
     MEXOR_UI_CALL(SelectString(after, s));

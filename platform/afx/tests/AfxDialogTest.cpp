@@ -231,5 +231,22 @@ TEST(AfxDialog, ListItemsOfTheScriptFillTheirControlsInOrder) {
     c->GetLBText(1, second);
     EXPECT_EQ(second, "Kadın");
     EXPECT_EQ(l->GetCount(), 1);
+
+    // both search from the item after the given one, wrapping round, ignoring case
+    l->AddString("Birlik");
+    l->AddString("İki");
+    struct Case { int after; const char* text; bool exact; int found; } cases[] = {
+        {-1, "bir", false, 0}, {0, "bir", false, 1}, {1, "bir", false, 0},
+        {-1, "birlik", true, 1}, {-1, "bi", true, LB_ERR}, {-1, "yok", false, LB_ERR},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(k.exact ? l->FindStringExact(k.after, k.text) : l->FindString(k.after, k.text), k.found);
+    }
+    EXPECT_EQ(c->FindString(-1, "kad"), 1);
+    EXPECT_EQ(c->FindString(1, "e"), 0);
+    EXPECT_EQ(c->FindStringExact(0, "ERKEK"), 0);
+    c->ResetContent();
+    EXPECT_EQ(c->FindString(-1, "e"), CB_ERR);
     dlg.DestroyWindow();
 }
