@@ -4,7 +4,6 @@
 #include "db/Procedures.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/rewrite/DateValue.h"
-#include <sqlite3.h>
 
 namespace mexor_db {
 namespace {
@@ -13,7 +12,7 @@ using mexor_sql::ProcedureResult;
 // GETSIRANO doctor, day: the next queue number of the doctor on that day. One
 // statement raises the counter or starts it at 1 and returns it, so two
 // workstations drawing at once never get the same number.
-bool GetSiraNo(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& result, std::string& error) {
+bool GetSiraNo(mexor_sql::ProcedureDatabase& db, std::vector<COleVariant>& args, ProcedureResult& result, std::string& error) {
     if (args.size() != 2) {
         error = "Procedure or function GETSIRANO has too many or too few arguments specified.";
         return false;
@@ -33,27 +32,13 @@ bool GetSiraNo(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& res
     const char* sql =
         "INSERT INTO HASTA_FORM_SIRA (DOKTOR_ID, TARIH, SIRANO) VALUES (?1, ?2, 1) "
         "ON CONFLICT (DOKTOR_ID, TARIH) DO UPDATE SET SIRANO = SIRANO + 1 RETURNING SIRANO";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
+    std::vector<std::vector<COleVariant>> rows;
+    if (!db.Query(sql, {COleVariant((int)doctor.lVal), COleVariant(CString(day.ToText()))}, rows, error)) return false;
+    if (rows.empty() || rows[0].empty() || rows[0][0].vt != VT_I4) {
+        error = "GETSIRANO drew no number.";
         return false;
     }
-    std::string dayText = day.ToText();
-    sqlite3_bind_int(st, 1, (int)doctor.lVal);
-    sqlite3_bind_text(st, 2, dayText.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        error = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-        return false;
-    }
-    int number = sqlite3_column_int(st, 0);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
+    int number = rows[0][0].lVal;
     result.columnNames = {CString("SIRANO")};
     result.columnTypes = {3};
     result.rows = {{COleVariant(number)}};

@@ -416,7 +416,7 @@ TEST_F(AdoCtrlTest, LoadXmlReadsASavedResult) {
 }
 
 TEST_F(AdoCtrlTest, RefreshProcedureReadsTheFirstRowWithoutMoving) {
-    mexor_sql::RegisterProcedure("IKISATIR", [](sqlite3*, std::vector<COleVariant>& args,
+    mexor_sql::RegisterProcedure("IKISATIR", [](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>& args,
                                                 mexor_sql::ProcedureResult& result, std::string&) {
         result.columnNames = {"NO"};
         result.rows = {{COleVariant(1)}, {COleVariant(2)}};
@@ -439,7 +439,7 @@ TEST_F(AdoCtrlTest, RefreshProcedureReadsTheFirstRowWithoutMoving) {
 
 TEST_F(AdoCtrlTest, StatementLosingTheConnectionIsRetried) {
     int calls = 0;
-    mexor_sql::RegisterProcedure("KOPAN", [&calls](sqlite3*, std::vector<COleVariant>&,
+    mexor_sql::RegisterProcedure("KOPAN", [&calls](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>&,
                                                    mexor_sql::ProcedureResult& result, std::string& error) {
         if (++calls == 1) {
             error = "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.";

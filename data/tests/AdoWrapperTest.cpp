@@ -361,7 +361,7 @@ TEST_F(AdoRecordsetTest, MalformedStatementShowsTheEngineDescription) {
 namespace {
 // TOPLA a, b, out c: c = a + b; returns one row (TOPLAM) and RETURN a * b.
 void RegisterTopla() {
-    mexor_sql::RegisterProcedure("TOPLA", [](sqlite3*, std::vector<COleVariant>& args,
+    mexor_sql::RegisterProcedure("TOPLA", [](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>& args,
                                              mexor_sql::ProcedureResult& result, std::string& error) {
         if (args.size() < 2) {
             error = "Procedure or function 'TOPLA' expects parameter '@B', which was not supplied.";

@@ -43,7 +43,8 @@ int DrawQueueNumber(sqlite3* db, int doctor, const char* day) {
     std::vector<COleVariant> args{COleVariant(doctor), COleVariant(day)};
     mexor_sql::ProcedureResult result;
     std::string error;
-    if (!proc(db, args, result, error)) {
+    mexor_sql::ProcedureDatabase pdb(db);
+    if (!proc(pdb, args, result, error)) {
         ADD_FAILURE() << error;
         return -1;
     }

@@ -22,11 +22,26 @@ struct ProcedureResult {
     COleVariant returnValue;
 };
 
-// args: the call's arguments in order (texts cp1254; the procedure converts
-// them with cp1254::ToUtf8 before they reach SQLite). A procedure may write
+// What a procedure's body may do on the embedded database it runs in, so the
+// bodies (in db/) never reach the engine's own interface.
+class ProcedureDatabase {
+public:
+    explicit ProcedureDatabase(sqlite3* db) : m_db(db) {}
+    // Runs one statement of the engine's own dialect with ?1, ?2 ... bound to
+    // params in order (texts cp1254; integers, doubles, NULL); rows receives
+    // its rows (texts cp1254, integers as int where they fit). On failure
+    // FALSE with the engine's text in error.
+    bool Query(const char* sql, const std::vector<COleVariant>& params,
+               std::vector<std::vector<COleVariant>>& rows, std::string& error);
+
+private:
+    sqlite3* m_db;
+};
+
+// args: the call's arguments in order (texts cp1254). A procedure may write
 // the values of output parameters back into args. On failure it returns
 // false and puts the text the caller sees in error.
-typedef std::function<bool(sqlite3* db, std::vector<COleVariant>& args, ProcedureResult& result,
+typedef std::function<bool(ProcedureDatabase& db, std::vector<COleVariant>& args, ProcedureResult& result,
                            std::string& error)>
     Procedure;
 

@@ -658,7 +658,8 @@ private:
         }
         mexor_sql::ProcedureResult pr;
         std::string error;
-        bool ok = proc(m_db, args, pr, error);
+        mexor_sql::ProcedureDatabase db(m_db);
+        bool ok = proc(db, args, pr, error);
         if (!ok) {
             if (error.empty()) error = "The procedure failed.";
             ThrowProvider(error.c_str());

@@ -156,7 +156,7 @@ TEST_F(EmbeddedTest, ABatchGivesItsLastResult) {
 }
 
 TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
-    mexor_sql::RegisterProcedure("dbo.SiraVer", [](sqlite3*, std::vector<COleVariant>& args,
+    mexor_sql::RegisterProcedure("dbo.SiraVer", [](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>& args,
                                                     mexor_sql::ProcedureResult& r, std::string& error) {
         if (args.size() < 2 || args[0].vt != VT_I4) { error = "SIRAVER needs a number and a text"; return false; }
         r.columnNames = {"SIRANO", "KOD"};
@@ -207,7 +207,7 @@ namespace {
 // A batch runs the statements it holds, each once, and nothing a comment
 // holds; a call in the middle of a batch does not end it.
 TEST_F(EmbeddedTest, ABatchRunsItsStatementsAsWritten) {
-    mexor_sql::RegisterProcedure("SAYVER", [](sqlite3*, std::vector<COleVariant>& args, mexor_sql::ProcedureResult& r,
+    mexor_sql::RegisterProcedure("SAYVER", [](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>& args, mexor_sql::ProcedureResult& r,
                                               std::string&) {
         r.columnNames = {"N"};
         r.rows.push_back({COleVariant((int)args.size())});

@@ -90,7 +90,8 @@ void RunCall(sqlite3* db, const mexor_sql::Statement& call) {
     for (const auto& a : call.arguments) args.push_back(mexor_sql::ArgumentValue(a));
     mexor_sql::ProcedureResult result;
     std::string error;
-    if (!proc(db, args, result, error) && error.empty()) abort();  // a failure says why
+    mexor_sql::ProcedureDatabase pdb(db);
+    if (!proc(pdb, args, result, error) && error.empty()) abort();  // a failure says why
 }
 
 void Run(sqlite3* db, const mexor_sql::StatementList& statements) {

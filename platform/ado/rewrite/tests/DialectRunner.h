@@ -73,7 +73,8 @@ inline bool RunCall(sqlite3* db, const mexor_sql::Statement& call, Result& r) {
     std::vector<COleVariant> args;
     for (const auto& a : call.arguments) args.push_back(mexor_sql::ArgumentValue(a));
     mexor_sql::ProcedureResult pr;
-    if (!proc(db, args, pr, r.error)) return false;
+    mexor_sql::ProcedureDatabase pdb(db);
+    if (!proc(pdb, args, pr, r.error)) return false;
     if (pr.columnNames.empty()) return true;
     r.columns.clear();
     r.rows.clear();
