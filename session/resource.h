@@ -2,10 +2,21 @@
 #pragma once
 
 #define IDD_HATA_GOSTER 9000
+#define IDD_ACIKLAMA 9091
+#define IDD_UYARI 9094
+#define IDD_ACIKLAMA_DETAY 9097
 
 #define IDC_HATA_KOPYALA_DETAY 3
 #define IDC_HATA_MESAJ 1034
 #define IDC_HATA_DETAY 1035
+
+// The text edit of both text-entry dialogs.
+#define IDC_ACIKLAMA 9051
+#define IDC_SABLON_KAYDET 1188
+#define IDC_SABLON_SEC 1353
+
+#define IDC_UYARI_TEXT 9265
+#define IDC_UYARI_OKUDUM 9049
 
 // The product caption: VelkorDll's application name, the title of its message
 // boxes and the name of its profile. A setting of the library, kept here.

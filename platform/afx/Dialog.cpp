@@ -554,7 +554,13 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
     CWnd* target = CWnd::FromHandle(pMsg->hwnd);
     QWidget* tw = target ? target->GetWidget() : nullptr;
     if (!self || !tw || (tw != self && !self->isAncestorOf(tw))) return FALSE;
-    if (pMsg->message == WM_CHAR) return pMsg->wParam == '\r' || pMsg->wParam == 0x1B;
+    // An edit that keeps Enter types its line break.
+    auto keepsReturn = [](QWidget* w) {
+        auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        WndRecord* r = plain ? RecOf(plain) : nullptr;
+        return r && (r->style & ES_WANTRETURN);
+    };
+    if (pMsg->message == WM_CHAR) return (pMsg->wParam == '\r' && !keepsReturn(tw)) || pMsg->wParam == 0x1B;
     bool ctrlOrAlt = (GetKeyState(VK_CONTROL) < 0) || (GetKeyState(VK_MENU) < 0);
     if (pMsg->wParam == VK_ESCAPE && !ctrlOrAlt) {
         if (auto* combo = qobject_cast<QComboBox*>(tw->parentWidget() ? tw : tw))
@@ -563,10 +569,7 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         return TRUE;
     }
     if (pMsg->wParam == VK_RETURN && !ctrlOrAlt) {
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(tw)) {
-            WndRecord* r = RecOf(plain);
-            if (r && (r->style & ES_WANTRETURN)) return FALSE;
-        }
+        if (keepsReturn(tw)) return FALSE;
         // a focused push button takes Enter itself
         if (auto* b = qobject_cast<QPushButton*>(tw)) {
             if (b->isEnabled()) b->click();

@@ -142,6 +142,39 @@ TEST(AfxDialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
     }
 }
 
+// A multi-line edit with ES_WANTRETURN types the line break; without the
+// style Enter still presses the default button.
+TEST(AfxDialog, EnterInAMultiLineEditThatKeepsItBreaksTheLine) {
+    enum { IDC_NOT = 1101 };
+    struct Case {
+        DWORD style;
+        INT_PTR result;
+        const char* text;
+    } cases[] = {
+        {ES_MULTILINE | ES_WANTRETURN, IDCANCEL, "a\r\nb"},
+        {ES_MULTILINE, IDOK, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TestHost host;
+        DialogTemplate t = DenemeTemplate();
+        t.controls.push_back(Control("EDITTEXT", "Edit", "", IDC_NOT, 7, 36, 160, 12, WS_TABSTOP | WS_BORDER | c.style));
+        CHastaDlg dlg(&t);
+        CString text;
+        host.OnModal(IDD_DENEME, [&](CDialog& d) {
+            TestHost::SetText(d, IDC_YAS, "1");
+            d.GotoDlgCtrl(d.GetDlgItem(IDC_NOT));
+            TestHost::Type("a");
+            TestHost::KeyPress(VK_RETURN);
+            if (d.IsModalRunning()) TestHost::Type("b");
+            d.GetDlgItemText(IDC_NOT, text);
+            if (d.IsModalRunning()) d.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST(AfxDialog, CharacterChangedOnTheWayIsTheOneTyped) {
     TestHost host;
     DialogTemplate t = DenemeTemplate();

@@ -1,0 +1,4 @@
+#include "CheckList.h"
+#include "data/DllVelkor.h"
+
+BOOL CCheckList::Show() { return CDllVelkor::FormCagir("CheckList", this); }

@@ -1,0 +1,19 @@
+#pragma once
+// VelkorDll's screens by form name, as FormCagir opens them. A form is one
+// line of the list: its exact, case-sensitive name, the function that runs
+// its screen with the caller's argument record, and whether the screen reads
+// that record (such a form refuses a null one).
+#include "platform/base/AfxBase.h"
+
+enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
+
+#define VELKOR_FORMS(FORM)                                              \
+    FORM("Aciklama", FormAciklama, kFormReadsArgument)                  \
+    FORM("AciklamaDetay", FormAciklamaDetay, kFormReadsArgument)        \
+    FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
+
+// Each runner is defined beside its screen. arg is the caller's record, never
+// null for a form that reads one; the result is FormCagir's.
+#define VELKOR_FORM_DECLARE(name, runner, argument) BOOL runner(void* arg);
+VELKOR_FORMS(VELKOR_FORM_DECLARE)
+#undef VELKOR_FORM_DECLARE
