@@ -109,13 +109,22 @@ void TestHost::HandleModal(CDialog& dlg) {
 
 UINT TestHost::ChooseFromMenu(const CMenu& menu) {
     std::vector<CString> texts;
-    for (const CMenu::Item& i : menu.Items())
-        if (!(i.flags & MF_SEPARATOR)) texts.push_back(i.text);
+    std::vector<MenuItemShown> shown;
+    for (const CMenu::Item& i : menu.Items()) {
+        bool separator = i.flags & MF_SEPARATOR;
+        if (!separator) texts.push_back(i.text);
+        shown.push_back({separator ? CString() : i.text, !(i.flags & (MF_GRAYED | MF_DISABLED)), separator});
+    }
     m_menus.push_back(texts);
+    m_shownMenus.push_back(shown);
     if (m_menuChoices.empty()) return 0;
-    UINT id = m_menuChoices.front();
+    MenuChoice choice = m_menuChoices.front();
     m_menuChoices.erase(m_menuChoices.begin());
-    return id;
+    if (!choice.byText) return choice.id;
+    // the first item of that text, as the eye finds it; the menu refuses a grayed one
+    for (const CMenu::Item& i : menu.Items())
+        if (!(i.flags & MF_SEPARATOR) && i.text == choice.text) return (UINT)i.id;
+    return 0;
 }
 
 void TestHost::Press(CWnd& dlg, int id) {

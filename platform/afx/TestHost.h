@@ -39,10 +39,20 @@ public:
     const std::vector<CString>& LeftOpen() const { return m_leftOpen; }
     int ModalCount() const { return m_modalCount; }
 
-    // Popup menus: each shown menu takes the next queued command (0 leaves it
-    // without a choice; an empty queue too); the texts of its items are kept.
-    void QueueMenuChoice(UINT id) { m_menuChoices.push_back(id); }
+    // Popup menus: each shown menu takes the next queued choice, a command id
+    // (0 leaves it without a choice) or the text of an item as the user reads
+    // it (no such item: no choice); an empty queue leaves it without one.
+    // Every shown menu's items are kept.
+    struct MenuItemShown {
+        CString text;  // empty for a separator
+        bool enabled;
+        bool separator;
+    };
+    void QueueMenuChoice(UINT id) { m_menuChoices.push_back({id, CString(), false}); }
+    void QueueMenuText(const char* cp1254Text) { m_menuChoices.push_back({0, CString(cp1254Text), true}); }
+    // The texts of each shown menu's items, separators left out.
     const std::vector<std::vector<CString>>& Menus() const { return m_menus; }
+    const std::vector<std::vector<MenuItemShown>>& ShownMenus() const { return m_shownMenus; }
     UINT ChooseFromMenu(const CMenu& menu);
 
     // Acting as the user
@@ -72,8 +82,14 @@ private:
     std::vector<Entry> m_handlers;
     std::vector<CString> m_unexpected;
     std::vector<CString> m_leftOpen;
-    std::vector<UINT> m_menuChoices;
+    struct MenuChoice {
+        UINT id;
+        CString text;
+        bool byText;
+    };
+    std::vector<MenuChoice> m_menuChoices;
     std::vector<std::vector<CString>> m_menus;
+    std::vector<std::vector<MenuItemShown>> m_shownMenus;
     int m_modalCount = 0;
 };
 }  // namespace mexor_test

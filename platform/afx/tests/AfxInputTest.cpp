@@ -168,3 +168,49 @@ TEST_F(AfxInputTest, MenuChoiceIsPostedToTheOwnerOrReturned) {
         EXPECT_EQ(host.Menus().back(), (std::vector<CString>{"Hesapla", "Boşalt"}));
     }
 }
+
+TEST_F(AfxInputTest, MenuChoiceByTextTakesTheFirstItemOfThatTextAndEveryMenuIsRecorded) {
+    struct Case {
+        const char* text;
+        BOOL result;
+        int hesapla;
+    } cases[] = {
+        {"Hesapla", TRUE, 1},  // the first of two items of that text
+        {"Boşalt", FALSE, 0},  // grayed: the user cannot pick it
+        {"hesapla", FALSE, 0}, // the text as it stands
+        {"Yok", FALSE, 0},
+    };
+    using Item = TestHost::MenuItemShown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dlg.hesapla = 0;
+        size_t before = host.ShownMenus().size();
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, IDC_HESAPLA, "Hesapla");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING | MF_GRAYED, 2001, "Boşalt");
+        menu.AppendMenu(MF_STRING, 2002, "Hesapla");
+        host.QueueMenuText(c.text);
+        EXPECT_EQ(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg), c.result);
+        TestHost::Pump();
+        EXPECT_EQ(dlg.hesapla, c.hesapla);
+        ASSERT_EQ(host.ShownMenus().size(), before + 1);
+        const std::vector<Item>& shown = host.ShownMenus().back();
+        ASSERT_EQ(shown.size(), 4u);
+        const Item expected[] = {{"Hesapla", true, false}, {"", true, true}, {"Boşalt", false, false}, {"Hesapla", true, false}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(shown[i].text, expected[i].text) << i;
+            EXPECT_EQ(shown[i].enabled, expected[i].enabled) << i;
+            EXPECT_EQ(shown[i].separator, expected[i].separator) << i;
+        }
+    }
+    // choices by id and by text share one queue, in order
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, IDC_HESAPLA, "Hesapla");
+    host.QueueMenuText("Yok");
+    host.QueueMenuChoice(IDC_HESAPLA);
+    EXPECT_FALSE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
+}
