@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -349,6 +350,7 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: return Mouse(obj, static_cast<QMouseEvent*>(e), !IsPassing(obj, e));
         case QEvent::Paint: return Paint(obj, e);
+        case QEvent::ContextMenu: return ContextMenu(obj, static_cast<QContextMenuEvent*>(e));
         case QEvent::Wheel: return qobject_cast<QTabBar*>(obj) != nullptr;  // tabs do not turn on the wheel
         default: return false;
         }
@@ -597,6 +599,17 @@ private:
             mexor_afx::NotifyParent(r->widget, code, nullptr);
         }
         return true;
+    }
+
+    // A window with a WM_CONTEXTMENU handler decides about the widget's own
+    // menu: the handler's Default() shows it. From the keyboard the point is
+    // (-1, -1), as on Windows.
+    bool ContextMenu(QObject* obj, QContextMenuEvent* e) {
+        WndRecord* r = RecOf(obj);
+        if (!r || !r->owner || !HasHandler(r->owner, WM_CONTEXTMENU)) return false;
+        QPoint at = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
+        DispatchEvent(r->owner, WM_CONTEXTMENU, (WPARAM)r->hwnd, MAKELPARAM(at.x(), at.y()), r->widget, e);
+        return Used(e);
     }
 
     bool Paint(QObject* obj, QEvent* e) {

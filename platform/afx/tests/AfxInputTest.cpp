@@ -59,6 +59,25 @@ BEGIN_MESSAGE_MAP(CDevredenEdit, CEdit)
     ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+// An edit that keeps its own context menu from the user, or shows it (Default).
+class CMenusuzEdit : public CEdit {
+public:
+    void OnContextMenu(CWnd* wnd, CPoint at) {
+        calls.push_back({wnd ? wnd->m_hWnd : nullptr, at});
+        if (showOwn) Default();
+    }
+    struct Call {
+        HWND wnd;
+        CPoint at;
+    };
+    std::vector<Call> calls;
+    bool showOwn = false;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMenusuzEdit, CEdit)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
 class AfxInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,4 +232,31 @@ TEST_F(AfxInputTest, MenuChoiceByTextTakesTheFirstItemOfThatTextAndEveryMenuIsRe
     host.QueueMenuChoice(IDC_HESAPLA);
     EXPECT_FALSE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
+}
+
+TEST_F(AfxInputTest, ContextMenuOfAControlGoesThroughItsHandlerWhoseDefaultShowsTheWidgetsOwn) {
+    QWidget* w = dlg.GetDlgItem(IDC_AD)->GetWidget();
+    auto request = [w](QContextMenuEvent::Reason reason) {
+        QContextMenuEvent e(reason, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &e);
+        TestHost::Pump();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) popup->close();
+        TestHost::Pump();
+        return popup != nullptr;
+    };
+    EXPECT_TRUE(request(QContextMenuEvent::Mouse)) << "an edit without a handler shows its own menu";
+
+    CMenusuzEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(IDC_AD, &dlg));
+    EXPECT_FALSE(request(QContextMenuEvent::Mouse));
+    EXPECT_FALSE(request(QContextMenuEvent::Keyboard));
+    ASSERT_EQ(edit.calls.size(), 2u);
+    QPoint g = w->mapToGlobal(QPoint(5, 5));
+    EXPECT_EQ(edit.calls[0].wnd, edit.m_hWnd);
+    EXPECT_EQ(edit.calls[0].at, CPoint(g.x(), g.y()));
+    EXPECT_EQ(edit.calls[1].at, CPoint(-1, -1)) << "from the keyboard";
+    edit.showOwn = true;
+    EXPECT_TRUE(request(QContextMenuEvent::Mouse));
+    edit.UnsubclassWindow();
 }
