@@ -3,6 +3,8 @@
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"
 #include "LogSqlError.h"
+#include "controls/EditFloat.h"
+#include "controls/EditPara.h"
 
 namespace {
 const char kRefreshReconnect[] = "Database Bağlantısı Koptu.Tekrar Bağlanacak...";
@@ -331,6 +333,17 @@ void CAdoCtrl::GetValue(int column, COleDateTime& out) {
 }
 void CAdoCtrl::GetValue(int column, bool& out) {
     if (column >= 0) m_Recordset.GetFieldValue(column, out);
+}
+void CAdoCtrl::GetValue(int column, CEditFloat* out) {
+    double value;
+    GetValue(column, value);
+    out->SetValue(value);
+}
+void CAdoCtrl::GetValue(int column, CEditPara* out) {
+    out->SetCurrency(COleCurrency(0, 0));
+    COleCurrency value;
+    GetValue(column, value);
+    out->SetCurrency(value);
 }
 
 BOOL CAdoCtrl::IsFieldNull(int column) { return m_Recordset.IsFieldNull(column); }

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+class CEditFloat;
+class CEditPara;
+
 class CAdoCtrl : public CObject {
 public:
     CAdoCtrl();
@@ -42,6 +45,9 @@ public:
     void GetValue(int column, COleCurrency& out);
     void GetValue(int column, COleDateTime& out);
     void GetValue(int column, bool& out);
+    // Into the shared controls: shown with the edit's own setter.
+    void GetValue(int column, CEditFloat* out);
+    void GetValue(int column, CEditPara* out);
     template <class T>
     void GetValue(LPCTSTR column, T&& out) {
         GetValue(FindIndex(column), std::forward<T>(out));

@@ -5,6 +5,7 @@
 #include "GlobalHelpers.h"
 #include "LogSqlError.h"
 #include "SqlLiteral.h"
+#include "controls/EditPara.h"
 #include <cstdlib>
 
 namespace {
@@ -46,6 +47,7 @@ void CExecSql::SetValue(LPCTSTR column, int value) { m_Values.AddTail(new ColonV
 void CExecSql::SetValue(LPCTSTR column, double value) { m_Values.AddTail(new ColonValue(column, SqlDouble(value))); }
 void CExecSql::SetValue(LPCTSTR column, COleCurrency value) { m_Values.AddTail(new ColonValue(column, SqlMoney(value))); }
 void CExecSql::SetValue(LPCTSTR column, bool value) { SetValue(column, value ? 1 : 0); }
+void CExecSql::SetValue(LPCTSTR column, CEditPara* edit) { SetValue(column, edit->GetCurrency()); }
 
 void CExecSql::SetValue(LPCTSTR column, COleDateTime value, BOOL asText) {
     CString text = asText ? "'" + value.Format("%d/%m/%Y %H:%M:%S") + "'" : SqlDateTime(value);

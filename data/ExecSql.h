@@ -5,6 +5,7 @@
 #include "platform/base/AfxBase.h"
 
 class CAdoCtrl;
+class CEditPara;
 
 class CExecSql : public CObject {
 public:
@@ -31,6 +32,8 @@ public:
     void SetValue(LPCTSTR column, bool value);
     // asText: a quoted day-first text instead of the CONVERT expression.
     void SetValue(LPCTSTR column, COleDateTime value, BOOL asText = FALSE);
+    // The money edit's amount.
+    void SetValue(LPCTSTR column, CEditPara* edit);
 
     void SetWhere(LPCTSTR column, LPCTSTR value);
     void SetWhere(LPCTSTR column, int value);

@@ -1115,6 +1115,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return message == WM_ERASEBKGND ? 1 : 0;
         }
+        // The key-down of a key that types a character: the widget acts on the
+        // WM_CHAR that follows (Backspace and Enter too), not here as well.
+        if (c.wnd == this && c.msg.message == message && c.widget && !c.event &&
+            (message == WM_KEYDOWN || message == WM_SYSKEYDOWN))
+            return 0;
     }
     switch (message) {
     case WM_CLOSE: DestroyWindow(); return 0;

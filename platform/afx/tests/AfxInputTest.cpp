@@ -78,6 +78,20 @@ BEGIN_MESSAGE_MAP(CMenusuzEdit, CEdit)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
+// An edit that watches its key-downs and leaves them to the edit.
+class CSayanEdit : public CEdit {
+public:
+    int keyDowns = 0;
+    void OnKeyDown(UINT, UINT, UINT) {
+        ++keyDowns;
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CSayanEdit, CEdit)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
 class AfxInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +141,24 @@ TEST_F(AfxInputTest, KeysArriveOnceWhileTheFocusMovesToAnAncestor) {
     EXPECT_EQ(dlg.seen, (Seen{"KEYDOWN 116 102", "KEYDOWN 75 102", "CHAR 107 102"}));
     dlg.GetDlgItemText(IDC_YAS, text);
     EXPECT_EQ(text, "k");
+    edit.UnsubclassWindow();
+}
+
+// A key that types a character acts once, on its WM_CHAR, also when the
+// key-down handler passes the key-down on.
+TEST_F(AfxInputTest, KeyDownHandlersPassingTheKeyOnDoNotTypeItTwice) {
+    CSayanEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(IDC_AD, &dlg));
+    edit.SetFocus();
+    edit.SetWindowText("Ahmet");
+    edit.SetSel(5, 5);
+    TestHost::KeyPress(VK_BACK);
+    TestHost::KeyPress(VK_LEFT);
+    TestHost::KeyPress(VK_DELETE);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, "Ahm");
+    EXPECT_EQ(edit.keyDowns, 3);
     edit.UnsubclassWindow();
 }
 
