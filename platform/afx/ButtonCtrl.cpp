@@ -55,7 +55,7 @@ QWidget* MakeButton(DWORD style, const char* text, QWidget* parent) {
         return r;
     }
     default: {
-        auto* b = new QPushButton(t, parent);
+        auto* b = NewPushButton(t, parent);
         b->setAutoDefault(false);
         b->setDefault(type == BS_DEFPUSHBUTTON);
         QObject::connect(b, &QPushButton::clicked, b, [b] { mexor_afx::NotifyCommand(b, BN_CLICKED); });

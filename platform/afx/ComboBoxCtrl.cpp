@@ -16,7 +16,7 @@ using mexor_afx::kDataRole;
 
 namespace mexor_afx {
 QWidget* MakeCombo(DWORD style, const char*, QWidget* parent) {
-    auto* c = new QComboBox(parent);
+    auto* c = NewComboBox(parent);
     DWORD type = style & 3;
     c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -59,6 +59,25 @@ int SortedPosition(QComboBox* c, const QString& s) {
         if (QString::compare(c->itemText(i), s, Qt::CaseInsensitive) > 0) break;
     return i;
 }
+bool KeepsNoStrings(const CWnd* w) {
+    WndRecord* r = Rec(w->m_hWnd);
+    return r && mexor_afx::ComboKeepsNoStrings(r->style);
+}
+// An owner-drawn combo without strings takes the "string" as the item's data.
+void InsertItem(QComboBox* c, int at, LPCTSTR s, bool noStrings) {
+    if (!noStrings) return c->insertItem(at, Q(s));
+    c->insertItem(at, QString());
+    c->setItemData(at, QVariant::fromValue<qulonglong>((DWORD_PTR)s), kDataRole);
+}
+// ... and is searched by data, from the item after `after`, wrapping round.
+int FindItemData(QComboBox* c, int after, DWORD_PTR data) {
+    int n = c->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((after + k) % n + n) % n;
+        if ((DWORD_PTR)c->itemData(i, kDataRole).toULongLong() == data) return i;
+    }
+    return CB_ERR;
+}
 }  // namespace
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -69,22 +88,30 @@ int CComboBox::AddString(LPCTSTR s) {
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
     WndRecord* r = Rec(m_hWnd);
-    Quiet q(c);
-    int at = (r && (r->style & CBS_SORT)) ? SortedPosition(c, Q(s)) : c->count();
-    bool empty = c->count() == 0;
-    c->insertItem(at, Q(s));
-    if (empty) c->setCurrentIndex(-1);  // a new list has no selection
+    bool noStrings = KeepsNoStrings(this);
+    int at;
+    {
+        Quiet q(c);
+        at = (r && (r->style & CBS_SORT) && !noStrings) ? SortedPosition(c, Q(s)) : c->count();
+        bool empty = c->count() == 0;
+        InsertItem(c, at, s, noStrings);
+        if (empty) c->setCurrentIndex(-1);  // a new list has no selection
+    }
+    mexor_afx::ComboItemInserted(c, at);
     return at;
 }
 int CComboBox::InsertString(int n, LPCTSTR s) {
     MEXOR_UI_CALL(InsertString(n, s));
     auto* c = W<QComboBox>(this);
     if (!c || n > c->count()) return CB_ERR;
-    Quiet q(c);
     int at = n < 0 ? c->count() : n;
-    bool empty = c->count() == 0;
-    c->insertItem(at, Q(s));
-    if (empty) c->setCurrentIndex(-1);
+    {
+        Quiet q(c);
+        bool empty = c->count() == 0;
+        InsertItem(c, at, s, KeepsNoStrings(this));
+        if (empty) c->setCurrentIndex(-1);
+    }
+    mexor_afx::ComboItemInserted(c, at);
     return at;
 }
 int CComboBox::DeleteString(UINT n) {
@@ -130,12 +157,14 @@ int CComboBox::FindString(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindString(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
+    if (KeepsNoStrings(this)) return FindItemData(c, after, (DWORD_PTR)s);
     return mexor_afx::FindItemText(c->count(), after, Q(s), false, [c](int i) { return c->itemText(i); });
 }
 int CComboBox::FindStringExact(int after, LPCTSTR s) const {
     MEXOR_UI_CALL(FindStringExact(after, s));
     auto* c = W<QComboBox>(this);
     if (!c) return CB_ERR;
+    if (KeepsNoStrings(this)) return FindItemData(c, after, (DWORD_PTR)s);
     return mexor_afx::FindItemText(c->count(), after, Q(s), true, [c](int i) { return c->itemText(i); });
 }
 int CComboBox::SelectString(int after, LPCTSTR s) {

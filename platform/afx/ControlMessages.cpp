@@ -168,6 +168,8 @@ LRESULT ComboBoxMessage(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     case CB_GETITEMDATA: return (LRESULT)c.GetItemData((int)wp);
     case CB_SETITEMDATA: return c.SetItemData((int)wp, (DWORD_PTR)lp);
     case CB_GETDROPPEDSTATE: return c.GetDroppedState();
+    case CB_SETITEMHEIGHT: return c.SetItemHeight((int)wp, (UINT)lp);
+    case CB_GETITEMHEIGHT: return c.GetItemHeight((int)wp);
     default: return 0;
     }
 }

@@ -57,6 +57,9 @@ public:
     UINT GetButtonStyle() const;
     void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
     void Click();
+    // BS_OWNERDRAW: draws the button when its owner leaves WM_DRAWITEM to it.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CStatic : public CWnd {
@@ -90,6 +93,14 @@ public:
     BOOL GetDroppedState() const;
     BOOL LimitText(int nMaxChars);
     BOOL SetEditSel(int nStartChar, int nEndChar);
+    // Owner-drawn combo boxes (CBS_OWNERDRAWFIXED / CBS_OWNERDRAWVARIABLE).
+    // Index -1 is the selection field; a fixed combo has one height for all items.
+    int GetItemHeight(int nIndex) const;
+    int SetItemHeight(int nIndex, UINT cyItemHeight);
+    // Called when the owner leaves WM_DRAWITEM / WM_MEASUREITEM to the combo.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CListBox : public CWnd {
@@ -253,6 +264,11 @@ public:
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageList) const;
     int GetStringWidth(LPCTSTR lpsz) const;
+    // LVS_OWNERDRAWFIXED report views: one WM_DRAWITEM per row, rcItem the row;
+    // called when the owner leaves the request to the list.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 #define TVI_ROOT ((HTREEITEM)(ULONG_PTR)-0x10000)

@@ -6,11 +6,16 @@
 #include <cstring>
 
 class QLineEdit;
+class QPushButton;
+class QComboBox;
+class QTreeWidget;
 
 namespace mexor_afx {
 // Item data and the last check state seen, kept on list and tree items.
 inline constexpr int kDataRole = Qt::UserRole;
 inline constexpr int kCheckRole = Qt::UserRole + 1;
+// The height the owner gave a variable owner-drawn combo item.
+inline constexpr int kItemHeightRole = Qt::UserRole + 2;
 
 template <class T>
 T* W(const CWnd* w) {
@@ -123,6 +128,20 @@ bool IsProgressWidget(const QWidget* w);
 bool IsScrollBarWidget(const QWidget* w);
 
 UINT ButtonDlgCode(DWORD style);
+
+// Owner draw (OwnerDraw.cpp). The widgets of push buttons, combo boxes and
+// list views: they draw through WM_DRAWITEM while their style asks for it
+// (BS_OWNERDRAW, CBS_OWNERDRAWFIXED/VARIABLE, LVS_OWNERDRAWFIXED), else as Qt does.
+QPushButton* NewPushButton(const QString& text, QWidget* parent);
+QComboBox* NewComboBox(QWidget* parent);
+QTreeWidget* NewListView(QWidget* parent);
+// An owner-drawn combo without CBS_HASSTRINGS keeps no texts: an added
+// "string" is the item's data.
+bool ComboKeepsNoStrings(DWORD style);
+// After an item was inserted: a variable owner-drawn item is measured now.
+void ComboItemInserted(QComboBox* c, int index);
+int ComboItemHeight(QComboBox* c, int index);
+int SetComboItemHeight(QComboBox* c, int index, int height);
 
 // Automatic radio buttons of a dialog, exclusive within each WS_GROUP group.
 void GroupRadios(QWidget* dialog);

@@ -26,7 +26,7 @@ void NotifyItemChanged(QTreeWidget* t, int row, UINT oldState, UINT newState) {
 }
 
 QWidget* MakeListView(DWORD style, const char*, QWidget* parent) {
-    auto* t = new QTreeWidget(parent);
+    auto* t = NewListView(parent);
     t->setRootIsDecorated(false);
     t->setItemsExpandable(false);
     t->setUniformRowHeights(true);
@@ -511,7 +511,9 @@ BOOL CListCtrl::GetItemRect(int n, LPRECT r, UINT) const {
     q.translate(o);
     int w = 0;
     for (int c = 0; c < t->columnCount(); ++c) w += t->columnWidth(c);
-    *r = RECT{q.left() - t->horizontalScrollBar()->value(), q.top(), q.left() - t->horizontalScrollBar()->value() + w, q.top() + q.height()};
+    // the row starts where the first column does, scrolled sideways by the header's offset
+    int left = o.x() - t->header()->offset();
+    *r = RECT{left, q.top(), left + w, q.top() + q.height()};
     return TRUE;
 }
 BOOL CListCtrl::GetSubItemRect(int n, int sub, int area, CRect& ref) const {

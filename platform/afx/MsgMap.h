@@ -175,3 +175,6 @@ protected:                                                          \
 #define ON_WM_CONTEXTMENU() MEXOR_ON_WM(WM_CONTEXTMENU, _p->OnContextMenu(mexor_msg::WndFromParam(_c.wParam), CPoint(mexor_msg::PointFromParam(_c.lParam).x, mexor_msg::PointFromParam(_c.lParam).y)); return true;)
 #define ON_WM_COPYDATA() MEXOR_ON_WM(WM_COPYDATA, _c.result = _p->OnCopyData(mexor_msg::WndFromParam(_c.wParam), (COPYDATASTRUCT*)_c.lParam); return true;)
 #define ON_WM_SYSCOMMAND() MEXOR_ON_WM(WM_SYSCOMMAND, _p->OnSysCommand((UINT)_c.wParam, _c.lParam); return true;)
+// Owner draw: void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT), void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT)
+#define ON_WM_DRAWITEM() MEXOR_ON_WM(WM_DRAWITEM, _p->OnDrawItem((int)_c.wParam, (LPDRAWITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)
+#define ON_WM_MEASUREITEM() MEXOR_ON_WM(WM_MEASUREITEM, _p->OnMeasureItem((int)_c.wParam, (LPMEASUREITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)

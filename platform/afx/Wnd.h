@@ -188,6 +188,10 @@ public:
     void OnContextMenu(CWnd*, CPoint) { Default(); }
     BOOL OnCopyData(CWnd*, COPYDATASTRUCT*) { return (BOOL)Default(); }
     void OnSysCommand(UINT, LPARAM) { Default(); }
+    // Owner draw: by default the request goes back to the control it is
+    // about (OnChildNotify: its DrawItem / MeasureItem), as on Windows.
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
     // The layer's creation path: binds this object to a new widget as its
     // owner; with created set the object's lifetime owns the widget.
@@ -219,6 +223,9 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 DWORD GetTickCount();
 void PostQuitMessage(int nExitCode);
 void MessageBeep(UINT uType);
+// The window an owner-draw request's device context draws into; null for
+// any other context.
+HWND WindowFromDC(HDC hDC);
 
 namespace mexor_afx {
 // The Qt application, made on first need (offscreen when no display is named).
