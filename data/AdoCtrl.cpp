@@ -3,6 +3,7 @@
 #include "DllVelkor.h"
 #include "GlobalHelpers.h"
 #include "LogSqlError.h"
+#include "controls/DateTimeEdit.h"
 #include "controls/EditFloat.h"
 #include "controls/EditPara.h"
 
@@ -333,6 +334,16 @@ void CAdoCtrl::GetValue(int column, COleDateTime& out) {
 }
 void CAdoCtrl::GetValue(int column, bool& out) {
     if (column >= 0) m_Recordset.GetFieldValue(column, out);
+}
+void CAdoCtrl::GetValue(int column, CDateTimeEdit* out) {
+    // an unknown column leaves the edit as it was
+    if (column < 0 || !out) return;
+    // a NULL or a failed read leaves a value that is not valid: the edit
+    // shows the invalid value
+    COleDateTime value(0.0);
+    value.SetStatus(COleDateTime::invalid);
+    GetValue(column, value);
+    out->SetDateTime(value);
 }
 void CAdoCtrl::GetValue(int column, CEditFloat* out) {
     double value;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class CDateTimeEdit;
 class CEditFloat;
 class CEditPara;
 
@@ -46,6 +47,7 @@ public:
     void GetValue(int column, COleDateTime& out);
     void GetValue(int column, bool& out);
     // Into the shared controls: shown with the edit's own setter.
+    void GetValue(int column, CDateTimeEdit* out);
     void GetValue(int column, CEditFloat* out);
     void GetValue(int column, CEditPara* out);
     template <class T>

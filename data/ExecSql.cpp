@@ -5,6 +5,7 @@
 #include "GlobalHelpers.h"
 #include "LogSqlError.h"
 #include "SqlLiteral.h"
+#include "controls/DateTimeEdit.h"
 #include "controls/EditPara.h"
 #include <cstdlib>
 
@@ -52,6 +53,13 @@ void CExecSql::SetValue(LPCTSTR column, CEditPara* edit) { SetValue(column, edit
 void CExecSql::SetValue(LPCTSTR column, COleDateTime value, BOOL asText) {
     CString text = asText ? "'" + value.Format("%d/%m/%Y %H:%M:%S") + "'" : SqlDateTime(value);
     m_Values.AddTail(new ColonValue(column, text));
+}
+
+void CExecSql::SetValue(LPCTSTR column, CDateTimeEdit* edit, BOOL asText) {
+    if (edit && edit->IsValid())
+        SetValue(column, edit->GetDateTime(), asText);
+    else
+        SetValue(column, "NULL", TRUE);
 }
 
 void CExecSql::SetWhere(LPCTSTR column, LPCTSTR value) { m_Where.AddTail(new ColonValue(column, SqlText(value))); }

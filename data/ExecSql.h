@@ -5,6 +5,7 @@
 #include "platform/base/AfxBase.h"
 
 class CAdoCtrl;
+class CDateTimeEdit;
 class CEditPara;
 
 class CExecSql : public CObject {
@@ -34,6 +35,8 @@ public:
     void SetValue(LPCTSTR column, COleDateTime value, BOOL asText = FALSE);
     // The money edit's amount.
     void SetValue(LPCTSTR column, CEditPara* edit);
+    // The date edit's date when it holds a valid one, otherwise NULL.
+    void SetValue(LPCTSTR column, CDateTimeEdit* edit, BOOL asText = FALSE);
 
     void SetWhere(LPCTSTR column, LPCTSTR value);
     void SetWhere(LPCTSTR column, int value);

@@ -1,5 +1,6 @@
 #include "SqlLiteral.h"
 #include "DllVelkor.h"
+#include "controls/DateTimeEdit.h"
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +37,7 @@ CString SqlText(LPCTSTR text) {
 }
 
 CString SqlDateTime(const COleDateTime& value) { return Convert101(value.Format("%m/%d/%Y %H:%M:%S")); }
+CString SqlDateTime(CDateTimeEdit* edit) { return edit ? SqlDateTime(edit->GetDateTime()) : CString("NULL"); }
 CString SqlDayStart(const COleDateTime& value) { return Convert101(value.Format("%m/%d/%Y 00:00:00")); }
 CString SqlDayEnd(const COleDateTime& value) { return Convert101(value.Format("%m/%d/%Y 23:59:59")); }
 
