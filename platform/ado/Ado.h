@@ -488,6 +488,9 @@ BOOL CreateEmbeddedDatabase(const char* databaseName);
 void ClearConnectionPool();
 // How many idle connections the pool holds for a connection string.
 int PooledConnectionCount(const char* connectionString);
+// How many statement texts and procedure calls the engines have been handed
+// in this process, failed ones included (tests: whether a cache ran a query).
+long StatementCount();
 // Runs `write` at once, unless a connection of this process holds the write
 // lock of the embedded database the connection string names: another
 // connection could then only wait for it until its time-out, so `write` runs

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 
 const char* _com_error::ErrorMessage() const {
@@ -26,6 +27,12 @@ const char* _com_error::ErrorMessage() const {
 }
 
 namespace mexor_ado {
+
+namespace {
+std::atomic<long> g_statements{0};
+}
+void CountStatement() { ++g_statements; }
+long StatementCount() { return g_statements.load(); }
 
 ErrorPtr Errors::GetItem(const COleVariant& index) const {
     COleVariant i(index);

@@ -72,6 +72,10 @@ public:
     virtual void Release() = 0;
 };
 
+// Counts one statement text or procedure call for StatementCount; every
+// engine calls it as a text or call of the system's reaches it.
+void CountStatement();
+
 std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
                                      long timeoutSeconds);
 

@@ -217,6 +217,7 @@ public:
     // the text goes as written. Only stored-procedure commands are read here
     // (ParseExecCall), for the name and arguments of the ODBC call.
     ExecResult ExecuteText(const CString& text) override {
+        CountStatement();
         Stmt st(m_dbc, m_timeout);
         std::string utf8 = cp1254::ToUtf8(text.str());
         SQLRETURN rc = SQLExecDirect(st.h, (SQLCHAR*)utf8.c_str(), SQL_NTS);
@@ -225,6 +226,7 @@ public:
     }
 
     ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) override {
+        CountStatement();
         Stmt st(m_dbc, m_timeout);
         CString call = "{? = call " + QuoteName(name) + "(";
         for (size_t i = 0; i < args.size(); ++i) call += i ? ", ?" : "?";

@@ -300,6 +300,7 @@ public:
     }
 
     ExecResult ExecuteText(const CString& text) override {
+        CountStatement();
         LockWatch watch(this);
         CheckAlive();
         std::shared_ptr<const mexor_sql::StatementList> statements;
@@ -309,6 +310,7 @@ public:
     }
 
     ExecResult ExecuteProcedure(const CString& name, std::vector<ProcArg>& args, COleVariant& returnValue) override {
+        CountStatement();
         LockWatch watch(this);
         CheckAlive();
         std::vector<COleVariant> values;

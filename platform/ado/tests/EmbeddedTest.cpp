@@ -155,6 +155,17 @@ TEST_F(EmbeddedTest, ABatchGivesItsLastResult) {
     EXPECT_NE(ErrorOf([&] { Value(empty, "ID"); }), "");  // no current row
 }
 
+TEST_F(EmbeddedTest, EveryStatementHandedToTheEngineIsCounted) {
+    Raw("CREATE TABLE SAY (X INT)");
+    long before = mexor_ado::StatementCount();
+    conn->Execute("INSERT INTO SAY (X) VALUES (1)", nullptr, adCmdText);
+    Query(conn, "SELECT X FROM SAY");
+    EXPECT_NE(ErrorOf([&] { conn->Execute("SELECT NOPE FROM SAY", nullptr, adCmdText); }), "");
+    // a batch is one text; a failed text counts as it was run
+    conn->Execute("INSERT INTO SAY (X) VALUES (2); SELECT X FROM SAY", nullptr, adCmdText);
+    EXPECT_EQ(mexor_ado::StatementCount() - before, 4);
+}
+
 TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
     mexor_sql::RegisterProcedure("dbo.SiraVer", [](mexor_sql::ProcedureDatabase&, std::vector<COleVariant>& args,
                                                     mexor_sql::ProcedureResult& r, std::string& error) {
