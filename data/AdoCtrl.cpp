@@ -6,6 +6,7 @@
 #include "controls/DateTimeEdit.h"
 #include "controls/EditFloat.h"
 #include "controls/EditPara.h"
+#include "controls/CheckComboBox.h"
 
 namespace {
 const char kRefreshReconnect[] = "Database Bağlantısı Koptu.Tekrar Bağlanacak...";
@@ -355,6 +356,31 @@ void CAdoCtrl::GetValue(int column, CEditPara* out) {
     COleCurrency value;
     GetValue(column, value);
     out->SetCurrency(value);
+}
+
+void CAdoCtrl::GetValue(int column, CFComboBox* combo) {
+    if (!combo || column < 0) return;
+    if (combo->m_bMultiCheck) {
+        CString list;
+        GetValue(column, list);
+        static_cast<CCheckComboBox*>(combo)->SetCheckedList(list);
+        return;
+    }
+    if (combo->m_Codes.GetSize() == 0) {
+        int id = 0;
+        GetValue(column, id);
+        combo->SelectById(id);
+        return;
+    }
+    if (!combo->CodesAreDigits()) {
+        CString code;
+        GetValue(column, code);
+        combo->SelectByCode(code);
+        return;
+    }
+    int code = 0;
+    GetValue(column, code);
+    combo->SelectByCode(code);
 }
 
 BOOL CAdoCtrl::IsFieldNull(int column) { return m_Recordset.IsFieldNull(column); }

@@ -10,6 +10,7 @@
 class CDateTimeEdit;
 class CEditFloat;
 class CEditPara;
+class CFComboBox;
 
 class CAdoCtrl : public CObject {
 public:
@@ -50,6 +51,8 @@ public:
     void GetValue(int column, CDateTimeEdit* out);
     void GetValue(int column, CEditFloat* out);
     void GetValue(int column, CEditPara* out);
+    // Selects the combo's item the column names (its check list, code or id).
+    void GetValue(int column, CFComboBox* combo);
     template <class T>
     void GetValue(LPCTSTR column, T&& out) {
         GetValue(FindIndex(column), std::forward<T>(out));

@@ -7,6 +7,7 @@
 #include "SqlLiteral.h"
 #include "controls/DateTimeEdit.h"
 #include "controls/EditPara.h"
+#include "controls/CheckComboBox.h"
 #include <cstdlib>
 
 namespace {
@@ -60,6 +61,24 @@ void CExecSql::SetValue(LPCTSTR column, CDateTimeEdit* edit, BOOL asText) {
         SetValue(column, edit->GetDateTime(), asText);
     else
         SetValue(column, "NULL", TRUE);
+}
+
+void CExecSql::SetValue(LPCTSTR column, CFComboBox* combo) {
+    CString text;
+    if (!combo) {
+        text = "NULL";
+    } else if (combo->m_bMultiCheck) {
+        CString list = static_cast<CCheckComboBox*>(combo)->GetCheckedValues();
+        text = list.IsEmpty() ? CString("NULL") : SqlText(list);
+    } else if (combo->m_Codes.GetSize() == 0) {
+        text = SqlInt(combo->GetSelectedId());
+    } else if (!combo->CodesAreDigits()) {
+        // quoted as it is: a code "NULL" stays a code
+        text = SqlText(combo->GetSelectedCode());
+    } else {
+        text = SqlInt(atoi(combo->GetSelectedCode()));
+    }
+    m_Values.AddTail(new ColonValue(column, text));
 }
 
 void CExecSql::SetWhere(LPCTSTR column, LPCTSTR value) { m_Where.AddTail(new ColonValue(column, SqlText(value))); }

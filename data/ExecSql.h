@@ -7,6 +7,7 @@
 class CAdoCtrl;
 class CDateTimeEdit;
 class CEditPara;
+class CFComboBox;
 
 class CExecSql : public CObject {
 public:
@@ -37,6 +38,8 @@ public:
     void SetValue(LPCTSTR column, CEditPara* edit);
     // The date edit's date when it holds a valid one, otherwise NULL.
     void SetValue(LPCTSTR column, CDateTimeEdit* edit, BOOL asText = FALSE);
+    // The selected item's id or code; a check list's ids or codes as one text.
+    void SetValue(LPCTSTR column, CFComboBox* combo);
 
     void SetWhere(LPCTSTR column, LPCTSTR value);
     void SetWhere(LPCTSTR column, int value);

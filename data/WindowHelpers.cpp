@@ -4,6 +4,8 @@
 #include "AdoCtrl.h"
 #include "platform/ado/OdbcDataSources.h"
 #include "GlobalHelpers.h"
+#include "FnkDll.h"
+#include "controls/FComboBox.h"
 #include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
 #include <algorithm>
@@ -184,6 +186,19 @@ void SelectComboItemByData(CComboBox* pCombo, DWORD_PTR data) {
             return;
         }
     pCombo->SetCurSel(-1);
+}
+
+void FillUnitCombo(CFComboBox* pCombo, CString unitCode) {
+    if (!pCombo) return;
+    CAdoCtrl query;
+    pCombo->FillHealthCentres(&query, unitCode);
+    if (unitCode == "000") return;
+    // MexorDLL's session user; none while MexorDLL does not answer
+    auto* user = static_cast<const CString*>(CFnkDll::GetMember("UserName"));
+    bool debugUser = false;
+    for (int entry = 1; entry <= 2 && user && !user->IsEmpty(); ++entry)
+        debugUser = debugUser || mexor_adoctrl::DebugDisplayUser(entry) == *user;
+    if (!debugUser) pCombo->EnableWindow(FALSE);
 }
 
 CString GetWindowClassName(CWnd* pWnd) { return pWnd ? pWnd->GetClassName().Left(99) : CString(); }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CAdoCtrl;
+class CFComboBox;
 
 // Data exchange. decimals: callers pass 2; the text always has two decimals.
 void DDX_Para(CDataExchange* pDX, int nIDC, COleCurrency& value, int decimals);
@@ -32,6 +33,9 @@ DWORD_PTR GetComboItemData(CComboBox* pCombo);
 // Clears the selection when no item carries the data.
 void SelectComboItemByData(CComboBox* pCombo, DWORD_PTR data);
 CString GetWindowClassName(CWnd* pWnd);
+// The health centres on a query object of its own, the unit selected; any unit
+// but "000" leaves the combo disabled, except for a user of the debug display.
+void FillUnitCombo(CFComboBox* pCombo, CString unitCode);
 
 // Fits a cell's text to a width, ending it in "..."; textWidth measures a text
 // in the cell's font. The result lives in a buffer every call reuses.
