@@ -178,3 +178,19 @@ protected:                                                          \
 // Owner draw: void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT), void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT)
 #define ON_WM_DRAWITEM() MEXOR_ON_WM(WM_DRAWITEM, _p->OnDrawItem((int)_c.wParam, (LPDRAWITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)
 #define ON_WM_MEASUREITEM() MEXOR_ON_WM(WM_MEASUREITEM, _p->OnMeasureItem((int)_c.wParam, (LPMEASUREITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)
+
+// Colour requests: HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) in the parent takes every
+// WM_CTLCOLORxxx; a null brush leaves the control to its reflected handler, then to its defaults.
+#define MEXOR_ON_CTLCOLOR(msg) \
+    MEXOR_ON_WM(msg, _c.result = (LRESULT)_p->OnCtlColor((CDC*)_c.wParam, mexor_msg::WndFromParam((WPARAM)_c.lParam), (UINT)((msg) - WM_CTLCOLORMSGBOX)); return true;)
+#define ON_WM_CTLCOLOR()                        \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORMSGBOX)        \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLOREDIT)          \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORLISTBOX)       \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORBTN)           \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORDLG)           \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR)     \
+    MEXOR_ON_CTLCOLOR(WM_CTLCOLORSTATIC)
+// The control's own answer: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor).
+#define ON_WM_CTLCOLOR_REFLECT() \
+    MEXOR_ON_WM(WM_REFLECT_BASE + WM_CTLCOLOR, _c.result = (LRESULT)_p->CtlColor((CDC*)_c.wParam, (UINT)_c.lParam); return true;)

@@ -612,17 +612,23 @@ private:
         return Used(e);
     }
 
-    bool Paint(QObject* obj, QEvent* e) {
-        WndRecord* r = RecOf(obj);
-        if (!r || !r->owner || !HasHandler(r->owner, WM_PAINT)) return false;
-        DispatchEvent(r->owner, WM_PAINT, 0, 0, r->widget, e);
-        return true;
-    }
+    bool Paint(QObject* obj, QEvent* e) { return mexor_afx::DeliverPaint(obj, e); }
 };
 
 EventHub* g_hub = nullptr;
 
 bool HasHandler(CWnd* w, UINT msg) { return w && w->FindEntry(mexor_msg::kMessage, msg, 0, 0) != nullptr; }
+}  // namespace
+
+namespace mexor_afx {
+LRESULT DispatchQtEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, QEvent* e) {
+    return DispatchEvent(w, msg, wp, lp, widget, e);
+}
+bool PassEventToWidget(QWidget* widget, QEvent* e) { return PassToWidget(widget, e); }
+bool HasMessageHandler(CWnd* w, UINT msg) { return HasHandler(w, msg); }
+}  // namespace mexor_afx
+
+namespace {
 
 // Every window at or below w loses its object, children first.
 void DetachTree(QWidget* w) {
@@ -1132,7 +1138,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: SetFont((CFont*)wParam, (BOOL)lParam); return 0;
     case WM_GETFONT: return (LRESULT)GetFont();
     case WM_GETDLGCODE: return mexor_afx::DialogCodeOf(Rec(m_hWnd));
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return mexor_afx::DefaultEraseBackground(this, (HDC)wParam);
     case WM_KEYDOWN:
     case WM_CHAR:
         // a message made by the program: typed into the widget
@@ -1668,24 +1674,6 @@ void CWnd::BringWindowToTop() {
     MEXOR_UI_CALL(BringWindowToTop());
     if (QWidget* w = GetWidget()) w->raise();
 }
-void CWnd::Invalidate(BOOL) {
-    MEXOR_UI_CALL(Invalidate());
-    if (QWidget* w = GetWidget()) w->update();
-}
-void CWnd::InvalidateRect(LPCRECT r, BOOL) {
-    MEXOR_UI_CALL(InvalidateRect(r));
-    QWidget* w = GetWidget();
-    if (!w) return;
-    if (r)
-        w->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
-    else
-        w->update();
-}
-void CWnd::UpdateWindow() {
-    MEXOR_UI_CALL(UpdateWindow());
-    if (QWidget* w = GetWidget()) w->repaint();
-}
-void CWnd::RedrawWindow() { UpdateWindow(); }
 void CWnd::SetRedraw(BOOL bRedraw) {
     MEXOR_UI_CALL(SetRedraw(bRedraw));
     if (QWidget* w = GetWidget()) {

@@ -13,6 +13,10 @@ class QWidget;
 class CFont;
 class CMenu;
 class CDataExchange;
+class CDC;
+class CRgn;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
 
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
@@ -146,10 +150,13 @@ public:
     void ScreenToClient(LPRECT lpRect) const;
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void BringWindowToTop();
+    // Painting: an invalidated window paints at the next turn of the event
+    // loop, or at once through UpdateWindow. Only a null region is taken.
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
-    void RedrawWindow();
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void SetRedraw(BOOL bRedraw = TRUE);
 
     // Fonts: the window keeps a pointer, the caller keeps the font alive.
@@ -173,6 +180,8 @@ public:
     void OnKillFocus(CWnd*) { Default(); }
     void OnPaint() { Default(); }
     BOOL OnEraseBkgnd(CDC*) { return (BOOL)Default(); }
+    // The parent's answer to a control's colour request; the base leaves it to the control.
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return (HBRUSH)Default(); }
     void OnShowWindow(BOOL, UINT) { Default(); }
     void OnKeyDown(UINT, UINT, UINT) { Default(); }
     void OnKeyUp(UINT, UINT, UINT) { Default(); }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QBrush>
+#include <QColor>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -16,6 +18,8 @@
 class CDialog;
 class QPlainTextEdit;
 class CMenu;
+struct HDC__;
+typedef HDC__* HDC;
 
 namespace mexor_afx {
 inline QString Q(const char* cp1254Text) {
@@ -78,6 +82,27 @@ CString ClassNameOfWidget(const QWidget* w);
 // Font of a dialog template or CFont, Windows names mapped to installed faces.
 QFont MapFont(const char* face, int pointSize, int weight = 400, bool italic = false);
 QString MapFontFamily(const char* face);
+
+// Delivering a message that stands for a Qt event (Default() in its handler
+// hands the event to the widget), the widget's own handling of an event, and
+// whether a window's maps handle a message.
+LRESULT DispatchQtEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, QEvent* e);
+bool PassEventToWidget(QWidget* widget, QEvent* e);
+bool HasMessageHandler(CWnd* w, UINT msg);
+
+// Painting (Paint.cpp): a widget's paint event as WM_ERASEBKGND and WM_PAINT
+// of its window, with the colour request of a control before; true when the
+// event is used up.
+bool DeliverPaint(QObject* obj, QEvent* e);
+// The colour request of a control (WM_CTLCOLORxxx) to the window that answers
+// it, reflected to the control when that one gives no brush; what comes back
+// becomes the control's colours (without an answer it keeps its own).
+void RequestControlColors(CWnd* control, UINT message, CWnd* answering);
+// WM_ERASEBKGND's default: the window class's background brush, if any.
+LRESULT DefaultEraseBackground(CWnd* w, HDC hdc);
+// The control's colours (ControlColors.cpp): text, the ground under its text,
+// and the rest of its face; a ground with no brush leaves it transparent.
+void ApplyControlColors(QWidget* w, const QColor& text, const QBrush& textGround, const QBrush& face);
 
 // Check state of buttons (ButtonCtrl.cpp).
 void SetButtonCheck(QWidget* w, int state);

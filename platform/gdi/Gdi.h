@@ -14,6 +14,7 @@ typedef HBRUSH__* HBRUSH;
 struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 typedef int* LPINT;
+typedef struct HWND__* HWND;
 
 // background modes
 #define TRANSPARENT 1
@@ -407,5 +408,43 @@ public:
 
 private:
     Core* m_core;
+};
+
+class CWnd;
+
+struct PAINTSTRUCT {
+    HDC hdc = nullptr;
+    BOOL fErase = FALSE;  // the background was erased (WM_ERASEBKGND) before this paint
+    RECT rcPaint = {0, 0, 0, 0};
+};
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
+
+// The context of a window's paint, made inside its OnPaint: it draws on the
+// window, clipped to the area being painted. Made outside the window's paint
+// it has nothing to paint (an empty rcPaint) and what it draws is not shown.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+    PAINTSTRUCT m_ps;
+    HWND m_hWnd = nullptr;
+
+    struct Surface;
+
+private:
+    Surface* m_surface;
+};
+
+// A context on a window's client area at any time, with the window's font
+// selected. What it draws stays over the window's own picture until the
+// program invalidates the window.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+    HWND m_hWnd = nullptr;
+
+private:
+    CPaintDC::Surface* m_surface;
 };
 
