@@ -462,6 +462,9 @@ public:
     CImageList();
     ~CImageList() override;
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // From a BITMAP resource: a strip of pictures cx wide, its height theirs;
+    // pixels of crMask (CLR_NONE: none) stay transparent.
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL DeleteImageList();
     int GetImageCount() const;
     int Add(HICON hIcon);

@@ -23,9 +23,22 @@ CImageList::CImageList() : m_d(new Data) {}
 CImageList::~CImageList() { delete m_d; }
 BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
     if (m_created) return FALSE;
+    // the pictures are screen pictures, which need the application
+    mexor_afx::EnsureApp();
     m_d->cx = cx;
     m_d->cy = cy;
     m_created = true;
+    return TRUE;
+}
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
+    CBitmap strip;
+    if (m_created || cx <= 0 || !strip.LoadBitmap(nBitmapID)) return FALSE;
+    CSize size = strip.GetBitmapDimension();
+    if (!Create(cx, size.cy, ILC_COLOR24 | (crMask != CLR_NONE ? ILC_MASK : 0), size.cx / cx, nGrow)) return FALSE;
+    if (Add(&strip, crMask) < 0) {
+        DeleteImageList();
+        return FALSE;
+    }
     return TRUE;
 }
 BOOL CImageList::DeleteImageList() {

@@ -1038,6 +1038,10 @@ ResourceTable ReadResourceScript(const std::string& path, const ResourceScriptOp
     return ReadResourceScriptText(text, path, options);
 }
 
+bool IsEmbeddedResourceType(const CString& type) {
+    return type.CompareNoCase("BITMAP") == 0 || type.CompareNoCase("ICON") == 0;
+}
+
 bool IsKnownControlClass(const CString& className) {
     return !control_classes::Spelling(className.GetString()).empty();
 }

@@ -38,7 +38,14 @@ struct FileResourceTemplate {
     CString name;
     CString file;           // as written in the script
     CString path;           // resolved against the script's folder when it was read
+    // BITMAP and ICON: the file's bytes, embedded in the module by the build
+    // (null when read from a script at run time)
+    const unsigned char* data = nullptr;
+    size_t size = 0;
 };
+
+// Whether the build embeds the files of resources of this type.
+bool IsEmbeddedResourceType(const CString& type);
 
 struct ResourceTable {
     std::vector<DialogTemplate> dialogs;

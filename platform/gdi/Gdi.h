@@ -249,6 +249,9 @@ public:
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // 1 bit per pixel (rows padded to 16 bits, bit set = white) or 24/32 bits (BGR order).
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
+    // A BITMAP resource of the current resource module; FALSE when it has none
+    // by that id or its file is no picture.
+    BOOL LoadBitmap(UINT nIDResource);
     BOOL DeleteObject();
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;

@@ -2,6 +2,7 @@
 #include "platform/afx/Styles.h"
 #include "ResourceFixture.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 // Two stand-in modules, each with its own dialog 100 and string 1.
@@ -89,4 +90,8 @@ TEST(ResourceTable, TheBuildRegistersTheProgramsScript) {
     const FileResourceTemplate* logo = AfxFindFileResource("Bitmap", IDB_LOGO, self);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->file, "res\\logo.bmp");
+    // the build embedded the file itself
+    ASSERT_NE(logo->data, nullptr);
+    EXPECT_EQ(logo->size, 78u);
+    EXPECT_EQ(memcmp(logo->data, "BM", 2), 0);
 }
