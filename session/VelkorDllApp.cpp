@@ -136,13 +136,22 @@ CVelkorDllApp& theVelkorApp() { return theApp; }
 CVelkorDllApp::CVelkorDllApp() : m_strRegistryKey(kRegistryKey) {}
 
 BOOL CVelkorDllApp::InitInstance() {
-    // ActiveX hosting, the document templates and the check-box image lists
-    // come with the screens that use them.
+    // ActiveX hosting and the document templates come with the screens that use them.
+    m_CheckImageList.Create(IDB_CHECK_IMAGES, 16, 1, RGB(255, 0, 0));
+    m_CheckImageListOnay.Create(IDB_CHECK_IMAGES, 16, 1, RGB(255, 0, 0));
     CString caption;
     if (AfxLoadString(IDS_VELKOR_CAPTION, caption, m_hInstance)) m_strAppName = caption;
     m_pszAppName = m_strAppName.IsEmpty() ? nullptr : m_strAppName.GetString();
     SetRegistryKey(m_strRegistryKey);
     return CWinApp::InitInstance();
+}
+
+void* CVelkorDllApp::GetMember(const char* name) {
+    CString wanted = name ? name : "";
+    if (wanted == "CheckImageList") return &m_CheckImageList;
+    if (wanted == "CheckImageListOnay") return &m_CheckImageListOnay;
+    ShowFormatted("GetMember(%s) Bulunamadı", wanted);
+    return nullptr;
 }
 
 CVelkorDllApp::~CVelkorDllApp() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object of VelkorDll: the session store of the whole system.
 #include "platform/afx/WinApp.h"
+#include "platform/afx/Controls.h"
 #include "data/Table.h"
 #include <memory>
 
@@ -47,10 +48,19 @@ public:
     // Start-up of the library, when it has loaded.
     BOOL InitInstance() override;
 
+    // A member by its exact name: the two check-box image lists; for any other
+    // name the message "GetMember(%s) Bulunamadı" and null.
+    void* GetMember(const char* name);
+
     // The product caption (a setting of the library's resources) replaces the
     // application name and names the profile.
     CString m_strAppName;
     CString m_strRegistryKey;
+
+    // Check-box pictures from bitmap 131, made at start-up: "CheckImageList"
+    // and "CheckImageListOnay".
+    CImageList m_CheckImageList;
+    CImageList m_CheckImageListOnay;
 
     // Pending data of the last preview, graph and chart request.
     CPrinterDC* m_pPreviewData = nullptr;

@@ -59,6 +59,11 @@ MEXOR_EXPORT CTable* GetEkranTable(const char* name) {
     return theVelkorApp().GetEkranTable(name);
 }
 
+MEXOR_EXPORT void* GetMember(const char* name) {
+    AFX_EXPORT_STATE();
+    return theVelkorApp().GetMember(name);
+}
+
 MEXOR_EXPORT void GetRegister(const char* section, const char* entry, CString& out) {
     AFX_EXPORT_STATE();
     out = theVelkorApp().GetProfileString(section, entry, "");

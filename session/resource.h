@@ -18,6 +18,10 @@
 #define IDC_UYARI_TEXT 9265
 #define IDC_UYARI_OKUDUM 9049
 
+// The check-box pictures (0 empty, 1 ticked, 2 the "-1" state), 16 pixels
+// wide each, on red, which is transparent (scripts/make-check-bitmap).
+#define IDB_CHECK_IMAGES 131
+
 // The product caption: VelkorDll's application name, the title of its message
 // boxes and the name of its profile. A setting of the library, kept here.
 #define IDS_VELKOR_CAPTION 9001
