@@ -82,6 +82,7 @@ TEST(AciklamaDetay, ShowsTheTextSelectedInCourierAndF2ReturnsItUntrimmed) {
         edit->GetSel(selStart, selEnd);
         ASSERT_NE(edit->GetFont(), nullptr);
         edit->GetFont()->GetLogFont(&lf);
+        EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/AciklamaDetay.png"));
         // the user adds a line and blanks, then presses F2 where the focus is
         edit->SetSel(-1, -1);
         TestHost::KeyPress(VK_RETURN);

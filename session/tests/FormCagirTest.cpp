@@ -34,8 +34,13 @@ std::vector<ErrorRecord> ErrorRecords() {
 TEST(FormCagir, AnUnknownNameIsRecordedShownAndAnsweredTrue) {
     velkor_site::Site site;
     ASSERT_TRUE(site.Open("AYSE"));
-    const char* names[] = {"checklist", "aciklama", "Aciklama ", "YokBoyleForm", ""};
-    for (const char* name : names) {
+    // an unknown name reads no record, so a null one changes nothing
+    struct Case {
+        const char* name;
+        bool nullRecord;
+    } cases[] = {{"checklist", false}, {"aciklama", false}, {"Aciklama ", false}, {"YokBoyleForm", true}, {"", false}};
+    for (const Case& c : cases) {
+        const char* name = c.name;
         SCOPED_TRACE(name);
         TestHost host;
         CString expected;
@@ -49,7 +54,7 @@ TEST(FormCagir, AnUnknownNameIsRecordedShownAndAnsweredTrue) {
         const size_t before = ErrorRecords().size();
         CString arg = "değişmez";
 
-        EXPECT_TRUE(CDllVelkor::FormCagir(name, &arg));
+        EXPECT_TRUE(CDllVelkor::FormCagir(name, c.nullRecord ? nullptr : &arg));
 
         EXPECT_EQ(arg, "değişmez");
         EXPECT_EQ(host.BoxTexts(), std::vector<CString>{expected});
