@@ -1,6 +1,7 @@
 #include "controls/FColorEdit.h"
 
 BEGIN_MESSAGE_MAP(CFColorEdit, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 CFColorEdit::CFColorEdit() : m_crBk(::GetSysColor(COLOR_BTNFACE)) { m_Brush.CreateSolidBrush(m_crBk); }

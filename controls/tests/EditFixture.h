@@ -4,17 +4,20 @@
 #include "controls/EditFloat.h"
 #include "controls/EditPara.h"
 #include "controls/FEdit.h"
+#include "controls/FStatic.h"
 #include "platform/afx/Dialog.h"
 #include "platform/afx/ResourceScript.h"
 #include "platform/afx/TestHost.h"
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace edit_fixture {
-enum { IDC_TUTAR = 1001, IDC_MIKTAR = 1002, IDC_NOT = 1003 };
+enum { IDC_TUTAR = 1001, IDC_MIKTAR = 1002, IDC_NOT = 1003, IDC_BAKIYE = 1004 };
 
 inline const DialogTemplate& PaymentTemplate() {
     static const ResourceTable table = ReadResourceScriptText(R"(
@@ -29,6 +32,7 @@ BEGIN
     EDITTEXT        1002,50,23,100,12,ES_RIGHT | ES_AUTOHSCROLL
     LTEXT           "Not :",-1,7,41,40,8
     EDITTEXT        1003,50,39,160,12,ES_AUTOHSCROLL
+    LTEXT           "",1004,160,7,50,12,SS_NOTIFY
     DEFPUSHBUTTON   "Tamam",IDOK,50,70,50,14
     PUSHBUTTON      "Vazgeç",IDCANCEL,105,70,50,14
 END
@@ -44,10 +48,21 @@ public:
         DDX_Control(pDX, IDC_TUTAR, m_Tutar);
         DDX_Control(pDX, IDC_MIKTAR, m_Miktar);
         DDX_Control(pDX, IDC_NOT, m_Not);
+        DDX_Control(pDX, IDC_BAKIYE, m_Bakiye);
+    }
+    // The clicks of statics that reach the dialog: the static and lParam.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_FSTATIC_CLICKED) return CDialog::WindowProc(message, wParam, lParam);
+        clicked.push_back((CFStatic*)wParam);
+        clickParams.push_back(lParam);
+        return 0;
     }
     CEditPara m_Tutar;
     CEditFloat m_Miktar;
     CFEdit m_Not;
+    CFStatic m_Bakiye;
+    std::vector<CFStatic*> clicked;
+    std::vector<LPARAM> clickParams;
 };
 
 // Keys as a keyboard gives them: the key code with the character it types.
@@ -93,6 +108,36 @@ inline void ClickOn(CWnd& wnd) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
+
+// A window's picture, kept as a PNG under /tmp/edits for looking at.
+inline QImage Picture(CWnd& wnd, const char* name) {
+    mexor_test::TestHost::Pump();
+    QImage img = wnd.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.save(QString("/tmp/edits/%1.png").arg(name));
+    return img;
+}
+inline COLORREF PixelAt(const QImage& img, int x, int y) {
+    QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+inline int CountOf(const QImage& img, COLORREF c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += PixelAt(img, x, y) == c;
+    return n;
+}
+// Pixels within tol of the colour in every channel (smoothed text).
+inline int CountNear(const QImage& img, COLORREF c, int tol) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            COLORREF p = PixelAt(img, x, y);
+            n += std::abs(GetRValue(p) - GetRValue(c)) <= tol && std::abs(GetGValue(p) - GetGValue(c)) <= tol &&
+                 std::abs(GetBValue(p) - GetBValue(c)) <= tol;
+        }
+    return n;
+}
+inline double ShareOf(const QImage& img, COLORREF c) { return double(CountOf(img, c)) / (img.width() * img.height()); }
 
 inline CString TextOf(const CWnd& wnd) {
     CString text;

@@ -1,0 +1,106 @@
+// The colours the edits draw with, read back from their pictures.
+#include "EditFixture.h"
+
+using namespace edit_fixture;
+
+namespace {
+const COLORREF kButtonFace = ::GetSysColor(COLOR_BTNFACE);
+const COLORREF kWhite = RGB(255, 255, 255);
+
+class ColorEditTest : public PaymentTest {};
+}  // namespace
+
+TEST_F(ColorEditTest, NumberEditsAreWhiteAndGreyOnlyForReadOnlyTrue) {
+    dlg.m_Tutar.SetCurrency(COleCurrency(1234, 5000));
+    EXPECT_GT(ShareOf(Picture(dlg.m_Tutar, "para-white"), kWhite), 0.6);
+    struct Case {
+        BOOL readOnly;
+        COLORREF ground;
+        const char* name;
+    } cases[] = {
+        {TRUE, kButtonFace, "para-readonly"},
+        {FALSE, kWhite, "para-writable"},
+        {2, kWhite, "para-readonly-2"},  // read-only, but not the grey look
+    };
+    for (const Case& c : cases) {
+        dlg.m_Tutar.SetReadOnly(c.readOnly);
+        QImage img = Picture(dlg.m_Tutar, c.name);
+        EXPECT_GT(ShareOf(img, c.ground), 0.6) << c.name;
+        EXPECT_EQ((dlg.m_Tutar.GetStyle() & ES_READONLY) != 0, c.readOnly != FALSE) << c.name;
+    }
+}
+
+TEST_F(ColorEditTest, OwnColoursAndTheirReset) {
+    const COLORREF yellow = RGB(255, 255, 0), red = RGB(255, 0, 0);
+    dlg.m_Miktar.SetValue(88888.0);
+    dlg.m_Miktar.SetBkColor(yellow);
+    dlg.m_Miktar.SetTextColor(red);
+    QImage own = Picture(dlg.m_Miktar, "float-yellow-red");
+    EXPECT_GT(ShareOf(own, yellow), 0.6);
+    EXPECT_GT(CountNear(own, red, 90), 5);
+    dlg.m_Miktar.ResetColors();
+    QImage reset = Picture(dlg.m_Miktar, "float-reset");
+    EXPECT_GT(ShareOf(reset, kButtonFace), 0.6);
+    EXPECT_EQ(CountNear(reset, red, 90), 0);
+    EXPECT_GT(CountNear(reset, RGB(0, 0, 0), 90), 5);
+}
+
+TEST_F(ColorEditTest, StaticAmountsColouredBySign) {
+    struct Case {
+        COleCurrency amount;
+        const char* text;
+        COLORREF ground, ink;
+        const char* name;
+    } cases[] = {
+        {COleCurrency(-5, 0), "-5,00", RGB(0, 128, 0), RGB(255, 255, 255), "fstatic-minus5"},
+        {COleCurrency(0, 0), "0,00", RGB(255, 255, 255), RGB(0, 0, 0), "fstatic-zero"},
+        {COleCurrency(7, 2500), "7,25", RGB(255, 0, 0), RGB(0, 0, 0), "fstatic-7.25"},
+    };
+    for (const Case& c : cases) {
+        dlg.m_Bakiye.m_nAlign = DT_LEFT;
+        dlg.m_Bakiye.SetCurrency(c.amount);
+        EXPECT_EQ(TextOf(dlg.m_Bakiye), c.text);
+        EXPECT_EQ(dlg.m_Bakiye.m_nAlign, DT_RIGHT);
+        QImage img = Picture(dlg.m_Bakiye, c.name);
+        EXPECT_GT(ShareOf(img, c.ground), 0.7) << c.name;
+        // the ink sits in the right half: right-aligned
+        int inkLeft = img.width(), inkPixels = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (PixelAt(img, x, y) == c.ink) {
+                    ++inkPixels;
+                    inkLeft = std::min(inkLeft, x);
+                }
+        EXPECT_GT(inkPixels, 5) << c.name;
+        EXPECT_GT(inkLeft, img.width() / 2) << c.name;
+    }
+    EXPECT_TRUE(mexor_test::TestHost::SavePng(dlg, "/tmp/edits/payment-dialog.png"));
+    // the text alone changes nothing else
+    dlg.m_Bakiye.m_nAlign = DT_LEFT;
+    dlg.m_Bakiye.SetCurrencyText(COleCurrency(-1234, 0));
+    EXPECT_EQ(TextOf(dlg.m_Bakiye), "-1.234,00");
+    EXPECT_EQ(dlg.m_Bakiye.m_nAlign, DT_LEFT);
+    EXPECT_GT(ShareOf(Picture(dlg.m_Bakiye, "fstatic-text-only"), RGB(255, 0, 0)), 0.7);
+}
+
+TEST_F(ColorEditTest, StaticDrawsItsMembersAndTellsItsParentOfClicks) {
+    const COLORREF blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0);
+    dlg.m_Bakiye.m_crBk = blue;
+    dlg.m_Bakiye.m_crText = yellow;
+    dlg.m_Bakiye.m_nAlign = DT_LEFT;
+    dlg.m_Bakiye.SetText("Borç");
+    QImage img = Picture(dlg.m_Bakiye, "fstatic-left");
+    EXPECT_GT(ShareOf(img, blue), 0.6);
+    int inkRight = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (PixelAt(img, x, y) == yellow) inkRight = std::max(inkRight, x);
+    EXPECT_GE(inkRight, 0);
+    EXPECT_LT(inkRight, img.width() / 2);
+
+    ClickOn(dlg.m_Bakiye);
+    // sent: the parent has it when the click returns, nothing posted is needed
+    ASSERT_EQ(dlg.clicked.size(), 1u);
+    EXPECT_EQ(dlg.clicked[0], &dlg.m_Bakiye);
+    EXPECT_EQ(dlg.clickParams[0], 0);
+}
