@@ -8,6 +8,7 @@
 #include "controls/FComboBox.h"
 #include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
+#include "platform/gdi/Gdi.h"
 #include <algorithm>
 #include <cstring>
 #include <cups/cups.h>
@@ -221,6 +222,11 @@ LPCTSTR CompactTextToWidth(const std::function<int(LPCTSTR text, int length)>& t
     memcpy(buffer, text, keep);
     memcpy(buffer + keep, dots, 4);
     return buffer;
+}
+
+LPCTSTR CompactTextToWidth(CDC* pDC, LPCTSTR text, int width, int margin) {
+    if (!pDC) return text;
+    return CompactTextToWidth([pDC](LPCTSTR t, int n) { return (int)pDC->GetTextExtent(t, n).cx; }, text, width, margin);
 }
 
 void CopyTextToClipboard(LPCTSTR text) { mexor_clipboard::SetText(text); }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CAdoCtrl;
+class CDC;
 class CFComboBox;
 
 // Data exchange. decimals: callers pass 2; the text always has two decimals.
@@ -41,6 +42,8 @@ void FillUnitCombo(CFComboBox* pCombo, CString unitCode);
 // in the cell's font. The result lives in a buffer every call reuses.
 LPCTSTR CompactTextToWidth(const std::function<int(LPCTSTR text, int length)>& textWidth, LPCTSTR text,
                            int width, int margin);
+// The same, measured in the font selected into the context.
+LPCTSTR CompactTextToWidth(CDC* pDC, LPCTSTR text, int width, int margin);
 
 // Tab-page backgrounds are drawn by the window layer's style; nothing to do here.
 inline void EnableThemeDialogTexture(CWnd*) {}

@@ -13,7 +13,7 @@ CString MapFontFace(const char* face) {
         {"Microsoft Sans Serif", "Liberation Sans"}, {"MS Shell Dlg", "Liberation Sans"},
         {"MS Shell Dlg 2", "Liberation Sans"},  {"Tahoma", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},     {"Courier", "Liberation Mono"},
-        {"Times New Roman", "Liberation Serif"},
+        {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},
     };
     CString f = face ? face : "";
     f.Trim();

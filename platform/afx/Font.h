@@ -19,8 +19,14 @@ class QFont;
 #define DEFAULT_CHARSET 1
 #define TURKISH_CHARSET 162
 #define OUT_DEFAULT_PRECIS 0
+#define OUT_STRING_PRECIS 1
+#define OUT_CHARACTER_PRECIS 2
+#define OUT_STROKE_PRECIS 3
 #define CLIP_DEFAULT_PRECIS 0
+#define CLIP_CHARACTER_PRECIS 1
+#define CLIP_STROKE_PRECIS 2
 #define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
 #define PROOF_QUALITY 2
 #define DEFAULT_PITCH 0
 #define FIXED_PITCH 1
@@ -83,6 +89,6 @@ private:
 
 namespace mexor_afx {
 // "Arial" and "MS Sans Serif" → "Liberation Sans", "Courier New" → "Liberation Mono",
-// "Times New Roman" → "Liberation Serif"; other faces as named.
+// "Times New Roman" and "MS Serif" → "Liberation Serif"; other faces as named.
 CString MapFontFace(const char* windowsFace);
 }
