@@ -1,8 +1,12 @@
 // Combo boxes: drop-down lists and their edit part, and CComboBox.
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <cstring>
 
 using mexor_afx::FromQ;
@@ -15,6 +19,139 @@ using mexor_afx::W;
 using mexor_afx::kDataRole;
 
 namespace mexor_afx {
+namespace {
+// The drop-down list of a combo box is a window of its own ("ComboLBox"), so a
+// program can subclass it. Its procedure decides what the user's pick takes:
+// a click or Enter in the open list asks it LB_GETCURSEL first, and -1 takes
+// nothing. As the list paints, the combo is asked its colours for it
+// (WM_CTLCOLORLISTBOX with the list's handle). Dropping down and closing up
+// tell the combo's parent CBN_DROPDOWN and CBN_CLOSEUP.
+class ComboListHooks : public QObject {
+public:
+    explicit ComboListHooks(QComboBox* combo)
+        : QObject(combo), m_combo(combo), m_view(combo->view()), m_container(combo->view()->parentWidget()),
+          m_viewport(combo->view()->viewport()) {
+        m_container->installEventFilter(this);
+        m_view->installEventFilter(this);
+        m_viewport->installEventFilter(this);
+    }
+
+    // Only the layer's live combos take part: a window going away (its record
+    // gone first) or a widget being torn down is left alone.
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        QEvent::Type t = e->type();
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::Paint && t != QEvent::MouseButtonRelease &&
+            t != QEvent::KeyPress && t != QEvent::ShortcutOverride)
+            return false;
+        if (!m_view || !m_container || !m_viewport || !RecOf(m_combo)) return false;
+        if (obj == m_container) {
+            if (t == QEvent::Show) {
+                m_dropped = true;
+                ComboListWindow(m_combo);
+                NotifyCommand(m_combo, CBN_DROPDOWN);
+            } else if (t == QEvent::Hide && m_dropped) {
+                m_dropped = false;
+                NotifyCommand(m_combo, CBN_CLOSEUP);
+            }
+            return false;
+        }
+        if (obj == m_viewport) {
+            if (t == QEvent::Paint) AskListColors();
+            if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                return !TakeListChoice();
+            return false;
+        }
+        // Qt picks on Enter as the key's shortcut check comes by
+        if (obj == m_view && (t == QEvent::KeyPress || t == QEvent::ShortcutOverride)) {
+            int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TakeListChoice()) {
+                m_combo->hidePopup();
+                e->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void AskListColors() {
+        HWND list = ComboListWindow(m_combo);
+        WndRecord* r = RecOf(m_combo);
+        if (list && r && r->owner) r->owner->SendMessage(WM_CTLCOLORLISTBOX, 0, (LPARAM)list);
+    }
+    // Puts the list's answer to LB_GETCURSEL where Qt takes the pick from;
+    // false when it names no item.
+    bool TakeListChoice() {
+        HWND list = ComboListWindow(m_combo);
+        LRESULT sel = list ? ::SendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+        if (!m_view || sel < 0 || sel >= m_combo->count()) return false;
+        m_view->setCurrentIndex(m_combo->model()->index((int)sel, m_combo->modelColumn(), m_view->rootIndex()));
+        return true;
+    }
+    QComboBox* m_combo;
+    QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_container;
+    QPointer<QWidget> m_viewport;
+    bool m_dropped = false;
+};
+
+QComboBox* ComboOfList(const QWidget* w) {
+    auto* view = qobject_cast<const QAbstractItemView*>(w);
+    QWidget* container = view ? view->parentWidget() : nullptr;
+    auto* combo = container ? qobject_cast<QComboBox*>(container->parentWidget()) : nullptr;
+    return combo && combo->view() == view ? combo : nullptr;
+}
+}  // namespace
+
+bool IsComboListWidget(const QWidget* w) { return ComboOfList(w) != nullptr; }
+
+HWND ComboListWindow(QComboBox* c) {
+    CWnd* list = c ? CWnd::FromWidget(c->view()) : nullptr;
+    return list ? list->m_hWnd : nullptr;
+}
+
+LRESULT ComboListMessage(QWidget* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    QComboBox* c = ComboOfList(w);
+    if (!c) return LB_ERR;
+    QAbstractItemView* view = c->view();
+    auto row = [&](int i) { return c->model()->index(i, c->modelColumn(), view->rootIndex()); };
+    int count = c->count();
+    switch (message) {
+    case LB_GETCOUNT: return count;
+    case LB_GETCURSEL: return view->currentIndex().isValid() ? view->currentIndex().row() : LB_ERR;
+    case LB_SETCURSEL:
+        if ((int)wParam < 0 || (int)wParam >= count) {
+            view->setCurrentIndex(QModelIndex());
+            return LB_ERR;
+        }
+        view->setCurrentIndex(row((int)wParam));
+        return (LRESULT)wParam;
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN: {
+        if ((int)wParam < 0 || (int)wParam >= count) return LB_ERR;
+        CString text = FromQ(c->itemText((int)wParam));
+        return message == LB_GETTEXT ? CopyOut(text, (LPTSTR)lParam) : text.GetLength();
+    }
+    case LB_GETITEMDATA:
+        if ((int)wParam < 0 || (int)wParam >= count) return LB_ERR;
+        return (LRESULT)c->itemData((int)wParam, kDataRole).toULongLong();
+    case LB_GETITEMRECT: {
+        if ((int)wParam < 0 || (int)wParam >= count || !lParam) return LB_ERR;
+        QRect q = view->visualRect(row((int)wParam)).translated(view->viewport()->mapTo(view, QPoint(0, 0)));
+        *(RECT*)lParam = RECT{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+        return LB_OKAY;
+    }
+    case LB_ITEMFROMPOINT: {
+        // client coordinates of the list; HIWORD 1: the point is on no item
+        QPoint p = view->viewport()->mapFrom(view, QPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+        QModelIndex at = view->indexAt(p);
+        if (at.isValid()) return MAKELONG(at.row(), 0);
+        return MAKELONG(count > 0 && p.y() > 0 ? count - 1 : 0, 1);
+    }
+    default: return 0;
+    }
+}
+
 QWidget* MakeCombo(DWORD style, const char*, QWidget* parent) {
     auto* c = NewComboBox(parent);
     DWORD type = style & 3;
@@ -30,6 +167,7 @@ QWidget* MakeCombo(DWORD style, const char*, QWidget* parent) {
         if (style & CBS_LOWERCASE) CaseFold(c->lineEdit(), false);
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c] { mexor_afx::NotifyCommand(c, CBN_EDITCHANGE); });
     }
+    new ComboListHooks(c);
     return c;
 }
 bool IsComboWidget(const QWidget* w) { return qobject_cast<const QComboBox*>(w); }

@@ -4,6 +4,7 @@
 // wrapper behaviour, whatever object is attached to the window.
 #include "WndImpl.h"
 #include "platform/afx/Controls.h"
+#include "platform/afx/ControlsImpl.h"
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -237,6 +238,8 @@ LRESULT ControlMessage(CWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = w->m_hWnd;
     if (IsEditMessage(message) && (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)))
         return EditMessage(h, message, wParam, lParam);
+    if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT && IsComboListWidget(widget))
+        return ComboListMessage(widget, message, wParam, lParam);
     if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT && qobject_cast<QListWidget*>(widget))
         return ListBoxMessage(h, message, wParam, lParam);
     if (message >= CB_GETEDITSEL && message <= CB_FINDSTRINGEXACT && qobject_cast<QComboBox*>(widget))

@@ -143,6 +143,13 @@ void ComboItemInserted(QComboBox* c, int index);
 int ComboItemHeight(QComboBox* c, int index);
 int SetComboItemHeight(QComboBox* c, int index, int height);
 
+// The drop-down list of a combo box, a window of class "ComboLBox"
+// (ComboBoxCtrl.cpp): whether a widget is one, its window (made on first
+// need), and the LB_ messages it answers.
+bool IsComboListWidget(const QWidget* w);
+HWND ComboListWindow(QComboBox* c);
+LRESULT ComboListMessage(QWidget* w, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Automatic radio buttons of a dialog, exclusive within each WS_GROUP group.
 void GroupRadios(QWidget* dialog);
 }  // namespace mexor_afx

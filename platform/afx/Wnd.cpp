@@ -24,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Handles and records
@@ -1105,6 +1106,20 @@ LRESULT CWnd::Default() {
     return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
+namespace {
+// The object of a window whose procedure answers WM_GETTEXT itself: the
+// window's text is what it answers, as on Windows.
+CWnd* TextAnswerer(HWND h) {
+    WndRecord* r = Rec(h);
+    return r && r->owner && HasHandler(r->owner, WM_GETTEXT) ? r->owner : nullptr;
+}
+// The text the widget shows, the default answer of WM_GETTEXT.
+CString WidgetText(const CWnd* w) {
+    QWidget* widget = w->GetWidget();
+    return widget ? mexor_afx::GetWidgetText(widget) : CString();
+}
+}  // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     QWidget* w = GetWidget();
     // A message that stands for a Qt event: the widget's own handling.
@@ -1132,8 +1147,18 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: DestroyWindow(); return 0;
     case WM_SETTEXT: SetWindowText((LPCTSTR)lParam); return TRUE;
-    case WM_GETTEXT: return GetWindowText((LPTSTR)lParam, (int)wParam);
-    case WM_GETTEXTLENGTH: return GetWindowTextLength();
+    case WM_GETTEXT: {
+        // the widget's own text: asking GetWindowText would ask the handler again
+        if (!lParam || wParam == 0) return 0;
+        CString text = WidgetText(this);
+        int n = std::min(text.GetLength(), (int)wParam - 1);
+        memcpy((char*)lParam, text.GetString(), (size_t)n);
+        ((char*)lParam)[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return mexor_afx::MultiLineTextLength(p);
+        return WidgetText(this).GetLength();
     case WM_SETREDRAW: if (w) w->setUpdatesEnabled(wParam != 0); return 0;
     case WM_SETFONT: SetFont((CFont*)wParam, (BOOL)lParam); return 0;
     case WM_GETFONT: return (LRESULT)GetFont();
@@ -1450,8 +1475,14 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
 void CWnd::GetWindowText(CString& rString) const {
     rString.Empty();
     MEXOR_UI_CALL(GetWindowText(rString));
-    QWidget* w = GetWidget();
-    rString = w ? mexor_afx::GetWidgetText(w) : CString();
+    if (CWnd* answerer = TextAnswerer(m_hWnd)) {
+        int length = std::max(0, (int)answerer->SendMessage(WM_GETTEXTLENGTH));
+        std::vector<char> buf((size_t)length + 1, '\0');
+        int got = (int)answerer->SendMessage(WM_GETTEXT, (WPARAM)buf.size(), (LPARAM)buf.data());
+        rString = CString(buf.data(), std::clamp(got, 0, length));
+        return;
+    }
+    rString = WidgetText(this);
 }
 int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const {
     if (!buf || nMaxCount <= 0) return 0;
@@ -1464,6 +1495,7 @@ int CWnd::GetWindowText(LPTSTR buf, int nMaxCount) const {
 }
 int CWnd::GetWindowTextLength() const {
     MEXOR_UI_CALL(GetWindowTextLength());
+    if (CWnd* answerer = TextAnswerer(m_hWnd)) return std::max(0, (int)answerer->SendMessage(WM_GETTEXTLENGTH));
     // a long multi-line text is counted, not copied
     if (auto* p = qobject_cast<QPlainTextEdit*>(GetWidget())) return mexor_afx::MultiLineTextLength(p);
     CString s;
