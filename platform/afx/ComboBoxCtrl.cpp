@@ -23,9 +23,9 @@ namespace {
 // The drop-down list of a combo box is a window of its own ("ComboLBox"), so a
 // program can subclass it. Its procedure decides what the user's pick takes:
 // a click or Enter in the open list asks it LB_GETCURSEL first, and -1 takes
-// nothing. As the list paints, the combo is asked its colours for it
-// (WM_CTLCOLORLISTBOX with the list's handle). Dropping down and closing up
-// tell the combo's parent CBN_DROPDOWN and CBN_CLOSEUP.
+// nothing. As it paints, the list asks the combo its colours
+// (WM_CTLCOLORLISTBOX, Paint.cpp). Dropping down and closing up tell the
+// combo's parent CBN_DROPDOWN and CBN_CLOSEUP.
 class ComboListHooks : public QObject {
 public:
     explicit ComboListHooks(QComboBox* combo)
@@ -40,8 +40,8 @@ public:
     // gone first) or a widget being torn down is left alone.
     bool eventFilter(QObject* obj, QEvent* e) override {
         QEvent::Type t = e->type();
-        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::Paint && t != QEvent::MouseButtonRelease &&
-            t != QEvent::KeyPress && t != QEvent::ShortcutOverride)
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::MouseButtonRelease && t != QEvent::KeyPress &&
+            t != QEvent::ShortcutOverride)
             return false;
         if (!m_view || !m_container || !m_viewport || !RecOf(m_combo)) return false;
         if (obj == m_container) {
@@ -56,7 +56,6 @@ public:
             return false;
         }
         if (obj == m_viewport) {
-            if (t == QEvent::Paint) AskListColors();
             if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
                 return !TakeListChoice();
             return false;
@@ -74,11 +73,6 @@ public:
     }
 
 private:
-    void AskListColors() {
-        HWND list = ComboListWindow(m_combo);
-        WndRecord* r = RecOf(m_combo);
-        if (list && r && r->owner) r->owner->SendMessage(WM_CTLCOLORLISTBOX, 0, (LPARAM)list);
-    }
     // Puts the list's answer to LB_GETCURSEL where Qt takes the pick from;
     // false when it names no item.
     bool TakeListChoice() {

@@ -63,7 +63,7 @@ UINT ColorMessageOf(const WndRecord* r) {
         return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW ? WM_CTLCOLORBTN
                                                                                           : WM_CTLCOLORSTATIC;
     }
-    if (name == "ListBox") return WM_CTLCOLORLISTBOX;
+    if (name == "ListBox" || name == "ComboLBox") return WM_CTLCOLORLISTBOX;
     if (name == "ScrollBar") return WM_CTLCOLORSCROLLBAR;
     if (name == "#32770") return WM_CTLCOLORDLG;
     return 0;
