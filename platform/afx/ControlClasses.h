@@ -65,4 +65,18 @@ inline std::string Spelling(const char* written) {
     return std::string();
 }
 
+// A class of Windows itself that the layer does not build ("#..." names are
+// Windows' own too).
+inline bool IsUnbuiltWindowsClass(const char* written) {
+    static const char* const kClasses[] = {
+#define WINDOWS_CLASS(Name) Name,
+#include "platform/afx/ControlClasses.def"
+#undef WINDOWS_CLASS
+    };
+    if (written[0] == '#') return Spelling(written).empty();
+    for (const char* c : kClasses)
+        if (strcasecmp(written, c) == 0) return true;
+    return false;
+}
+
 }  // namespace control_classes

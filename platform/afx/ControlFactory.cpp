@@ -59,7 +59,7 @@ const ControlClass* ControlClassOf(const WndRecord* r) { return r ? FindControlC
 
 QWidget* CreateControlWidget(const CString& cls, DWORD style, DWORD, const char* text, QWidget* parent) {
     const ControlClass* c = FindControlClass(cls);
-    if (!c) return nullptr;
+    if (!c) return CreateRegisteredClassWidget(cls, style, parent);
     QWidget* w = c->make(style, text, parent);
     // the dialog manager's tab and click focus: not for statics and group boxes
     if (!(c->dlgCode(style) & DLGC_STATIC) && w->focusPolicy() != Qt::NoFocus)

@@ -554,6 +554,20 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
     CWnd* target = CWnd::FromHandle(pMsg->hwnd);
     QWidget* tw = target ? target->GetWidget() : nullptr;
     if (!self || !tw || (tw != self && !self->isAncestorOf(tw))) return FALSE;
+    // A window that answers WM_GETDLGCODE (a window of a registered class
+    // answers 0 without a handler) keeps the keys it asks for; Tab it does
+    // not keep moves the focus before the window sees it.
+    WndRecord* tr = RecOf(tw);
+    if (tw != self && (mexor_afx::HasMessageHandler(target, WM_GETDLGCODE) || mexor_afx::IsRegisteredClassWindow(tr))) {
+        UINT code = (UINT)target->SendMessage(WM_GETDLGCODE, pMsg->wParam, (LPARAM)pMsg);
+        if (code & DLGC_WANTALLKEYS) return FALSE;
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+            if (code & DLGC_WANTTAB) return FALSE;
+            if (GetKeyState(VK_SHIFT) < 0) PrevDlgCtrl();
+            else NextDlgCtrl();
+            return TRUE;
+        }
+    }
     // An edit that keeps Enter types its line break.
     auto keepsReturn = [](QWidget* w) {
         auto* plain = qobject_cast<QPlainTextEdit*>(w);

@@ -2,6 +2,8 @@
 #include "WndImpl.h"
 #include <QFont>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace mexor_afx {
 CString MapFontFace(const char* face) {
@@ -36,7 +38,17 @@ QFont MapFont(const char* face, int pointSize, int weight, bool italic) {
 
 namespace {
 uintptr_t g_nextFont = 0x1000;
+// the fonts alive, by handle (windows keep handles, as WM_SETFONT gives them)
+std::mutex g_fontsLock;
+std::unordered_map<HFONT, CFont*> g_fonts;
 }
+
+CFont* CFont::FromHandle(HFONT hFont) {
+    std::lock_guard<std::mutex> g(g_fontsLock);
+    auto it = g_fonts.find(hFont);
+    return it == g_fonts.end() ? nullptr : it->second;
+}
+CFont* mexor_msg::FontFromParam(WPARAM handle) { return CFont::FromHandle((HFONT)handle); }
 
 CFont::~CFont() { DeleteObject(); }
 
@@ -65,7 +77,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     if (!lpLogFont || m_hObject) return FALSE;
     m_lf = *lpLogFont;
     m_lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    std::lock_guard<std::mutex> g(g_fontsLock);
     m_hObject = reinterpret_cast<HFONT>(g_nextFont += 4);
+    g_fonts[m_hObject] = this;
     return TRUE;
 }
 
@@ -92,6 +106,10 @@ int CFont::GetLogFont(LOGFONT* pLogFont) const {
 
 BOOL CFont::DeleteObject() {
     if (!m_hObject) return FALSE;
+    {
+        std::lock_guard<std::mutex> g(g_fontsLock);
+        g_fonts.erase(m_hObject);
+    }
     m_hObject = nullptr;
     m_lf = LOGFONT();
     return TRUE;

@@ -77,6 +77,8 @@ public:
     BOOL DeleteObject();
     HFONT GetSafeHandle() const { return m_hObject; }
     operator HFONT() const { return m_hObject; }
+    // The font of a handle; null once the font is deleted.
+    static CFont* FromHandle(HFONT hFont);
 
     // The Qt font it stands for.
     QFont ToQFont() const;

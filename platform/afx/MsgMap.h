@@ -15,6 +15,7 @@ class CCmdTarget;
 class CWnd;
 class CDC;
 class CScrollBar;
+class CFont;
 
 namespace mexor_msg {
 enum Kind {
@@ -57,6 +58,7 @@ struct Map {
 
 // Helpers the entry functions use (defined with CWnd).
 CWnd* WndFromParam(WPARAM handle);
+CFont* FontFromParam(WPARAM handle);
 inline POINT PointFromParam(LPARAM lp) {
     POINT p;
     p.x = (short)LOWORD(lp);
@@ -194,3 +196,14 @@ protected:                                                          \
 // The control's own answer: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor).
 #define ON_WM_CTLCOLOR_REFLECT() \
     MEXOR_ON_WM(WM_REFLECT_BASE + WM_CTLCOLOR, _c.result = (LRESULT)_p->CtlColor((CDC*)_c.wParam, (UINT)_c.lParam); return true;)
+
+// BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt): pt in screen coordinates,
+// zDelta WHEEL_DELTA per notch, positive away from the user.
+#define ON_WM_MOUSEWHEEL() MEXOR_ON_WM(WM_MOUSEWHEEL, _c.result = _p->OnMouseWheel(LOWORD(_c.wParam), (short)HIWORD(_c.wParam), CPoint(mexor_msg::PointFromParam(_c.lParam).x, mexor_msg::PointFromParam(_c.lParam).y)); return true;)
+#define ON_WM_MBUTTONDOWN() MEXOR_ON_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
+#define ON_WM_MBUTTONUP() MEXOR_ON_MOUSE(WM_MBUTTONUP, OnMButtonUp)
+#define ON_WM_RBUTTONDBLCLK() MEXOR_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+// UINT OnGetDlgCode(): the keys a window keeps from its dialog (DLGC_ flags).
+#define ON_WM_GETDLGCODE() MEXOR_ON_WM(WM_GETDLGCODE, _c.result = (LRESULT)_p->OnGetDlgCode(); return true;)
+// void OnSetFont(CFont* pFont, BOOL bRedraw)
+#define ON_WM_SETFONT() MEXOR_ON_WM(WM_SETFONT, _p->OnSetFont(mexor_msg::FontFromParam(_c.wParam), (BOOL)_c.lParam); return true;)

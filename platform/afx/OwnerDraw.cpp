@@ -50,7 +50,7 @@ bool OwnerDrawnList(DWORD style) {
 // The font the control shows: the one set with WM_SETFONT, else its widget's
 // (a dialog's font), as a CFont made for the request.
 CFont* ControlFont(QWidget* w, WndRecord* r, CFont& made) {
-    if (r->font && r->font->GetSafeHandle()) return r->font;
+    if (CFont* set = CFont::FromHandle(r->font)) return set;
     QFont f = w->font();
     LOGFONT lf;
     int px = f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * 96.0 / 72.0);

@@ -125,7 +125,7 @@ void RequestControlColors(CWnd* control, UINT message, CWnd* answering) {
     // the context the answer sets its colours in, as fresh as a window's
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    if (r->font) dc.SelectObject(r->font);
+    if (CFont* f = CFont::FromHandle(r->font)) dc.SelectObject(f);
     HBRUSH brush = nullptr;
     if (parentAnswers) brush = (HBRUSH)answering->SendMessage(message, (WPARAM)dc.GetSafeHdc(), (LPARAM)self);
     if (!brush && selfAnswers && ::IsWindow(self) && Rec(self)->owner == control)
@@ -146,8 +146,6 @@ void RequestControlColors(CWnd* control, UINT message, CWnd* answering) {
     ApplyControlColors(w, text, textGround, face);
 }
 
-LRESULT DefaultEraseBackground(CWnd*, HDC) { return 1; }
-
 bool DeliverPaint(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
@@ -162,6 +160,8 @@ bool DeliverPaint(QObject* obj, QEvent* e) {
     bool paints = HasMessageHandler(owner, WM_PAINT);
     bool erases = HasMessageHandler(owner, WM_ERASEBKGND);
     bool drawn = w->property(kClientDrawing).isValid();
+    // a window of a registered class paints only through its handlers, on its class's ground
+    bool own = IsRegisteredClassWindow(r);
     bool eraseWanted = !w->property(kNoErase).toBool();
     w->setProperty(kNoErase, QVariant());
     auto* pe = static_cast<QPaintEvent*>(e);
@@ -170,10 +170,10 @@ bool DeliverPaint(QObject* obj, QEvent* e) {
         QRegion left = Pending(w) - region;
         w->setProperty(kPending, left.isEmpty() ? QVariant() : QVariant::fromValue(left));
     }
-    if (!paints && !erases && !drawn) return false;
+    if (!paints && !erases && !drawn && !own) return false;
     QPointer<QWidget> guard(w);
     g_paints.push_back(PaintFrame{w, region, false});
-    if ((paints || erases) && eraseWanted) {
+    if ((paints || erases || own) && eraseWanted) {
         QPainter p(w);
         p.setClipRegion(region);
         CDC dc;
@@ -183,7 +183,7 @@ bool DeliverPaint(QObject* obj, QEvent* e) {
     }
     if (guard && ::IsWindow(self)) {
         if (paints) DispatchQtEvent(Rec(self)->owner, WM_PAINT, 0, 0, w, e);
-        else PassEventToWidget(w, e);
+        else if (!own) PassEventToWidget(w, e);
     }
     g_paints.pop_back();
     if (guard && drawn) DrawClientDrawing(w, region);

@@ -844,8 +844,10 @@ private:
             std::string name = cls.text;
             Next();
             std::string spelling = control_classes::Spelling(name.c_str());
-            if (spelling.empty()) Fail(cls, "unknown control class '" + name + "'");
-            c.className = spelling;
+            if (spelling.empty() && (name.empty() || control_classes::IsUnbuiltWindowsClass(name.c_str())))
+                Fail(cls, "unknown control class '" + name + "'");
+            // a name no row has is a class of the program's own, as written
+            c.className = spelling.empty() ? name : spelling;
             ExpectComma();
             c.style = Style(WS_CHILD_ | WS_VISIBLE_);
             ExpectComma();

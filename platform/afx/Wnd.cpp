@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QThread>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
@@ -352,7 +353,9 @@ public:
         case QEvent::MouseMove: return Mouse(obj, static_cast<QMouseEvent*>(e), !IsPassing(obj, e));
         case QEvent::Paint: return Paint(obj, e);
         case QEvent::ContextMenu: return ContextMenu(obj, static_cast<QContextMenuEvent*>(e));
-        case QEvent::Wheel: return qobject_cast<QTabBar*>(obj) != nullptr;  // tabs do not turn on the wheel
+        case QEvent::Wheel:
+            if (qobject_cast<QTabBar*>(obj)) return true;  // tabs do not turn on the wheel
+            return mexor_afx::DeliverWheel(obj, static_cast<QWheelEvent*>(e));
         default: return false;
         }
     }
@@ -518,21 +521,14 @@ private:
     // those reach the parent windows' handlers but are not walked again.
     bool Mouse(QObject* obj, QMouseEvent* e, bool first) {
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || e->button() == Qt::MiddleButton) return false;
+        if (!w || mexor_afx::IsNonClient(w)) return false;
         WndRecord* r = mexor_afx::NearestRec(w);
         if (!r || !r->owner || !r->widget) return false;
         // a part of a control (an item view's viewport, the tabs) counts as
         // the control; a popup of its own does not
         if (RecOf(w) != r && w->window() != r->widget->window()) return false;
         if (!first && (RecOf(w) != r || r == mexor_afx::NearestRec(g_passing.receiver))) return false;
-        UINT msg = 0;
-        bool right = e->button() == Qt::RightButton;
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN; break;
-        case QEvent::MouseButtonRelease: msg = right ? WM_RBUTTONUP : WM_LBUTTONUP; break;
-        case QEvent::MouseButtonDblClick: msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK; break;
-        default: msg = WM_MOUSEMOVE; break;
-        }
+        UINT msg = mexor_afx::MouseMessageOf(r, e);
         HWND self = r->hwnd;
         QPoint p = r->widget->mapFromGlobal(e->globalPosition().toPoint());
         if (first) {
@@ -1160,8 +1156,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return mexor_afx::MultiLineTextLength(p);
         return WidgetText(this).GetLength();
     case WM_SETREDRAW: if (w) w->setUpdatesEnabled(wParam != 0); return 0;
-    case WM_SETFONT: SetFont((CFont*)wParam, (BOOL)lParam); return 0;
-    case WM_GETFONT: return (LRESULT)GetFont();
+    case WM_SETFONT:
+        if (WndRecord* r = Rec(m_hWnd); r && r->widget) {
+            r->font = (HFONT)wParam;
+            if (CFont* f = CFont::FromHandle(r->font)) r->widget->setFont(f->ToQFont());
+            if (lParam) r->widget->update();
+        }
+        return 0;
+    case WM_GETFONT: {
+        WndRecord* r = Rec(m_hWnd);
+        return r ? (LRESULT)r->font : 0;
+    }
     case WM_GETDLGCODE: return mexor_afx::DialogCodeOf(Rec(m_hWnd));
     case WM_ERASEBKGND: return mexor_afx::DefaultEraseBackground(this, (HDC)wParam);
     case WM_KEYDOWN:
@@ -1648,8 +1653,9 @@ void CWnd::GetClientRect(LPRECT r) const {
     *r = RECT();
     MEXOR_UI_CALL(GetClientRect(r));
     if (QWidget* w = GetWidget()) {
-        r->right = w->width();
-        r->bottom = w->height();
+        QSize bars = mexor_afx::ScrollBarsExtent(w);
+        r->right = std::max(0, w->width() - bars.width());
+        r->bottom = std::max(0, w->height() - bars.height());
     }
 }
 void CWnd::ClientToScreen(LPPOINT p) const {
@@ -1714,17 +1720,11 @@ void CWnd::SetRedraw(BOOL bRedraw) {
     }
 }
 
-void CWnd::SetFont(CFont* pFont, BOOL) {
-    MEXOR_UI_CALL(SetFont(pFont));
-    WndRecord* r = Rec(m_hWnd);
-    if (!r || !r->widget) return;
-    r->font = pFont;
-    if (pFont && pFont->m_hObject) r->widget->setFont(pFont->ToQFont());
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+    SendMessage(WM_SETFONT, (WPARAM)(pFont ? pFont->GetSafeHandle() : nullptr), bRedraw);
 }
 CFont* CWnd::GetFont() const {
-    MEXOR_UI_CALL(GetFont());
-    WndRecord* r = Rec(m_hWnd);
-    return r ? r->font : nullptr;
+    return CFont::FromHandle((HFONT)::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
@@ -1905,7 +1905,4 @@ DWORD GetTickCount() {
 }
 void PostQuitMessage(int nExitCode) {
     if (QCoreApplication::instance()) QCoreApplication::exit(nExitCode);
-}
-void MessageBeep(UINT) {
-    if (QCoreApplication::instance()) QApplication::beep();
 }

@@ -7,6 +7,7 @@
 #include "platform/system/System.h"
 #include "platform/afx/Styles.h"
 #include "platform/afx/ModuleState.h"
+#include "platform/afx/WndClass.h"
 #include <functional>
 
 class QWidget;
@@ -159,9 +160,23 @@ public:
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void SetRedraw(BOOL bRedraw = TRUE);
 
-    // Fonts: the window keeps a pointer, the caller keeps the font alive.
+    // Fonts, through WM_SETFONT and WM_GETFONT: the window keeps the font's
+    // handle, the caller keeps the font alive.
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
+
+    // The window's own scroll bars (SB_HORZ, SB_VERT) of a window made with
+    // WS_HSCROLL or WS_VSCROLL, as Windows keeps them: the program sets the
+    // range, page and position; the user's actions on a bar come as
+    // WM_HSCROLL/WM_VSCROLL (no control in lParam) and move nothing until the
+    // program sets the position. A bar with nothing to scroll is hidden
+    // (SIF_DISABLENOSCROLL: disabled) and the client area grows by it.
+    int SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
 
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
@@ -182,6 +197,12 @@ public:
     BOOL OnEraseBkgnd(CDC*) { return (BOOL)Default(); }
     // The parent's answer to a control's colour request; the base leaves it to the control.
     HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return (HBRUSH)Default(); }
+    BOOL OnMouseWheel(UINT, short, CPoint) { return (BOOL)Default(); }
+    UINT OnGetDlgCode() { return (UINT)Default(); }
+    void OnSetFont(CFont*, BOOL) { Default(); }
+    void OnMButtonDown(UINT, CPoint) { Default(); }
+    void OnMButtonUp(UINT, CPoint) { Default(); }
+    void OnRButtonDblClk(UINT, CPoint) { Default(); }
     void OnShowWindow(BOOL, UINT) { Default(); }
     void OnKeyDown(UINT, UINT, UINT) { Default(); }
     void OnKeyUp(UINT, UINT, UINT) { Default(); }
@@ -231,7 +252,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent);
 BOOL GetCursorPos(LPPOINT lpPoint);
 DWORD GetTickCount();
 void PostQuitMessage(int nExitCode);
-void MessageBeep(UINT uType);
+// Sounds; while a test host lives they are recorded instead (TestHost::Beeps).
+BOOL MessageBeep(UINT uType);
+BOOL Beep(DWORD dwFreq, DWORD dwDuration);
 // The window an owner-draw request's device context draws into; null for
 // any other context.
 HWND WindowFromDC(HDC hDC);

@@ -18,8 +18,12 @@
 class CDialog;
 class QPlainTextEdit;
 class CMenu;
+class QMouseEvent;
+class QWheelEvent;
 struct HDC__;
 typedef HDC__* HDC;
+struct HFONT__;
+typedef HFONT__* HFONT;
 
 namespace mexor_afx {
 inline QString Q(const char* cp1254Text) {
@@ -39,7 +43,7 @@ struct WndRecord {
     UINT id = 0;
     DWORD style = 0;
     DWORD exStyle = 0;
-    CFont* font = nullptr;
+    HFONT font = nullptr;                 // WM_SETFONT's handle (CFont::FromHandle)
     HWND ownerWnd = nullptr;
     LONG_PTR userData = 0;
     std::map<UINT_PTR, QPointer<QTimer>> timers;
@@ -100,6 +104,22 @@ bool DeliverPaint(QObject* obj, QEvent* e);
 void RequestControlColors(CWnd* control, UINT message, CWnd* answering);
 // WM_ERASEBKGND's default: the window class's background brush, if any.
 LRESULT DefaultEraseBackground(CWnd* w, HDC hdc);
+// Windows of registered classes (WndClass.cpp): a widget for a class the
+// program registered (null for none); the part of a window its own scroll
+// bars take; whether a widget is such a bar (no client-area messages), and
+// whether a window's class gets double clicks.
+QWidget* CreateRegisteredClassWidget(const CString& className, DWORD style, QWidget* parent);
+bool IsRegisteredClassWindow(const WndRecord* r);
+QSize ScrollBarsExtent(const QWidget* w);
+bool IsNonClient(const QWidget* w);
+bool TakesDoubleClicks(const WndRecord* r);
+// Mouse input (Input.cpp): the message a mouse event is for the window, and
+// the wheel as WM_MOUSEWHEEL to the window under it.
+UINT MouseMessageOf(const WndRecord* r, const QMouseEvent* e);
+bool DeliverWheel(QObject* obj, QWheelEvent* e);
+using BeepHook = void (*)(bool message, UINT type, DWORD frequency, DWORD duration);
+void SetBeepHook(BeepHook hook);
+
 // The control's colours (ControlColors.cpp): text, the ground under its text,
 // and the rest of its face; a ground with no brush leaves it transparent.
 void ApplyControlColors(QWidget* w, const QColor& text, const QBrush& textGround, const QBrush& face);

@@ -6,6 +6,7 @@
 #include "platform/afx/ResourceScript.h"
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,13 @@ TEST(ControlTable, EveryRowIsMadeByTheReaderAndByCreateWindowAlike) {
             wrapper->DestroyWindow();
         }
     }
-    // and a class no row names is refused by both
+    // a class of Windows no row makes is refused by both; any other name is read
+    // as a class of the program's own, and made only once the program registers it
     for (const char* unknown : {"SysIPAddress32", "SysMonthCal32", "Editt"}) {
         SCOPED_TRACE(unknown);
-        EXPECT_FALSE(ScriptAccepts(unknown));
+        std::string readAs;
+        EXPECT_EQ(ScriptAccepts(unknown, &readAs), strcmp(unknown, "Editt") == 0);
+        if (!readAs.empty()) EXPECT_EQ(readAs, unknown);
         CWnd w;
         EXPECT_FALSE(w.CreateEx(0, unknown, "", WS_CHILD, CRect(0, 0, 10, 10), &host, 1));
         EXPECT_EQ(mexor_afx::FindControlClass(unknown), nullptr);
