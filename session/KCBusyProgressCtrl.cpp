@@ -83,6 +83,7 @@ std::vector<BlockLook> Plan(const CRect& client, const Geometry& g, const Look& 
 using namespace busy_progress;
 
 BEGIN_MESSAGE_MAP(CKCBusyProgressCtrl, CStatic)
+    ON_WM_PAINT()
     ON_WM_SIZE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
@@ -114,6 +115,8 @@ CKCBusyProgressCtrl::CKCBusyProgressCtrl(int nNumSteps, int nCurPos)
 CKCBusyProgressCtrl::~CKCBusyProgressCtrl() {
     // the thread steps this object: it ends before the object goes
     End();
+    m_memDC.DeleteDC();
+    m_memBmp.DeleteObject();
 }
 
 BOOL CKCBusyProgressCtrl::Create(CWnd* pParentWnd, const RECT& rect, UINT nID, DWORD dwStyle) {
@@ -319,6 +322,19 @@ void CKCBusyProgressCtrl::DrawControl(CDC* pDC) {
 }
 
 // --- messages
+
+void CKCBusyProgressCtrl::OnPaint() {
+    CPaintDC dc(this);
+    if (m_rcClient.IsRectEmpty()) Recalc();
+    // the memory picture of the client size, kept until the size changes
+    if (!m_memDC.GetSafeHdc()) {
+        m_memDC.CreateCompatibleDC(&dc);
+        m_memBmp.CreateCompatibleBitmap(&dc, m_rcClient.Width(), m_rcClient.Height());
+        m_memDC.SelectObject(&m_memBmp);
+    }
+    DrawControl(&m_memDC);
+    dc.BitBlt(m_rcClient.left, m_rcClient.top, m_rcClient.Width(), m_rcClient.Height(), &m_memDC, 0, 0, SRCCOPY);
+}
 
 void CKCBusyProgressCtrl::OnSize(UINT nType, int cx, int cy) {
     CStatic::OnSize(nType, cx, cy);

@@ -178,6 +178,6 @@ private:
     COLORREF m_colBlockEdge = RGB(50, 90, 135);
     COLORREF m_colBlockFaceHi = RGB(190, 220, 255);
     COLORREF m_colBlockEdgeHi = RGB(50, 90, 135);
+    CBitmap m_memBmp;  // selected into the context: the context goes first
     CDC m_memDC;
-    CBitmap m_memBmp;
 };

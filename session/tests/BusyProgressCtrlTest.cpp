@@ -347,6 +347,47 @@ TEST_F(BusyCtrlTest, TheThreadStepsUntilStoppedAndStopsAtOnce) {
     EXPECT_FALSE(b.IsRunning());
 }
 
+namespace {
+// Records where and how often the control paints.
+class CZamanliBusy : public CKCBusyProgressCtrl {
+public:
+    std::atomic<int> paints{0}, offThread{0};
+    std::thread::id ui = std::this_thread::get_id();
+
+protected:
+    void DrawBackground(CDC* pDC, const CRect& rect) override {
+        ++paints;
+        if (std::this_thread::get_id() != ui) ++offThread;
+        CKCBusyProgressCtrl::DrawBackground(pDC, rect);
+    }
+};
+}  // namespace
+
+TEST_F(BusyCtrlTest, TheThreadsRedrawsArePaintedOnTheUserInterfaceThread) {
+    CZamanliBusy b;
+    ASSERT_TRUE(b.SubclassDlgItem(IDC_MESGUL, &dlg));
+    b.SetNumSteps(20);
+    b.SetSpeed(2);
+    TestHost::Pump();
+    int before = b.paints;
+    b.Start();
+    EXPECT_TRUE(PumpUntil([&] { return b.paints >= before + 5; }));
+    b.End();
+    EXPECT_EQ(b.offThread, 0);
+    // the window shows the memory picture: the highlighted block where the position is
+    b.SetCurPos(0);
+    b.UpdateWindow();
+    const char* dir = getenv("MEXOR_PNG_DIR");
+    CString png = CString(dir ? dir : "/tmp") + "/busy-window.png";
+    ASSERT_TRUE(TestHost::SavePng(b, png));
+    QImage img(QString::fromUtf8(png.GetString()));
+    ASSERT_FALSE(img.isNull());
+    QRgb lit = img.pixel(img.width() / 40, img.height() / 2), next = img.pixel(img.width() / 20 * 3 / 2, img.height() / 2);
+    EXPECT_EQ(RGB(qRed(lit), qGreen(lit), qBlue(lit)), RGB(190, 220, 255));
+    EXPECT_EQ(RGB(qRed(next), qGreen(next), qBlue(next)), RGB(160, 190, 220));
+    b.UnsubclassWindow();
+}
+
 TEST_F(BusyCtrlTest, DestroyingARunningControlEndsItsThreadFirst) {
     dlg.m_busy.SubclassDlgItem(IDC_MESGUL, &dlg);
     dlg.m_busy.SetSpeed(1);
