@@ -7,7 +7,16 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
+#include <QStyleHints>
+#include <QWheelEvent>
+#include <QWindow>
 #include <cstring>
+
+// Qt's entry for mouse input from the window system (exported by Qt GUI).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace mexor_test {
 namespace {
@@ -18,6 +27,10 @@ CString PlainTypeName(const char* n) { return CString(n && *n == '*' ? n + 1 : n
 
 void ModalHook(CDialog* dlg) {
     if (g_host) g_host->HandleModal(*dlg);
+}
+
+void BeepHook(bool message, UINT type, DWORD frequency, DWORD duration) {
+    if (g_host) g_host->RecordBeep({message, type, frequency, duration});
 }
 
 UINT MenuHook(const CMenu& menu) { return g_host ? g_host->ChooseFromMenu(menu) : 0; }
@@ -43,11 +56,13 @@ TestHost::TestHost() {
     mexor_msgbox::SetScripted(true);
     mexor_afx::SetModalHook(&ModalHook);
     mexor_afx::SetMenuHook(&MenuHook);
+    mexor_afx::SetBeepHook(&BeepHook);
     g_host = this;
 }
 
 TestHost::~TestHost() {
     g_host = nullptr;
+    mexor_afx::SetBeepHook(nullptr);
     mexor_afx::SetModalHook(nullptr);
     mexor_afx::SetMenuHook(nullptr);
     mexor_msgbox::SetScripted(false);
@@ -196,6 +211,95 @@ void TestHost::Type(const char* text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &press);
     }
+}
+
+namespace {
+// The mouse as the window system reports it to Qt (the entry Qt's own test
+// library drives windows through).
+Qt::MouseButtons g_buttons;
+int g_mouseTime = 1000;
+
+Qt::MouseButton QtButton(TestHost::Button b) {
+    return b == TestHost::Button::Right ? Qt::RightButton : b == TestHost::Button::Middle ? Qt::MiddleButton : Qt::LeftButton;
+}
+Qt::KeyboardModifiers HeldKeys() {
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    return mods;
+}
+// The window's top-level window and the point there; false when it shows nothing.
+bool WhereOnScreen(CWnd& wnd, CPoint at, QWindow*& window, QPointF& local, QPointF& global) {
+    QWidget* w = wnd.GetWidget();
+    if (!w || !w->isVisible()) return false;
+    QWidget* top = w->window();
+    window = top->windowHandle();
+    if (!window) return false;
+    QPoint p = w->mapTo(top, QPoint(at.x, at.y));
+    local = p;
+    global = top->mapToGlobal(p);
+    return true;
+}
+void MouseEvent(CWnd& wnd, CPoint at, Qt::MouseButton button, QEvent::Type type) {
+    QWindow* window;
+    QPointF local, global;
+    if (!WhereOnScreen(wnd, at, window, local, global)) return;
+    g_buttons.setFlag(button, type == QEvent::MouseButtonPress);
+    qt_handleMouseEvent(window, local, global, g_buttons, button, type, HeldKeys(), g_mouseTime);
+    QCoreApplication::processEvents();
+}
+// The next press comes too late to make a double click with the last.
+void Later() { g_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1; }
+}  // namespace
+
+void TestHost::MouseDown(CWnd& wnd, CPoint at, Button b) {
+    MouseEvent(wnd, at, QtButton(b), QEvent::MouseButtonPress);
+}
+void TestHost::MouseUp(CWnd& wnd, CPoint at, Button b) {
+    MouseEvent(wnd, at, QtButton(b), QEvent::MouseButtonRelease);
+    Later();
+}
+void TestHost::Click(CWnd& wnd, CPoint at, Button b) {
+    MouseDown(wnd, at, b);
+    MouseUp(wnd, at, b);
+}
+void TestHost::DoubleClick(CWnd& wnd, CPoint at, Button b) {
+    Qt::MouseButton qb = QtButton(b);
+    QPointer<QWidget> alive = wnd.GetWidget();
+    MouseEvent(wnd, at, qb, QEvent::MouseButtonPress);
+    if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonRelease);
+    if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonPress);
+    if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonRelease);
+    Later();
+}
+void TestHost::Wheel(CWnd& wnd, CPoint at, int notches) {
+    QWidget* w = wnd.GetWidget();
+    if (!w || !w->isVisible()) return;
+    QPoint global = w->mapToGlobal(QPoint(at.x, at.y));
+    QWidget* target = w->childAt(QPoint(at.x, at.y)) ? w->childAt(QPoint(at.x, at.y)) : w;
+    if (mexor_afx::InputDisabled(target)) return;
+    // as the window system's wheel: what a widget leaves goes on to its parents
+    for (QPointer<QWidget> t = target; t;) {
+        QWheelEvent e(t->mapFromGlobal(global), global, QPoint(), QPoint(0, notches * WHEEL_DELTA), g_buttons, HeldKeys(),
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(t, &e);
+        if (!t || e.isAccepted() || t->isWindow()) break;
+        t = t->parentWidget();
+    }
+    QCoreApplication::processEvents();
+}
+
+std::vector<TestHost::Sound> TestHost::Beeps() const {
+    std::lock_guard<std::mutex> g(m_beepLock);
+    return m_beeps;
+}
+void TestHost::ClearBeeps() {
+    std::lock_guard<std::mutex> g(m_beepLock);
+    m_beeps.clear();
+}
+void TestHost::RecordBeep(const Sound& s) {
+    std::lock_guard<std::mutex> g(m_beepLock);
+    m_beeps.push_back(s);
 }
 
 bool TestHost::FireTimer(CWnd& wnd, UINT_PTR id) { return mexor_afx::FireTimer(wnd.m_hWnd, id); }

@@ -8,6 +8,7 @@
 #include "platform/afx/Menu.h"
 #include "platform/system/System.h"
 #include <functional>
+#include <mutex>
 #include <typeinfo>
 
 namespace mexor_test {
@@ -63,6 +64,18 @@ public:
     // Keys to the focused window, through the keyboard path (PreTranslateMessage).
     static void KeyPress(int virtualKey);
     static void Type(const char* cp1254Text);
+    // The mouse at a point of a window (its client coordinates), as the window
+    // system delivers it: the window's handlers see WM_xBUTTONxxx with the
+    // point and MK_ flags (Shift and Ctrl as SetKey holds them), then the
+    // widget acts as the user's mouse makes it. Clicks in a row are no double
+    // click unless DoubleClick says so. Wheel turns by notches (WHEEL_DELTA
+    // each), positive away from the user.
+    enum class Button { Left, Right, Middle };
+    static void MouseDown(CWnd& wnd, CPoint at, Button button = Button::Left);
+    static void MouseUp(CWnd& wnd, CPoint at, Button button = Button::Left);
+    static void Click(CWnd& wnd, CPoint at, Button button = Button::Left);
+    static void DoubleClick(CWnd& wnd, CPoint at, Button button = Button::Left);
+    static void Wheel(CWnd& wnd, CPoint at, int notches);
     static bool FireTimer(CWnd& wnd, UINT_PTR id);
     static void SetKey(int virtualKey, bool down);
     // Runs posted messages and pending events.
@@ -72,6 +85,17 @@ public:
     static bool SavePng(CWnd& wnd, const char* path);
 
     void HandleModal(CDialog& dlg);
+
+    // Sounds made while the host lives (MessageBeep and Beep), in order.
+    struct Sound {
+        bool messageBeep;     // MessageBeep, else Beep
+        UINT type;            // MessageBeep's MB_ kind
+        DWORD frequency;      // Beep's
+        DWORD duration;
+    };
+    std::vector<Sound> Beeps() const;
+    void ClearBeeps();
+    void RecordBeep(const Sound& s);
 
 private:
     struct Entry {
@@ -91,5 +115,7 @@ private:
     std::vector<std::vector<CString>> m_menus;
     std::vector<std::vector<MenuItemShown>> m_shownMenus;
     int m_modalCount = 0;
+    mutable std::mutex m_beepLock;  // a worker may beep
+    std::vector<Sound> m_beeps;
 };
 }  // namespace mexor_test
