@@ -104,3 +104,35 @@ TEST_F(ColorEditTest, StaticDrawsItsMembersAndTellsItsParentOfClicks) {
     EXPECT_EQ(dlg.clicked[0], &dlg.m_Bakiye);
     EXPECT_EQ(dlg.clickParams[0], 0);
 }
+
+// Layout 4 keeps the text on one line; any other wraps it at words.
+TEST_F(ColorEditTest, StaticWrapsOnlyOutsideLayoutFour) {
+    CRect rect;
+    dlg.m_Bakiye.GetWindowRect(&rect);
+    dlg.ScreenToClient(&rect);
+    dlg.m_Bakiye.MoveWindow(rect.left, rect.top, rect.Width(), 60);
+    dlg.m_Bakiye.m_nAlign = DT_LEFT;
+    dlg.m_Bakiye.SetText("Hasta borcu henüz ödenmedi");
+    // bands of rows holding ink, top to bottom
+    auto lines = [](const QImage& img) {
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < img.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < img.width() && !ink; ++x) ink = PixelAt(img, x, y) == RGB(0, 0, 0);
+            if (ink && !inBand) ++bands;
+            inBand = ink;
+        }
+        return bands;
+    };
+    struct Case {
+        int layout;
+        int lines;
+        const char* name;
+    } cases[] = {{4, 1, "fstatic-one-line"}, {0, 3, "fstatic-wrapped"}};
+    for (const Case& c : cases) {
+        dlg.m_Bakiye.m_nLayout = c.layout;
+        dlg.m_Bakiye.Invalidate();
+        EXPECT_EQ(lines(Picture(dlg.m_Bakiye, c.name)), c.lines) << c.name;
+    }
+}
