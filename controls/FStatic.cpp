@@ -1,4 +1,5 @@
 #include "controls/FStatic.h"
+#include "controls/PrinterDC.h"
 #include "data/GlobalHelpers.h"
 
 BEGIN_MESSAGE_MAP(CFStatic, CStatic)
@@ -40,10 +41,13 @@ void CFStatic::OnPaint() {
     GetClientRect(&rect);
     dc.SetTextColor(m_crText);
     dc.FillSolidRect(&rect, m_crBk);
-    CFont* old = dc.SelectObject(GetFont());
+    CFont* kindFont = m_nFontKind < 1 ? nullptr : CreateKindFont(&dc, m_nFontSize, m_nFontKind);
+    CFont* old = dc.SelectObject(kindFont ? kindFont : GetFont());
+    if (m_bBold) SetFontBold(&dc);
     UINT format = (UINT)m_nAlign | DT_VCENTER | (m_nLayout == 4 ? DT_SINGLELINE : DT_WORDBREAK);
     dc.DrawText(text, &rect, format);
     dc.SelectObject(old);
+    delete kindFont;
 }
 
 void CFStatic::OnClicked() { GetParent()->SendMessage(WM_FSTATIC_CLICKED, (WPARAM)this, 0); }

@@ -1,5 +1,6 @@
 // The colours the edits draw with, read back from their pictures.
 #include "EditFixture.h"
+#include "controls/PrinterDC.h"
 
 using namespace edit_fixture;
 
@@ -135,4 +136,42 @@ TEST_F(ColorEditTest, StaticWrapsOnlyOutsideLayoutFour) {
         dlg.m_Bakiye.Invalidate();
         EXPECT_EQ(lines(Picture(dlg.m_Bakiye, c.name)), c.lines) << c.name;
     }
+}
+
+// The window's font, or a font kind at its size, bold when asked.
+TEST_F(ColorEditTest, StaticDrawsWithItsFontKindAndBoldness) {
+    CRect rect;
+    dlg.m_Bakiye.GetWindowRect(&rect);
+    dlg.ScreenToClient(&rect);
+    dlg.m_Bakiye.MoveWindow(rect.left, rect.top, 200, 60);
+    dlg.m_Bakiye.m_nAlign = DT_LEFT;
+    dlg.m_Bakiye.SetText("Borç 123");
+    struct Ink {
+        int pixels = 0, top = 1 << 20, bottom = -1;
+        int Height() const { return bottom - top + 1; }
+    };
+    auto inkOf = [&](const char* name) {
+        dlg.m_Bakiye.Invalidate();
+        QImage img = Picture(dlg.m_Bakiye, name);
+        Ink ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (IsNear(PixelAt(img, x, y), RGB(0, 0, 0), 100)) {
+                    ++ink.pixels;
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    };
+    Ink window = inkOf("fstatic-window-font");
+    dlg.m_Bakiye.m_nFontKind = 6;
+    dlg.m_Bakiye.m_nFontSize = 20;
+    Ink large = inkOf("fstatic-kind6-20");
+    EXPECT_EQ(GetLastFontSize(), 20);
+    dlg.m_Bakiye.m_bBold = 1;
+    Ink bold = inkOf("fstatic-kind6-20-bold");
+    ASSERT_GT(window.pixels, 0);
+    EXPECT_GT(large.Height(), window.Height() * 3 / 2);
+    EXPECT_GT(bold.pixels, large.pixels * 6 / 5);
+    EXPECT_NEAR(bold.Height(), large.Height(), 2);
 }

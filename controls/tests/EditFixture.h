@@ -126,15 +126,15 @@ inline int CountOf(const QImage& img, COLORREF c) {
         for (int x = 0; x < img.width(); ++x) n += PixelAt(img, x, y) == c;
     return n;
 }
-// Pixels within tol of the colour in every channel (smoothed text).
+// Within tol of the colour in every channel (smoothed text).
+inline bool IsNear(COLORREF p, COLORREF c, int tol) {
+    return std::abs(GetRValue(p) - GetRValue(c)) <= tol && std::abs(GetGValue(p) - GetGValue(c)) <= tol &&
+           std::abs(GetBValue(p) - GetBValue(c)) <= tol;
+}
 inline int CountNear(const QImage& img, COLORREF c, int tol) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            COLORREF p = PixelAt(img, x, y);
-            n += std::abs(GetRValue(p) - GetRValue(c)) <= tol && std::abs(GetGValue(p) - GetGValue(c)) <= tol &&
-                 std::abs(GetBValue(p) - GetBValue(c)) <= tol;
-        }
+        for (int x = 0; x < img.width(); ++x) n += IsNear(PixelAt(img, x, y), c, tol);
     return n;
 }
 inline double ShareOf(const QImage& img, COLORREF c) { return double(CountOf(img, c)) / (img.width() * img.height()); }
