@@ -9,6 +9,11 @@ public:
     CCheckComboBox();
     ~CCheckComboBox() override;
 
+    // Always a drop-down list of owner-drawn items of their own heights.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
+
     void SetCheck(int nIndex, BOOL bCheck);
     void SetCheckAll(BOOL bCheck);
     BOOL IsChecked(int nIndex) const;
@@ -32,7 +37,28 @@ public:
     int m_bTextUpdated = 0;
     int m_bItemHeightSet = 0;
 
+protected:
+    LRESULT OnCtlColorListBox(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // The drop-down list, subclassed at its first colour request: a click or
+    // Space checks or unchecks an item, and the list reports no current item,
+    // so the list stays open and never takes an item as chosen.
+    class CList : public CWnd {
+    public:
+        CCheckComboBox* m_pCombo = nullptr;
+        void OnLButtonDown(UINT nFlags, CPoint point);
+        void OnLButtonUp(UINT nFlags, CPoint point);
+        void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+        LRESULT OnGetCurSel(WPARAM wParam, LPARAM lParam);
+        DECLARE_MESSAGE_MAP()
+    };
+    // Toggles an item from the open list and tells the parent.
+    void ToggleFromList(int nIndex);
+    CList m_List;
     void UncheckAll();
     void TextChanged();
     // The first item whose code is the given one; -1 when none.

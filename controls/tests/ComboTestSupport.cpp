@@ -1,5 +1,11 @@
 #include "ComboTestSupport.h"
 #include "data/AdoCtrl.h"
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cstdlib>
 
 namespace {
 CString g_groupId;
@@ -47,9 +53,6 @@ void ComboSiteTest::TearDown() {
     SiteTest::TearDown();
 }
 
-void ComboSiteTest::Place(CComboBox& combo, DWORD style, int id, int top) {
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, CRect(10, top, 210, top + 150), &m_window, id));
-}
 
 std::vector<CString> ComboSiteTest::Items(CComboBox& combo) {
     std::vector<CString> out;
@@ -60,3 +63,66 @@ std::vector<CString> ComboSiteTest::Items(CComboBox& combo) {
     }
     return out;
 }
+
+namespace combo_user {
+QAbstractItemView* List(CComboBox& combo) {
+    auto* c = qobject_cast<QComboBox*>(combo.GetWidget());
+    return c ? c->view() : nullptr;
+}
+
+CWnd* ListWindow(CComboBox& combo) { return CWnd::FromWidget(List(combo)); }
+
+void Open(CComboBox& combo) {
+    combo.ShowDropDown(TRUE);
+    mexor_test::TestHost::Pump();
+}
+
+QRect ItemRect(CComboBox& combo, int item) {
+    QAbstractItemView* view = List(combo);
+    return view->visualRect(view->model()->index(item, 0));
+}
+
+namespace {
+void Button(CComboBox& combo, QEvent::Type type, int item, bool right) {
+    QWidget* port = List(combo)->viewport();
+    QPoint at = ItemRect(combo, item).center();
+    Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(Qt::NoButton);
+    QMouseEvent e(type, at, port->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(port, &e);
+}
+}  // namespace
+
+void Press(CComboBox& combo, int item, bool right) { Button(combo, QEvent::MouseButtonPress, item, right); }
+void Release(CComboBox& combo, int item, bool right) { Button(combo, QEvent::MouseButtonRelease, item, right); }
+void Click(CComboBox& combo, int item) {
+    Press(combo, item);
+    Release(combo, item);
+    mexor_test::TestHost::Pump();
+}
+
+void MoveOver(CComboBox& combo, int item) {
+    QWidget* port = List(combo)->viewport();
+    QPoint at = ItemRect(combo, item).center();
+    QMouseEvent e(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &e);
+}
+
+void Key(CComboBox& combo, int qtKey, const char* text) {
+    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, QString::fromUtf8(text));
+    QApplication::sendEvent(List(combo), &e);
+    mexor_test::TestHost::Pump();
+}
+
+QImage Paint(CComboBox& combo) { return List(combo)->viewport()->grab().toImage(); }
+
+void Save(const QImage& picture, const char* name) {
+    const char* dir = getenv("MEXOR_PNG_DIR");
+    if (dir) picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png", "PNG");
+}
+
+COLORREF At(const QImage& picture, int x, int y) {
+    QRgb c = picture.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+}  // namespace combo_user

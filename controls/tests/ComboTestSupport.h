@@ -7,6 +7,8 @@
 #include "data/tests/SiteFixture.h"
 #include "platform/afx/TestHost.h"
 #include "platform/ado/Ado.h"
+#include <QImage>
+#include <QRect>
 
 namespace combo_test {
 // VelkorDll's global value "GRUP_ID".
@@ -17,13 +19,40 @@ void SetMexorUser(const char* user, bool answers = true);
 void SetCheckImages(CImageList* images);
 }
 
+class QAbstractItemView;
+
+// The user in the open list of a combo: button events and moves on an item,
+// keys to the list, and its picture.
+namespace combo_user {
+QAbstractItemView* List(CComboBox& combo);
+// The list's window.
+CWnd* ListWindow(CComboBox& combo);
+void Open(CComboBox& combo);
+void Press(CComboBox& combo, int item, bool right = false);
+void Release(CComboBox& combo, int item, bool right = false);
+void Click(CComboBox& combo, int item);
+void MoveOver(CComboBox& combo, int item);
+void Key(CComboBox& combo, int qtKey, const char* text);
+// Paints the open list now (its items are drawn), as a picture.
+QImage Paint(CComboBox& combo);
+// A picture to look at: <name>.png in MEXOR_PNG_DIR, when it is set.
+void Save(const QImage& picture, const char* name);
+COLORREF At(const QImage& picture, int x, int y);
+// The item's rectangle in the list's picture.
+QRect ItemRect(CComboBox& combo, int item);
+}
+
 class ComboSiteTest : public SiteTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A combo of the given style on the test window.
-    void Place(CComboBox& combo, DWORD style, int id, int top = 10);
+    // A combo of the given style on the test window (through its own Create).
+    template <class Combo>
+    void Place(Combo& combo, DWORD style, int id, int top = 10) {
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, CRect(10, top, 210, top + 150), &m_window,
+                                 id));
+    }
     // The texts of the combo's items, in order.
     static std::vector<CString> Items(CComboBox& combo);
     long Statements() const { return mexor_ado::StatementCount(); }
