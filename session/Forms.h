@@ -10,6 +10,9 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
 #define VELKOR_FORMS(FORM)                                              \
     FORM("Aciklama", FormAciklama, kFormReadsArgument)                  \
     FORM("AciklamaDetay", FormAciklamaDetay, kFormReadsArgument)        \
+    FORM("Uyari", FormUyari, kFormReadsArgument)                        \
+    FORM("MaviUyari", FormMaviUyari, kFormReadsArgument)                \
+    FORM("YesilUyari", FormYesilUyari, kFormReadsArgument)              \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyleHints>
@@ -321,5 +322,14 @@ bool TestHost::SavePng(CWnd& wnd, const char* path) {
     }
     QPixmap p = w->grab();
     return !p.isNull() && p.save(QString::fromLocal8Bit(path), "PNG");
+}
+
+COLORREF TestHost::PixelAt(CWnd& wnd, int x, int y) {
+    QWidget* w = wnd.GetWidget();
+    if (!w) return 0xFFFFFFFFu;
+    QImage image = w->grab().toImage();
+    if (!image.valid(x, y)) return 0xFFFFFFFFu;
+    QRgb c = image.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 }  // namespace mexor_test

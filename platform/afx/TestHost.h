@@ -83,6 +83,9 @@ public:
 
     // A window's picture as PNG; false when the window is gone or the file fails.
     static bool SavePng(CWnd& wnd, const char* path);
+    // The colour a window shows at a point of its own area, as it draws now;
+    // 0xFFFFFFFF when the window is gone or the point lies outside it.
+    static COLORREF PixelAt(CWnd& wnd, int x, int y);
 
     void HandleModal(CDialog& dlg);
 

@@ -86,7 +86,7 @@ TEST(FormCagir, TovuCalistirAnswersTrueAtOnceWithNothingShownOrRecorded) {
 TEST(FormCagir, AFormWhoseScreenReadsTheRecordRefusesANullOne) {
     TestHost host;
     ASSERT_TRUE(CDllVelkor::LoadVelkorDll()) << GetModuleLoadError().GetString();
-    const char* names[] = {"Aciklama", "AciklamaDetay"};
+    const char* names[] = {"Aciklama", "AciklamaDetay", "Uyari", "MaviUyari", "YesilUyari"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const size_t boxes = host.BoxTexts().size();

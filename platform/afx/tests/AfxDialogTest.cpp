@@ -231,6 +231,11 @@ TEST(AfxDialog, PictureOfADialogIsSavedAsPng) {
     // template units through the font's base units: 180 x 70 units is wider than tall and not tiny
     EXPECT_GT(client.Width(), 180);
     EXPECT_GT(client.Height(), 70);
+    // the picture's pixels are what PixelAt reads
+    const QPoint at(client.Width() / 2, client.Height() - 2);
+    const QRgb c = img.pixel(at);
+    EXPECT_EQ(TestHost::PixelAt(dlg, at.x(), at.y()), RGB(qRed(c), qGreen(c), qBlue(c)));
+    EXPECT_EQ(TestHost::PixelAt(dlg, client.Width(), 0), 0xFFFFFFFFu);
     remove(path);
     dlg.DestroyWindow();
 }
