@@ -53,6 +53,9 @@ TEST(MexorUyari, RedWarningWithTamamLockedUntilTimerOne) {
             TestHost::Press(d, c.endWith);
         });
         EXPECT_EQ(dlg.DoModal(), c.result);
+        ASSERT_EQ(host.Beeps().size(), 1u);
+        EXPECT_TRUE(host.Beeps()[0].messageBeep);
+        EXPECT_EQ(host.Beeps()[0].type, (UINT)MB_ICONEXCLAMATION);
         EXPECT_EQ(caption, "!!!UYARI !!");
         EXPECT_EQ(text, "Kimlik numarası başka bir hastada kayıtlı");
         EXPECT_EQ(tamam, "Tamam");

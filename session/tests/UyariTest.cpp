@@ -59,7 +59,10 @@ TEST(Uyari, NothingEndsTheWarningInItsFirstSecondThenConfirmIsTrueAndVazgecFalse
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         Seen seen;
+        host.ClearBeeps();
+        size_t beepsAtOpen = 99;
         host.OnModal(IDD_UYARI, [&](CDialog& d) {
+            beepsAtOpen = host.Beeps().size();
             TryWhileLocked(d, seen);
             CString png;
             png.Format("%s/%s.png", mexor_paths::ProgramFolder().GetString(), c.form);
@@ -72,6 +75,11 @@ TEST(Uyari, NothingEndsTheWarningInItsFirstSecondThenConfirmIsTrueAndVazgecFalse
         EXPECT_EQ(seen.caption, "!!!UYARI !!");
         EXPECT_EQ(seen.text, "Hastanın penisilin alerjisi var!");
         EXPECT_EQ(seen.confirm, "Uyarıyı Okudum ve Dikkate Aldım");
+        // the exclamation sound, once, as the warning opens
+        EXPECT_EQ(beepsAtOpen, 1u);
+        ASSERT_EQ(host.Beeps().size(), 1u);
+        EXPECT_TRUE(host.Beeps()[0].messageBeep);
+        EXPECT_EQ(host.Beeps()[0].type, (UINT)MB_ICONEXCLAMATION);
         EXPECT_EQ(seen.ground, c.ground);
         EXPECT_FALSE(seen.okudumEnabled);
         EXPECT_FALSE(seen.vazgecEnabled);
