@@ -1,6 +1,7 @@
 #include "platform/afx/TestHost.h"
 #include "platform/system/System.h"
 #include "WndImpl.h"
+#include "platform/gdi/GdiImpl.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -313,14 +314,21 @@ void TestHost::Pump(int rounds) {
     }
 }
 
-bool TestHost::SavePng(CWnd& wnd, const char* path) {
+namespace {
+QPixmap Grab(CWnd& wnd) {
     QWidget* w = wnd.GetWidget();
-    if (!w || !path) return false;
+    if (!w) return QPixmap();
     if (!w->isVisible() && w->isWindow()) {
         w->setAttribute(Qt::WA_DontShowOnScreen, true);
         w->show();
     }
-    QPixmap p = w->grab();
+    return w->grab();
+}
+}  // namespace
+
+bool TestHost::SavePng(CWnd& wnd, const char* path) {
+    if (!path) return false;
+    QPixmap p = Grab(wnd);
     return !p.isNull() && p.save(QString::fromLocal8Bit(path), "PNG");
 }
 
@@ -331,5 +339,14 @@ COLORREF TestHost::PixelAt(CWnd& wnd, int x, int y) {
     if (!image.valid(x, y)) return 0xFFFFFFFFu;
     QRgb c = image.pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+bool TestHost::Picture(CWnd& wnd, CBitmap& bitmap) {
+    QPixmap p = Grab(wnd);
+    if (p.isNull()) return false;
+    bitmap.DeleteObject();
+    if (!bitmap.CreateBitmap(p.width(), p.height(), 1, 32, nullptr)) return false;
+    bitmap.Impl()->image = p.toImage().convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 }  // namespace mexor_test

@@ -6,6 +6,7 @@
 // cancelled, so no test waits on a screen.
 #include "platform/afx/Dialog.h"
 #include "platform/afx/Menu.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/system/System.h"
 #include <functional>
 #include <mutex>
@@ -86,6 +87,9 @@ public:
     // The colour a window shows at a point of its own area, as it draws now;
     // 0xFFFFFFFF when the window is gone or the point lies outside it.
     static COLORREF PixelAt(CWnd& wnd, int x, int y);
+    // A window's picture into a bitmap (made anew), for reading its pixels
+    // through a memory context; false when the window is gone.
+    static bool Picture(CWnd& wnd, CBitmap& bitmap);
 
     void HandleModal(CDialog& dlg);
 
