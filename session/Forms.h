@@ -13,6 +13,7 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("Uyari", FormUyari, kFormReadsArgument)                        \
     FORM("MaviUyari", FormMaviUyari, kFormReadsArgument)                \
     FORM("YesilUyari", FormYesilUyari, kFormReadsArgument)              \
+    FORM("UyariList", FormUyariList, kFormReadsArgument)                \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

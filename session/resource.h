@@ -5,6 +5,7 @@
 #define IDD_ACIKLAMA 9091
 #define IDD_UYARI 9094
 #define IDD_ACIKLAMA_DETAY 9097
+#define IDD_UYARI_LIST 9154
 
 #define IDC_HATA_KOPYALA_DETAY 3
 #define IDC_HATA_MESAJ 1034
@@ -17,6 +18,9 @@
 
 #define IDC_UYARI_TEXT 9265
 #define IDC_UYARI_OKUDUM 9049
+// The static that places the warning list, and the list made over it.
+#define IDC_UYARI_LIST_ALAN 1001
+#define IDC_UYARI_LIST 123
 
 // The check-box pictures (0 empty, 1 ticked, 2 the "-1" state), 16 pixels
 // wide each, on red, which is transparent (scripts/make-check-bitmap).
