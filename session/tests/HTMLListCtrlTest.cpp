@@ -277,7 +277,7 @@ TEST_F(HtmlListTest, WheelAndScrollBarMoveTheViewWithinTheRange) {
         list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)delta), MAKELPARAM(50, 50));
     };
     auto bar = [&](UINT code, UINT pos = 0) { list.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), 0); };
-    wheel(-WHEEL_DELTA);
+    TestHost::Wheel(list, CPoint(50, 50), -1);
     EXPECT_EQ(list.GetScrollPos(SB_VERT), 40);  // towards the user: down
     wheel(-WHEEL_DELTA);
     wheel(WHEEL_DELTA);

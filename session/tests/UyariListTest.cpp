@@ -12,8 +12,6 @@ namespace {
 enum { IDD_UYARI_LIST = 9154, IDC_ALAN = 1001, IDC_OKUDUM = 9049, IDC_LIST = 123 };
 const COLORREF kDarkRed = RGB(0x8A, 0x08, 0x08);
 
-void Mouse(CWnd& wnd, UINT message, CPoint at) { wnd.SendMessage(message, 0, MAKELPARAM(at.x, at.y)); }
-
 // Rows of the picture that hold the dark red of the warnings, as runs of rows.
 std::vector<std::pair<int, int>> RedLines(CWnd& wnd) {
     CBitmap bmp;
@@ -55,9 +53,9 @@ TEST(UyariList, AWarningWithABreakShowsTwoDarkRedLinesAndKopyalaCopiesThem) {
         lines = RedLines(*list);
         EXPECT_TRUE(TestHost::SavePng(d, "/tmp/uyarilist/UyariList.png"));
         // a click on the warning selects it, the right button's menu copies it
-        Mouse(*list, WM_LBUTTONDOWN, CPoint(60, 12));
+        TestHost::Click(*list, CPoint(60, 12));
         host.QueueMenuText("Kopyala");
-        Mouse(*list, WM_RBUTTONDOWN, CPoint(60, 12));
+        TestHost::Click(*list, CPoint(60, 12), TestHost::Button::Right);
         TestHost::Pump();
         copied = mexor_clipboard::GetText();
         TestHost::Press(d, IDC_OKUDUM);
@@ -98,7 +96,7 @@ TEST(UyariList, TheButtonsAnswerAndKopyalaWithoutASelectionAsksForOne) {
             list->UpdateWindow();
             mexor_clipboard::SetText("önceki");
             host.QueueMenuText("Kopyala");
-            Mouse(*list, WM_RBUTTONDOWN, CPoint(60, 12));
+            TestHost::Click(*list, CPoint(60, 12), TestHost::Button::Right);
             TestHost::Pump();
             clipboard = mexor_clipboard::GetText();
             TestHost::Press(d, c.button);
