@@ -251,8 +251,8 @@ TEST_F(DateTimeEditTest, RightClickMenuSetsTheServersTimeOrTheEmptyDate) {
     binder_fake::SetServerDates({Date(2025, 7, 8, 9, 10, 11)});
     Start(edit, "15.03.2024 10:20:30", 3);
     host.QueueMenuText("Bugün");
-    edit.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    ASSERT_EQ(host.ShownMenus().size(), 1u);
+    TestHost::Click(edit, CPoint(5, 5), TestHost::Button::Right);
+    ASSERT_EQ(host.ShownMenus().size(), 1u) << "the edit's own menu is not shown besides";
     const std::vector<Item>& shown = host.ShownMenus().back();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "Bugün");
@@ -261,11 +261,16 @@ TEST_F(DateTimeEditTest, RightClickMenuSetsTheServersTimeOrTheEmptyDate) {
     EXPECT_FALSE(shown[0].separator || shown[1].separator);
     EXPECT_EQ(TakeNotices(), 1u);
     EXPECT_EQ(Text(edit), "08.07.2025 09:10:11");
+    // no menu of the edit's own is left open to take the next keys and clicks
+    edit.SetSel(0, 0);
+    TestHost::Type("1");
+    EXPECT_EQ(Text(edit), "18.07.2025 09:10:11");
+    TakeNotices();
 
     // read-only still has the menu; the choice is told by its text
     edit.SetReadOnly(TRUE);
     host.QueueMenuText("Boşalt");
-    edit.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    TestHost::Click(edit, CPoint(5, 5), TestHost::Button::Right);
     EXPECT_EQ(TakeNotices(), 1u);
     EXPECT_EQ(Text(edit), "01.01.1900 00:00:00");
     EXPECT_FALSE(edit.IsValid());
@@ -273,10 +278,10 @@ TEST_F(DateTimeEditTest, RightClickMenuSetsTheServersTimeOrTheEmptyDate) {
     edit.SetReadOnly(FALSE);
 
     // left without a choice, and a disabled edit shows no menu
-    edit.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    TestHost::Click(edit, CPoint(5, 5), TestHost::Button::Right);
     edit.EnableWindow(FALSE);
     host.QueueMenuText("Bugün");
-    edit.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    TestHost::Click(edit, CPoint(5, 5), TestHost::Button::Right);
     EXPECT_EQ(host.ShownMenus().size(), 3u);
     EXPECT_EQ(TakeNotices(), 0u);
     EXPECT_EQ(Text(edit), "01.01.1900 00:00:00");
