@@ -31,8 +31,10 @@ void Log(const char* what, UINT id, UINT item) {
 class CRenkliButon : public CButton {
 public:
     DRAWITEMSTRUCT last{};
+    HWND drawnInto = nullptr;
     void DrawItem(LPDRAWITEMSTRUCT dis) override {
         last = *dis;
+        drawnInto = WindowFromDC(dis->hDC);
         Log("buton", dis->CtlID, dis->itemID);
         CDC* dc = CDC::FromHandle(dis->hDC);
         dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_SELECTED) ? kRenkler[0] : kRenkler[2]);
@@ -97,6 +99,8 @@ public:
     CRenkliButon buton;
     CRenkliCombo sabit, degisken;
     CRenkliListe liste;
+    int clicks = 0;
+    void OnButon() { ++clicks; }
     void OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
         Log("sahip", (UINT)id, dis->itemID);
         if (mode == Sahip::Gecirir) CDialog::OnDrawItem(id, dis);
@@ -116,6 +120,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CSahipDlg, CDialog)
+    ON_BN_CLICKED(IDC_OD_BUTON, OnButon)
     ON_WM_DRAWITEM()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
@@ -198,16 +203,25 @@ TEST_F(OwnerDraw, ButtonDrawsThroughItsContextInItsStates) {
     EXPECT_EQ(CRect(d.rcItem), client);
     EXPECT_EQ(d.itemState & ODS_SELECTED, 0u);
     EXPECT_EQ(d.itemAction, (UINT)ODA_DRAWENTIRE);
+    // the context draws into the button, and only during the request
+    EXPECT_EQ(dlg.buton.drawnInto, dlg.buton.m_hWnd);
+    EXPECT_EQ(WindowFromDC(d.hDC), nullptr);
 
     dlg.buton.SetState(TRUE);
     EXPECT_EQ(At(Picture(dlg.buton), client.Width() / 2, client.Height() / 2), kRenkler[0]);
     EXPECT_TRUE(dlg.buton.last.itemState & ODS_SELECTED);
     dlg.buton.SetState(FALSE);
+    EXPECT_FALSE(dlg.buton.last.itemState & ODS_FOCUS);
+    dlg.buton.SetFocus();
+    Picture(dlg.buton);
+    EXPECT_TRUE(dlg.buton.last.itemState & ODS_FOCUS);
     dlg.buton.EnableWindow(FALSE);
     Picture(dlg.buton);
     EXPECT_TRUE(dlg.buton.last.itemState & ODS_DISABLED);
-    // still a button: a click reaches the dialog as a command
     dlg.buton.EnableWindow(TRUE);
+    // still a button to click
+    TestHost::Press(dlg, IDC_OD_BUTON);
+    EXPECT_EQ(dlg.clicks, 1);
     SavePicture(dlg, "ownerdraw-dialog");
 }
 
