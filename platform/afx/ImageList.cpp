@@ -23,8 +23,8 @@ CImageList::CImageList() : m_d(new Data) {}
 CImageList::~CImageList() { delete m_d; }
 BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
     if (m_created) return FALSE;
-    // the pictures are screen pictures, which need the application
-    mexor_afx::EnsureApp();
+    // the pictures are screen pictures, which need an application
+    if (!QCoreApplication::instance()) mexor_afx::EnsureApp();
     m_d->cx = cx;
     m_d->cy = cy;
     m_created = true;
