@@ -12,3 +12,7 @@ public:
 
     BOOL m_bAutoDelete;
 };
+
+// A resource the program needs could not be made (a window class, a bitmap).
+class CResourceException : public CException {};
+[[noreturn]] inline void AfxThrowResourceException() { throw new CResourceException; }

@@ -11,7 +11,7 @@
 using namespace busy_progress;
 using mexor_test::TestHost;
 
-void PrintTo(const CRect& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")"; }
+inline void PrintTo(const CRect& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")"; }
 
 namespace {
 std::vector<int> Seq(std::initializer_list<std::pair<int, int>> runs) {
