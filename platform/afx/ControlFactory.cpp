@@ -38,7 +38,11 @@ const ControlClass kClasses[] = {
 };
 }  // namespace
 
-QWidget* MakePlain(DWORD, const char*, QWidget* parent) { return new QWidget(parent); }
+QWidget* MakePlain(DWORD style, const char*, QWidget* parent) {
+    // a window with scroll bars of its own
+    if (style & (WS_HSCROLL | WS_VSCROLL)) return CreateScrollingWindow(style, parent);
+    return new QWidget(parent);
+}
 
 void SetTitleText(QWidget* w, const char* text, DWORD) { w->setWindowTitle(Q(text)); }
 CString GetTitleText(const QWidget* w) { return FromQ(w->windowTitle()); }

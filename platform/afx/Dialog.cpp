@@ -398,6 +398,14 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
     w->setWindowTitle(mexor_afx::Q(t->caption));
     m_pTemplate = t;
     AttachWidget(w, "#32770", (UINT)t->id, t->style, t->exStyle, true);
+    // the dialog's font is its controls' font (WM_GETFONT), as the dialog manager sets it
+    {
+        WndRecord* dr = Rec(m_hWnd);
+        dr->templateFont = std::make_unique<CFont>();
+        dr->templateFont->CreatePointFont((t->fontSize > 0 ? t->fontSize : 8) * 10,
+                                          t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString());
+        dr->font = dr->templateFont->GetSafeHandle();
+    }
     if (!child && parent) Rec(m_hWnd)->ownerWnd = parent->m_hWnd;
     for (const DialogControlTemplate& c : t->controls) {
         CString cls;
@@ -417,6 +425,7 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
         WndRecord* r = Rec(wrapper->m_hWnd);
         r->wrapper.reset(wrapper);
+        r->font = Rec(m_hWnd)->font;
         // list items the script gives are added as the dialog opens, in order
         for (const CString& item : c.initItems) {
             if (auto* combo = dynamic_cast<CComboBox*>(wrapper)) combo->AddString(item);

@@ -289,6 +289,8 @@ void CWnd::UpdateWindow() {
     QRegion pending = Pending(w);
     if (!pending.isEmpty()) w->repaint(pending);
     w->setProperty(kPending, QVariant());
+    // and what the widgets themselves marked for painting (a new text, say)
+    QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn*, UINT flags) {

@@ -273,6 +273,8 @@ QWidget* CreateRegisteredClassWidget(const CString& className, DWORD style, QWid
     return w;
 }
 
+QWidget* CreateScrollingWindow(DWORD style, QWidget* parent) { return new ClassWindow(nullptr, style, parent); }
+
 bool IsRegisteredClassWindow(const WndRecord* r) { return ClassOf(r) != nullptr; }
 
 bool TakesDoubleClicks(const WndRecord* r) {

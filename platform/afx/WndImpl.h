@@ -2,6 +2,7 @@
 // Inside the window layer only: the records kept per widget, the Qt edge of
 // texts, and the notification paths from Qt signals to window messages.
 #include "platform/afx/Wnd.h"
+#include "platform/afx/Font.h"
 #include <QEventLoop>
 #include <QPointer>
 #include <QString>
@@ -44,6 +45,7 @@ struct WndRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     HFONT font = nullptr;                 // WM_SETFONT's handle (CFont::FromHandle)
+    std::unique_ptr<CFont> templateFont;  // dialogs: the template's font, their controls' too
     HWND ownerWnd = nullptr;
     LONG_PTR userData = 0;
     std::map<UINT_PTR, QPointer<QTimer>> timers;
@@ -110,6 +112,8 @@ LRESULT DefaultEraseBackground(CWnd* w, HDC hdc);
 // whether a window's class gets double clicks.
 QWidget* CreateRegisteredClassWidget(const CString& className, DWORD style, QWidget* parent);
 bool IsRegisteredClassWindow(const WndRecord* r);
+// A plain window (no class of the program's) with WS_HSCROLL/WS_VSCROLL bars.
+QWidget* CreateScrollingWindow(DWORD style, QWidget* parent);
 QSize ScrollBarsExtent(const QWidget* w);
 bool IsNonClient(const QWidget* w);
 bool TakesDoubleClicks(const WndRecord* r);

@@ -107,6 +107,10 @@ TEST_F(PaintTest, HandlerPaintsThePlainWindowAndGetsTheAreaToPaint) {
     EXPECT_EQ(w.paints, before + 2);
     TestHost::Pump();
     EXPECT_EQ(w.paints, before + 3);
+    // what the widget marked itself paints through UpdateWindow too
+    w.GetWidget()->update();
+    w.UpdateWindow();
+    EXPECT_EQ(w.paints, before + 4);
 }
 
 TEST_F(PaintTest, BackgroundIsErasedUnlessTheInvalidationSaysNot) {

@@ -161,6 +161,7 @@ TEST_F(WndClassTest, TheWindowsOwnScrollBarMovesWhereTheProgramPutsIt) {
     EXPECT_EQ(w.SetScrollInfo(SB_VERT, &si), 400);  // the last position shows the last page
     EXPECT_EQ(w.SetScrollPos(SB_VERT, 20), 400);
     EXPECT_EQ(w.GetScrollPos(SB_VERT), 20);
+    Picture(w, "wndclass-scrollbar");
 
     // the user's line step: the window is told, and its handler moves the bar
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -189,6 +190,15 @@ TEST_F(WndClassTest, TheWindowsOwnScrollBarMovesWhereTheProgramPutsIt) {
     w.GetScrollRange(SB_VERT, &lo, &hi);
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 0);
+
+    // a plain window has its own bars too
+    CWnd plain;
+    ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL, CRect(0, 0, 60, 50), &dlg, 605));
+    plain.SetScrollRange(SB_HORZ, 0, 300);
+    plain.GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, 60, 50 - extent));
+    plain.GetScrollRange(SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, 300);
 }
 
 TEST_F(WndClassTest, AWindowKeepsTheKeysItAsksForFromTheDialog) {
@@ -235,5 +245,14 @@ TEST_F(WndClassTest, FontsGoThroughSetFontAndGetFont) {
     // a font gone is no window's font any more
     font.reset();
     EXPECT_EQ(w.GetFont(), nullptr);
+
+    // a dialog's controls have the dialog's font
+    CFont* dialogFont = dlg.GetFont();
+    ASSERT_NE(dialogFont, nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(IDC_AD)->GetFont(), dialogFont);
+    LOGFONT lf;
+    ASSERT_TRUE(dialogFont->GetLogFont(&lf));
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 per inch
 }
 }  // namespace
