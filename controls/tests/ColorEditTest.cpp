@@ -46,6 +46,12 @@ TEST_F(ColorEditTest, OwnColoursAndTheirReset) {
     EXPECT_GT(CountNear(reset, RGB(0, 0, 0), 90), 5);
 }
 
+// Within tol of the colour in every channel (smoothed text).
+static bool Near(COLORREF p, COLORREF c, int tol) {
+    return std::abs(GetRValue(p) - GetRValue(c)) <= tol && std::abs(GetGValue(p) - GetGValue(c)) <= tol &&
+           std::abs(GetBValue(p) - GetBValue(c)) <= tol;
+}
+
 TEST_F(ColorEditTest, StaticAmountsColouredBySign) {
     struct Case {
         COleCurrency amount;
@@ -64,11 +70,11 @@ TEST_F(ColorEditTest, StaticAmountsColouredBySign) {
         EXPECT_EQ(dlg.m_Bakiye.m_nAlign, DT_RIGHT);
         QImage img = Picture(dlg.m_Bakiye, c.name);
         EXPECT_GT(ShareOf(img, c.ground), 0.7) << c.name;
-        // the ink sits in the right half: right-aligned
+        // the ink sits in the right half: right-aligned (smoothed text: near the ink)
         int inkLeft = img.width(), inkPixels = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                if (PixelAt(img, x, y) == c.ink) {
+                if (Near(PixelAt(img, x, y), c.ink, 90)) {
                     ++inkPixels;
                     inkLeft = std::min(inkLeft, x);
                 }
@@ -95,7 +101,7 @@ TEST_F(ColorEditTest, StaticDrawsItsMembersAndTellsItsParentOfClicks) {
     int inkRight = -1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (PixelAt(img, x, y) == yellow) inkRight = std::max(inkRight, x);
+            if (Near(PixelAt(img, x, y), yellow, 90)) inkRight = std::max(inkRight, x);
     EXPECT_GE(inkRight, 0);
     EXPECT_LT(inkRight, img.width() / 2);
 
