@@ -120,15 +120,15 @@ TEST_F(ColorEditTest, StaticWrapsOnlyOutsideLayoutFour) {
     dlg.m_Bakiye.MoveWindow(rect.left, rect.top, rect.Width(), 60);
     dlg.m_Bakiye.m_nAlign = DT_LEFT;
     dlg.m_Bakiye.SetText("Hasta borcu henüz ödenmedi");
-    // bands of rows holding ink, top to bottom
+    // bands of rows holding ink, top to bottom; a single clear row (between
+    // a letter and its dots) splits no line
     auto lines = [](const QImage& img) {
-        int bands = 0;
-        bool inBand = false;
+        int bands = 0, clear = 2;
         for (int y = 0; y < img.height(); ++y) {
             bool ink = false;
-            for (int x = 0; x < img.width() && !ink; ++x) ink = PixelAt(img, x, y) == RGB(0, 0, 0);
-            if (ink && !inBand) ++bands;
-            inBand = ink;
+            for (int x = 0; x < img.width() && !ink; ++x) ink = Near(PixelAt(img, x, y), RGB(0, 0, 0), 90);
+            if (ink && clear >= 2) ++bands;
+            clear = ink ? 0 : clear + 1;
         }
         return bands;
     };
