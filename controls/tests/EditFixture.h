@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -99,14 +98,11 @@ inline void PressKeys(const char* script) {
     }
 }
 
-// A left click in the middle of a window, pressed and let go.
+// A left click in the middle of a window, as the user's mouse makes it.
 inline void ClickOn(CWnd& wnd) {
-    QWidget* w = wnd.GetWidget();
-    QPoint at = w->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    CRect client;
+    wnd.GetClientRect(&client);
+    mexor_test::TestHost::Click(wnd, client.CenterPoint());
 }
 
 // A window's picture, kept as a PNG under /tmp/edits for looking at.

@@ -2,6 +2,7 @@
 // fill and read them.
 #include "EditFixture.h"
 #include "data/GlobalHelpers.h"
+#include "platform/system/Clipboard.h"
 #include <cmath>
 
 using namespace edit_fixture;
@@ -305,4 +306,22 @@ TEST_F(NumberEditTest, ClickSelectsAllOnlyWhenAsked) {
     // typing then replaces the whole amount
     PressKeys("5");
     EXPECT_EQ(TextOf(dlg.m_Tutar), "5,00");
+}
+
+// Ctrl+V is the edit's own: a pasted text is read by atof rules.
+TEST_F(NumberEditTest, PastedTextsReadByAtofRules) {
+    struct Case {
+        const char* clip;
+        COleCurrency amount;
+    } cases[] = {{"abc", COleCurrency(0, 0)}, {"1.250,75", COleCurrency(1250, 7500)}, {"12abc", COleCurrency(12, 0)}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(mexor_clipboard::SetText(c.clip));
+        dlg.m_Tutar.SetFocus();
+        dlg.m_Tutar.SetSel(0, -1);
+        TestHost::SetKey(VK_CONTROL, true);
+        TestHost::KeyPress('V');
+        TestHost::SetKey(VK_CONTROL, false);
+        EXPECT_EQ(TextOf(dlg.m_Tutar), c.clip);
+        EXPECT_EQ(dlg.m_Tutar.GetCurrency(), c.amount) << c.clip;
+    }
 }
