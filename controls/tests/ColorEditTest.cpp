@@ -46,12 +46,6 @@ TEST_F(ColorEditTest, OwnColoursAndTheirReset) {
     EXPECT_GT(CountNear(reset, RGB(0, 0, 0), 90), 5);
 }
 
-// Within tol of the colour in every channel (smoothed text).
-static bool Near(COLORREF p, COLORREF c, int tol) {
-    return std::abs(GetRValue(p) - GetRValue(c)) <= tol && std::abs(GetGValue(p) - GetGValue(c)) <= tol &&
-           std::abs(GetBValue(p) - GetBValue(c)) <= tol;
-}
-
 TEST_F(ColorEditTest, StaticAmountsColouredBySign) {
     struct Case {
         COleCurrency amount;
@@ -74,7 +68,7 @@ TEST_F(ColorEditTest, StaticAmountsColouredBySign) {
         int inkLeft = img.width(), inkPixels = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                if (Near(PixelAt(img, x, y), c.ink, 90)) {
+                if (IsNear(PixelAt(img, x, y), c.ink, 90)) {
                     ++inkPixels;
                     inkLeft = std::min(inkLeft, x);
                 }
@@ -101,7 +95,7 @@ TEST_F(ColorEditTest, StaticDrawsItsMembersAndTellsItsParentOfClicks) {
     int inkRight = -1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (Near(PixelAt(img, x, y), yellow, 90)) inkRight = std::max(inkRight, x);
+            if (IsNear(PixelAt(img, x, y), yellow, 90)) inkRight = std::max(inkRight, x);
     EXPECT_GE(inkRight, 0);
     EXPECT_LT(inkRight, img.width() / 2);
 
@@ -126,7 +120,7 @@ TEST_F(ColorEditTest, StaticWrapsOnlyOutsideLayoutFour) {
         int bands = 0, clear = 2;
         for (int y = 0; y < img.height(); ++y) {
             bool ink = false;
-            for (int x = 0; x < img.width() && !ink; ++x) ink = Near(PixelAt(img, x, y), RGB(0, 0, 0), 90);
+            for (int x = 0; x < img.width() && !ink; ++x) ink = IsNear(PixelAt(img, x, y), RGB(0, 0, 0), 90);
             if (ink && clear >= 2) ++bands;
             clear = ink ? 0 : clear + 1;
         }
