@@ -83,18 +83,24 @@ QRect ItemRect(CComboBox& combo, int item) {
 }
 
 namespace {
-void Button(CComboBox& combo, QEvent::Type type, int item, bool right) {
-    QWidget* port = List(combo)->viewport();
-    QPoint at = ItemRect(combo, item).center();
-    Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
-    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(Qt::NoButton);
-    QMouseEvent e(type, at, port->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(port, &e);
+// The item's middle in the list window's client coordinates.
+CPoint ItemPoint(CComboBox& combo, int item) {
+    QAbstractItemView* view = List(combo);
+    QPoint at = view->viewport()->mapTo(view, ItemRect(combo, item).center());
+    return CPoint(at.x(), at.y());
+}
+mexor_test::TestHost::Button Which(bool right) {
+    return right ? mexor_test::TestHost::Button::Right : mexor_test::TestHost::Button::Left;
 }
 }  // namespace
 
-void Press(CComboBox& combo, int item, bool right) { Button(combo, QEvent::MouseButtonPress, item, right); }
-void Release(CComboBox& combo, int item, bool right) { Button(combo, QEvent::MouseButtonRelease, item, right); }
+// Through the window system's input, as the user's mouse in the popup.
+void Press(CComboBox& combo, int item, bool right) {
+    mexor_test::TestHost::MouseDown(*ListWindow(combo), ItemPoint(combo, item), Which(right));
+}
+void Release(CComboBox& combo, int item, bool right) {
+    mexor_test::TestHost::MouseUp(*ListWindow(combo), ItemPoint(combo, item), Which(right));
+}
 void Click(CComboBox& combo, int item) {
     Press(combo, item);
     Release(combo, item);
