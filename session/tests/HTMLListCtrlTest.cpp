@@ -166,6 +166,37 @@ TEST_F(HtmlListTest, ItemsAreMeasuredByKindAndRewrappedWhenTheListChangesSize) {
     EXPECT_EQ(list.GetItemHeight(fixed), 37);
 }
 
+TEST_F(HtmlListTest, APathIsShortenedToOneLine) {
+    const char* path = "C:\\HASTANE\\MEXOR\\TEMP\\LABORATUVAR\\SONUCLAR\\2024\\HASTA_RAPORLARI\\rapor.txt";
+    list.MoveWindow(10, 10, 160, 200);
+    list.InsertItem(path, 0, SINGLE_LINE_TEXT);
+    list.InsertItem("sonraki", 0, HTML_TEXT);
+    Look();
+    const int h = list.GetItemHeight(0);
+    EXPECT_LE(h, LineHeight() + 12);
+    // ink of the path: within the row and the width, the row's ends white
+    CRect ink(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < Client().right; ++x)
+            if (pictureDC.GetPixel(x, y) != kWhite) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    ASSERT_LT(ink.left, ink.right);
+    EXPECT_GE(ink.left, 5);
+    EXPECT_LE(ink.right, Client().right);
+    EXPECT_GT(ink.right, Client().right - 30);  // shortened, not cut to nothing
+    EXPECT_LE(ink.Height(), LineHeight());
+    // it ends in the ellipsis: dots sit low on the line, letters reach higher
+    int topOfEnd = INT32_MAX;
+    for (int y = ink.top; y < ink.bottom; ++y)
+        for (int x = ink.right - 8; x < ink.right; ++x)
+            if (pictureDC.GetPixel(x, y) != kWhite) topOfEnd = std::min(topOfEnd, y);
+    EXPECT_GT(topOfEnd, ink.top + ink.Height() / 2);
+}
+
 TEST_F(HtmlListTest, ClicksNotifyTheParentInOrder) {
     for (const char* t : {"birinci", "ikinci", "üçüncü"}) list.InsertItem(t, 0, HTML_TEXT);
     Look();

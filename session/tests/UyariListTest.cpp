@@ -109,3 +109,12 @@ TEST(UyariList, TheButtonsAnswerAndKopyalaWithoutASelectionAsksForOne) {
     }
     EXPECT_TRUE(host.LeftOpen().empty());
 }
+
+TEST(UyariList, WithoutAnArrayItSaysSoAndOpensNothing) {
+    TestHost host;
+    ASSERT_TRUE(CDllVelkor::LoadVelkorDll()) << GetModuleLoadError().GetString();
+    EXPECT_FALSE(CDllVelkor::FormCagir("UyariList", nullptr));
+    EXPECT_EQ(host.BoxTexts(),
+              std::vector<CString>{"UyariList İsimli Forma Gerekli Bilgi Gönderilmemiş. Velkora Haber Veriniz"});
+    EXPECT_EQ(host.ModalCount(), 0);
+}
