@@ -5,6 +5,7 @@
 #include "session/DrawHtmlText.h"
 #include "platform/afx/TestHost.h"
 #include "platform/system/Clipboard.h"
+#include "platform/system/Paths.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -84,6 +85,10 @@ protected:
         int top = -list.GetScrollPos(SB_VERT);
         for (int i = 0; i < index; ++i) top += list.GetItemHeight(i);
         return CPoint(x, top + list.GetItemHeight(index) / 2);
+    }
+    // beside the test programs, for looking at
+    void SavePicture(const char* name) {
+        EXPECT_TRUE(TestHost::SavePng(list, mexor_paths::ProgramFolder() + "/" + name));
     }
     void Mouse(UINT message, CPoint pt) { list.SendMessage(message, 0, MAKELPARAM(pt.x, pt.y)); }
     int LineHeight() {
@@ -389,7 +394,7 @@ TEST_F(HtmlListTest, SelectionGridAndFocusAsDrawn) {
     Look();
     Mouse(WM_LBUTTONDOWN, InItem(1));
     Look();
-    TestHost::SavePng(list, "/tmp/uyarilist/list-selected.png");
+    SavePicture("HtmlListSelected.png");
     const int h = list.GetItemHeight(0);
     // the selected row in light blue, the others white; a grey line at each row's bottom and left
     EXPECT_EQ(pictureDC.GetPixel(Client().right - 5, h + h / 2), kSelected);
@@ -425,7 +430,7 @@ TEST_F(HtmlListTest, CheckPicturesAndItemPicturesComeBeforeTheText) {
     Mouse(WM_LBUTTONDOWN, InItem(0, 10));  // ticks the first
     Mouse(WM_LBUTTONDOWN, CPoint(100, 1000));  // and leaves nothing selected
     Look();
-    TestHost::SavePng(list, "/tmp/uyarilist/list-pictures.png");
+    SavePicture("HtmlListPictures.png");
     const int h = list.GetItemHeight(0), mid0 = h / 2, mid1 = h + h / 2;
     // the check pictures, 3 pixels in: ticked and empty differ, both drawn
     int differ = 0, inked = 0;

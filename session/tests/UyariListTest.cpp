@@ -3,6 +3,7 @@
 #include "data/DllVelkor.h"
 #include "platform/afx/TestHost.h"
 #include "platform/system/Clipboard.h"
+#include "platform/system/Paths.h"
 #include "platform/system/System.h"
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(UyariList, AWarningWithABreakShowsTwoDarkRedLinesAndKopyalaCopiesThem) {
         list->UpdateWindow();
         TestHost::Pump();
         lines = RedLines(*list);
-        EXPECT_TRUE(TestHost::SavePng(d, "/tmp/uyarilist/UyariList.png"));
+        EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/UyariList.png"));
         // a click on the warning selects it, the right button's menu copies it
         TestHost::Click(*list, CPoint(60, 12));
         host.QueueMenuText("Kopyala");
