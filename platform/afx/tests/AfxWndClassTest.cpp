@@ -29,6 +29,7 @@ public:
         if (code == SB_THUMBTRACK) SetScrollPos(SB_VERT, (int)pos);
     }
     void OnKeyDown(UINT key, UINT, UINT) { keys.push_back(key); }
+    void OnLButtonDown(UINT, CPoint) { scrolls.push_back("client click"); }
     UINT OnGetDlgCode() { return dlgCode; }
     void OnSetFont(CFont* f, BOOL) {
         fontSeen = f;
@@ -41,6 +42,7 @@ BEGIN_MESSAGE_MAP(CSinifPencere, CWnd)
     ON_WM_PAINT()
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
     ON_WM_GETDLGCODE()
     ON_WM_SETFONT()
 END_MESSAGE_MAP()
@@ -179,6 +181,11 @@ TEST_F(WndClassTest, TheWindowsOwnScrollBarMovesWhereTheProgramPutsIt) {
     bar->setSliderDown(false);
     EXPECT_EQ(w.scrolls, (std::vector<std::string>{"V 1 20", "V 3 30", "V 5 250", "V 4 250"}));
     EXPECT_EQ(w.GetScrollPos(SB_VERT), 250);
+    // the user's click on the bar's lower arrow is no click in the client area
+    w.scrolls.clear();
+    TestHost::Click(w, CPoint(100 - extent / 2, 80 - 4));
+    EXPECT_EQ(w.scrolls, (std::vector<std::string>{"V 1 250", "V 8 0"}));
+    EXPECT_EQ(w.GetScrollPos(SB_VERT), 260);
 
     // nothing to scroll: the bar goes and the client area takes its place
     w.SetScrollRange(SB_VERT, 0, 0);
