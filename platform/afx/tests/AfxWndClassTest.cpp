@@ -233,7 +233,9 @@ TEST_F(WndClassTest, AWindowKeepsTheKeysItAsksForFromTheDialog) {
         TestHost::KeyPress(c.key);
         bool got = !w.keys.empty() && w.keys.back() == (UINT)c.key;
         EXPECT_EQ(got, c.windowGetsIt) << c.dlgCode << " " << c.key;
-        if (c.key == VK_RETURN) EXPECT_EQ(dlg.oks, c.windowGetsIt ? 0 : 1) << c.dlgCode;
+        if (c.key == VK_RETURN) {
+            EXPECT_EQ(dlg.oks, c.windowGetsIt ? 0 : 1) << c.dlgCode;
+        }
         EXPECT_EQ(CWnd::GetFocus() == &w, c.focusStays) << c.dlgCode << " " << c.key;
     }
 }
