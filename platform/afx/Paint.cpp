@@ -163,7 +163,7 @@ bool DeliverPaint(QObject* obj, QEvent* e) {
     // a window of a registered class paints only through its handlers, on its class's ground
     bool own = IsRegisteredClassWindow(r);
     bool eraseWanted = !w->property(kNoErase).toBool();
-    w->setProperty(kNoErase, QVariant());
+    if (!eraseWanted) w->setProperty(kNoErase, QVariant());
     auto* pe = static_cast<QPaintEvent*>(e);
     QRegion region = pe->region();
     if (w->property(kPending).isValid()) {
