@@ -25,8 +25,8 @@ struct SessionNames {
 
 struct Pooled {
     sqlite3* db;
-    dev_t dev;
-    ino_t ino;
+    dev_t dev = 0;
+    ino_t ino = 0;
     std::shared_ptr<const SessionNames> names;
 };
 
@@ -285,6 +285,12 @@ void TypeFromValues(ColumnInfo& c, const CellTable& cells, size_t col) {
     c.attributes |= adFldIsNullable | adFldMayBeNull;
 }
 
+// 0 is "no limit" for ADO; SQLite takes milliseconds in an int.
+void SetBusyTimeout(sqlite3* db, long seconds) {
+    long ms = seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000;
+    sqlite3_busy_timeout(db, (int)ms);
+}
+
 class SqliteSession : public Session {
 public:
     SqliteSession(sqlite3* db, std::string key, std::string path, CString name, dev_t dev, ino_t ino)
@@ -381,11 +387,7 @@ public:
     void Commit() override { Simple("COMMIT"); }
     void Rollback() override { Simple("ROLLBACK"); }
 
-    void SetTimeout(long seconds) override {
-        // 0 is "no limit" for ADO; SQLite takes milliseconds in an int.
-        long ms = seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000;
-        sqlite3_busy_timeout(m_db, (int)ms);
-    }
+    void SetTimeout(long seconds) override { SetBusyTimeout(m_db, seconds); }
 
     ResultSet Schema(int schema) override {
         CheckAlive();
@@ -801,8 +803,8 @@ std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& da
         ThrowConnection(d);
     }
     std::string p = path.str();
-    dev_t dev;
-    ino_t ino;
+    dev_t dev = 0;
+    ino_t ino = 0;
     bool exists = Identity(p, dev, ino);
     {
         std::lock_guard<std::mutex> lock(PoolMutex());
@@ -830,6 +832,9 @@ std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& da
         if (db) sqlite3_close_v2(db);
         ThrowConnection(d);
     }
+    // Setting up reads the database, which another program may be writing or
+    // checkpointing: wait for it as every later statement does.
+    SetBusyTimeout(db, timeoutSeconds);
     Configure(db, databaseName);
     auto s = std::make_unique<SqliteSession>(db, key.str(), p, databaseName, dev, ino);
     s->SetTimeout(timeoutSeconds);

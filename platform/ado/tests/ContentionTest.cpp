@@ -30,15 +30,17 @@ int Workstation(const char* cs, int transactions, bool byText) {
                 c->Execute(sql, nullptr, adCmdText);
                 if (byText) c->Execute("COMMIT TRANSACTION", nullptr, adCmdText);
                 else c->CommitTrans();
-            } catch (const _com_error&) {
-                ++failures;
+            } catch (const _com_error& e) {
+                // the first failure's reason goes to the log, for a failing run under load
+                if (failures++ == 0) fprintf(stderr, "workstation %d: %s\n", (int)getpid(), (const char*)e.Description());
                 try {
                     if (byText) c->Execute("ROLLBACK TRANSACTION", nullptr, adCmdText);
                     else c->RollbackTrans();
                 } catch (const _com_error&) {}
             }
         }
-    } catch (const _com_error&) {
+    } catch (const _com_error& e) {
+        fprintf(stderr, "workstation %d cannot open: %s\n", (int)getpid(), (const char*)e.Description());
         return transactions;
     }
     return failures;
