@@ -1,9 +1,8 @@
 #include "Uyari.h"
 #include "data/GlobalHelpers.h"
+#include "controls/WarningLock.h"
 
 namespace {
-const UINT_PTR kUnlockTimer = 1;
-const UINT kLockMs = 1000;
 const int kRed = 1;
 }  // namespace
 
@@ -12,7 +11,7 @@ BEGIN_MESSAGE_MAP(CUyari, CDialog)
     ON_BN_CLICKED(IDC_UYARI_TAMAM, OnTamam)
 END_MESSAGE_MAP()
 
-CUyari::CUyari(CWnd* pParent) : CDialog(IDD, pParent) {}
+CUyari::CUyari(CWnd* pParent) : CDialog(IDD, pParent), m_Lock(this, IDC_UYARI_TAMAM) {}
 
 void CUyari::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -21,26 +20,13 @@ void CUyari::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CUyari::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_Text.m_nAlign = DT_CENTER;
-    m_Text.m_nFontKind = 6;
-    m_Text.m_nFontSize = 12;
-    m_Text.m_bBold = TRUE;
-    m_Text.m_nLayout = 0;
-    m_Text.m_crText = RGB(255, 255, 255);
-    m_Text.m_crBk = ColorCodeToRgb(kRed);
-    MessageBeep(MB_ICONEXCLAMATION);
-    m_Text.SetText(m_strUyari);
-    GetDlgItem(IDC_UYARI_TAMAM)->EnableWindow(FALSE);
-    GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
-    SetTimer(kUnlockTimer, kLockMs);
+    ShowWarningText(m_Text, m_strUyari, ColorCodeToRgb(kRed));
+    m_Lock.Lock();
     return TRUE;
 }
 
-BOOL CUyari::Locked() const { return !GetDlgItem(IDC_UYARI_TAMAM)->IsWindowEnabled(); }
-
 BOOL CUyari::PreTranslateMessage(MSG* pMsg) {
-    // Enter is kept from the dialog's keys while the buttons are locked.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && Locked()) return TRUE;
+    if (m_Lock.KeepsKey(pMsg)) return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 
@@ -50,11 +36,6 @@ void CUyari::OnCancel() {
     CDialog::OnCancel();
 }
 
-void CUyari::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kUnlockTimer) return;
-    GetDlgItem(IDC_UYARI_TAMAM)->EnableWindow(TRUE);
-    GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
-    KillTimer(kUnlockTimer);
-}
+void CUyari::OnTimer(UINT_PTR nIDEvent) { m_Lock.OnTimer(nIDEvent); }
 
 void CUyari::OnTamam() { EndDialog(IDOK); }

@@ -3,6 +3,7 @@
 // buttons locked for the first second. VelkorDll has the coloured kind.
 #include "platform/afx/Dialog.h"
 #include "controls/FStatic.h"
+#include "controls/WarningLock.h"
 #include "resource.h"
 
 class CUyari : public CDialog {
@@ -23,5 +24,5 @@ protected:
     void OnTamam();
 
 private:
-    BOOL Locked() const;
+    CWarningLock m_Lock;
 };

@@ -1,10 +1,9 @@
 #include "Uyari.h"
 #include "Forms.h"
 #include "data/GlobalHelpers.h"
+#include "controls/WarningLock.h"
 
 namespace {
-const UINT_PTR kUnlockTimer = 1;
-const UINT kLockMs = 1000;
 // Colour codes of the grounds.
 const int kRed = 1, kBlue = 8, kGreen = 5;
 }  // namespace
@@ -14,7 +13,7 @@ BEGIN_MESSAGE_MAP(CUyari, CFDialog)
     ON_BN_CLICKED(IDC_UYARI_OKUDUM, OnOkudum)
 END_MESSAGE_MAP()
 
-CUyari::CUyari(CWnd* pParent) : CFDialog(IDD, pParent) {}
+CUyari::CUyari(CWnd* pParent) : CFDialog(IDD, pParent), m_Lock(this, IDC_UYARI_OKUDUM) {}
 
 void CUyari::DoDataExchange(CDataExchange* pDX) {
     CFDialog::DoDataExchange(pDX);
@@ -23,28 +22,16 @@ void CUyari::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CUyari::OnInitDialog() {
     CFDialog::OnInitDialog();
-    m_Text.m_nAlign = DT_CENTER;
-    m_Text.m_nFontKind = 6;
-    m_Text.m_nFontSize = 12;
-    m_Text.m_bBold = TRUE;
-    m_Text.m_nLayout = 0;
-    m_Text.m_crText = RGB(255, 255, 255);
-    m_Text.m_crBk = ColorCodeToRgb(kRed);
-    if (m_bMavi) m_Text.m_crBk = ColorCodeToRgb(kBlue);
-    if (m_bYesil) m_Text.m_crBk = ColorCodeToRgb(kGreen);
-    MessageBeep(MB_ICONEXCLAMATION);
-    m_Text.SetText(m_strUyari);
-    GetDlgItem(IDC_UYARI_OKUDUM)->EnableWindow(FALSE);
-    GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
-    SetTimer(kUnlockTimer, kLockMs);
+    COLORREF ground = ColorCodeToRgb(kRed);
+    if (m_bMavi) ground = ColorCodeToRgb(kBlue);
+    if (m_bYesil) ground = ColorCodeToRgb(kGreen);
+    ShowWarningText(m_Text, m_strUyari, ground);
+    m_Lock.Lock();
     return TRUE;
 }
 
-BOOL CUyari::Locked() const { return !GetDlgItem(IDC_UYARI_OKUDUM)->IsWindowEnabled(); }
-
 BOOL CUyari::PreTranslateMessage(MSG* pMsg) {
-    // Enter is kept from the dialog's keys while the buttons are locked.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && Locked()) return TRUE;
+    if (m_Lock.KeepsKey(pMsg)) return TRUE;
     return CFDialog::PreTranslateMessage(pMsg);
 }
 
@@ -55,12 +42,7 @@ void CUyari::OnCancel() {
     CFDialog::OnCancel();
 }
 
-void CUyari::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kUnlockTimer) return;
-    GetDlgItem(IDC_UYARI_OKUDUM)->EnableWindow(TRUE);
-    GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
-    KillTimer(kUnlockTimer);
-}
+void CUyari::OnTimer(UINT_PTR nIDEvent) { m_Lock.OnTimer(nIDEvent); }
 
 void CUyari::OnOkudum() { EndDialog(IDOK); }
 

@@ -4,6 +4,7 @@
 // button works, so a key pressed in haste does not dismiss it unread.
 #include "controls/FDialog.h"
 #include "controls/FStatic.h"
+#include "controls/WarningLock.h"
 #include "resource.h"
 
 class CUyari : public CFDialog {
@@ -26,5 +27,5 @@ protected:
     void OnOkudum();
 
 private:
-    BOOL Locked() const;
+    CWarningLock m_Lock;
 };

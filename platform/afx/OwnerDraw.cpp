@@ -368,6 +368,18 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis) {
 
 // --- the controls' side
 
+namespace {
+// A control that draws and measures its own items takes both requests.
+template <class Control>
+BOOL DrawOrMeasure(Control* c, UINT message, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_DRAWITEM) c->DrawItem((LPDRAWITEMSTRUCT)lParam);
+    else if (message == WM_MEASUREITEM) c->MeasureItem((LPMEASUREITEMSTRUCT)lParam);
+    else return FALSE;
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+}
+}  // namespace
+
 // A plain button has nothing of its own to draw: the classes that draw
 // themselves override this.
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -384,15 +396,7 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-    } else if (message == WM_MEASUREITEM) {
-        MeasureItem((LPMEASUREITEMSTRUCT)lParam);
-    } else {
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return DrawOrMeasure(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 int CComboBox::GetItemHeight(int nIndex) const {
     MEXOR_UI_CALL(GetItemHeight(nIndex));
@@ -408,13 +412,5 @@ int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListCtrl::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-    } else if (message == WM_MEASUREITEM) {
-        MeasureItem((LPMEASUREITEMSTRUCT)lParam);
-    } else {
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return DrawOrMeasure(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
