@@ -1,5 +1,6 @@
 #include "String.h"
 #include "CodePage.h"
+#include "Collation.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -186,6 +187,14 @@ int CString::CompareNoCase(const char* s) const {
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
+}
+
+int CString::Collate(const char* s) const {
+    return cp1254::Collate(m_s.data(), m_s.size(), s, s ? strlen(s) : 0, cp1254::kCollateCase);
+}
+
+int CString::CollateNoCase(const char* s) const {
+    return cp1254::Collate(m_s.data(), m_s.size(), s, s ? strlen(s) : 0, cp1254::kCollateIgnoreCase);
 }
 
 CString CString::Tokenize(const char* tokens, int& start) const {

@@ -84,7 +84,10 @@ public:
 
     int Compare(const char* s) const;
     int CompareNoCase(const char* s) const;
-    int Collate(const char* s) const { return Compare(s); }
+    // Turkish alphabetical order (platform/base/Collation.h); Compare and
+    // CompareNoCase stay bytewise.
+    int Collate(const char* s) const;
+    int CollateNoCase(const char* s) const;
 
     CString Tokenize(const char* tokens, int& start) const;
 
