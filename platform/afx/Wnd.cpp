@@ -474,7 +474,7 @@ private:
         auto* w = qobject_cast<QWidget*>(obj);
         WndRecord* r = FocusRec(w);
         if (!r) return false;
-        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return false;
+        if (e->reason() == Qt::PopupFocusReason) return false;  // a menu takes the keys for a while
         bool in = e->type() == QEvent::FocusIn;
         HWND self = r->hwnd;
         CWnd* other = nullptr;
@@ -493,11 +493,7 @@ private:
     }
 
     void Sized(QObject* obj) {
-        WndRecord* r = RecOf(obj);
-        if (!r || !r->owner || !HasHandler(r->owner, WM_SIZE)) return;
-        QWidget* w = r->widget;
-        UINT type = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
-        r->owner->SendMessage(WM_SIZE, type, MAKELPARAM(w->width(), w->height()));
+        if (obj->isWidgetType()) mexor_afx::SendClientSize(static_cast<QWidget*>(obj));
     }
 
     void Moved(QObject* obj) {
@@ -623,6 +619,15 @@ LRESULT DispatchQtEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget
 }
 bool PassEventToWidget(QWidget* widget, QEvent* e) { return PassToWidget(widget, e); }
 bool HasMessageHandler(CWnd* w, UINT msg) { return HasHandler(w, msg); }
+void SendClientSize(QWidget* widget) {
+    WndRecord* r = RecOf(widget);
+    if (!r || !r->owner || !HasHandler(r->owner, WM_SIZE)) return;
+    QWidget* w = r->widget;
+    UINT type = w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+    CRect client;
+    r->owner->GetClientRect(&client);
+    r->owner->SendMessage(WM_SIZE, type, MAKELPARAM(client.Width(), client.Height()));
+}
 }  // namespace mexor_afx
 
 namespace {

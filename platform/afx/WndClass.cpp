@@ -173,9 +173,12 @@ void ShowState(WindowBar* b, ClassWindow* w) {
     b->setSingleStep(1);
     b->setValue(s.pos);
     bool scrolls = s.Scrolls();
+    bool shown = b->isVisibleTo(w);
     b->setEnabled(scrolls);
     b->setVisible(scrolls || s.disableNoScroll);
     w->Layout();
+    // the bar's coming or going changes the client area
+    if (b->isVisibleTo(w) != shown) mexor_afx::SendClientSize(w);
 }
 
 ClassWindow* ClassWindowOf(QWidget* widget) {

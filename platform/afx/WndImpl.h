@@ -95,6 +95,8 @@ QString MapFontFamily(const char* face);
 LRESULT DispatchQtEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget, QEvent* e);
 bool PassEventToWidget(QWidget* widget, QEvent* e);
 bool HasMessageHandler(CWnd* w, UINT msg);
+// WM_SIZE with the window's client area, to a window that handles it.
+void SendClientSize(QWidget* widget);
 
 // Painting (Paint.cpp): a widget's paint event as WM_ERASEBKGND and WM_PAINT
 // of its window, with the colour request of a control before; true when the

@@ -92,6 +92,25 @@ BEGIN_MESSAGE_MAP(CSayanEdit, CEdit)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+// An edit that records the focus messages it gets: "set" and "kill".
+class COdakEdit : public CEdit {
+public:
+    std::vector<std::string> seen;
+    void OnSetFocus(CWnd*) {
+        seen.push_back("set");
+        Default();
+    }
+    void OnKillFocus(CWnd*) {
+        seen.push_back("kill");
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COdakEdit, CEdit)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
 class AfxInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,6 +283,29 @@ TEST_F(AfxInputTest, MenuChoiceByTextTakesTheFirstItemOfThatTextAndEveryMenuIsRe
     host.QueueMenuChoice(IDC_HESAPLA);
     EXPECT_FALSE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
     EXPECT_TRUE(menu.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &dlg));
+}
+
+TEST_F(AfxInputTest, FocusLostAndRegainedWithItsTopLevelWindowIsTold) {
+    COdakEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(IDC_AD, &dlg));
+    edit.SetFocus();
+    TestHost::Pump();
+    ASSERT_TRUE(edit.GetWidget()->hasFocus());
+    edit.seen.clear();
+
+    DialogTemplate otherTmpl = DenemeTemplate();
+    CDialog other;
+    ASSERT_TRUE(other.CreateIndirect(&otherTmpl));
+    other.ShowWindow(SW_SHOW);
+    other.SetActiveWindow();
+    TestHost::Pump();
+    EXPECT_EQ(edit.seen, Seen{"kill"}) << "another window is activated";
+    dlg.SetActiveWindow();
+    TestHost::Pump();
+    EXPECT_EQ(edit.seen, (Seen{"kill", "set"})) << "its own window is activated again";
+    other.DestroyWindow();
+    TestHost::Pump();
+    edit.UnsubclassWindow();
 }
 
 TEST_F(AfxInputTest, ContextMenuOfAControlGoesThroughItsHandlerWhoseDefaultShowsTheWidgetsOwn) {

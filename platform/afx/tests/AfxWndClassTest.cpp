@@ -19,6 +19,8 @@ public:
     UINT dlgCode = 0;
     CFont* fontSeen = nullptr;
     int fontsSet = 0;
+    std::vector<CSize> sizes;  // what WM_SIZE carried
+    void OnSize(UINT, int cx, int cy) { sizes.push_back(CSize(cx, cy)); }
     void OnPaint() {
         CPaintDC dc(this);
         dc.FillSolidRect(0, 0, 10, 10, kRed);
@@ -45,6 +47,7 @@ BEGIN_MESSAGE_MAP(CSinifPencere, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_GETDLGCODE()
     ON_WM_SETFONT()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 class CSayanDlg : public CDialog {
@@ -206,6 +209,45 @@ TEST_F(WndClassTest, TheWindowsOwnScrollBarMovesWhereTheProgramPutsIt) {
     EXPECT_EQ(client, CRect(0, 0, 60, 50 - extent));
     plain.GetScrollRange(SB_HORZ, &lo, &hi);
     EXPECT_EQ(hi, 300);
+}
+
+TEST_F(WndClassTest, SizeMessagesCarryTheClientAreaAsTheOwnBarComesAndGoes) {
+    CSinifPencere w;
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 100, 80), &dlg, 603));
+    QScrollBar* bar = w.GetWidget()->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    int extent = bar->width();
+    w.SetScrollRange(SB_VERT, 0, 300);
+    w.sizes.clear();
+    w.MoveWindow(0, 0, 120, 90);
+    TestHost::Pump();
+    ASSERT_FALSE(w.sizes.empty());
+    EXPECT_EQ(w.sizes.back(), CSize(120 - extent, 90)) << "the bar is not part of the client area";
+
+    struct Step {
+        int max;
+        CSize client;  // what WM_SIZE says, none when the area stays
+        bool told;
+    } steps[] = {
+        {0, CSize(120, 90), true},            // nothing to scroll: the bar goes
+        {0, CSize(), false},                  // the same again
+        {300, CSize(120 - extent, 90), true}, // the bar comes back
+        {400, CSize(), false},                // a new range, the bar stays
+    };
+    for (const Step& s : steps) {
+        w.sizes.clear();
+        w.SetScrollRange(SB_VERT, 0, s.max);
+        TestHost::Pump();
+        CRect client;
+        w.GetClientRect(&client);
+        if (s.told) {
+            ASSERT_EQ(w.sizes.size(), 1u) << "range 0.." << s.max;
+            EXPECT_EQ(w.sizes[0], s.client);
+            EXPECT_EQ(client.Size(), s.client);
+        } else {
+            EXPECT_TRUE(w.sizes.empty()) << "range 0.." << s.max;
+        }
+    }
 }
 
 TEST_F(WndClassTest, AWindowKeepsTheKeysItAsksForFromTheDialog) {
