@@ -595,13 +595,25 @@ private:
     }
 
     // A window with a WM_CONTEXTMENU handler decides about the widget's own
-    // menu: the handler's Default() shows it. From the keyboard the point is
-    // (-1, -1), as on Windows.
+    // menu: the handler's Default() shows it. A widget without a menu of its
+    // own leaves the request to the parent window, which learns the window
+    // the user asked in. From the keyboard the point is (-1, -1), as on Windows.
     bool ContextMenu(QObject* obj, QContextMenuEvent* e) {
+        if (g_passing.event && g_passing.event->type() == QEvent::ContextMenu && e != g_passing.event) {
+            // Qt's hand-on of the layer's copy: the layer's default passes it on
+            auto* w = qobject_cast<QWidget*>(obj);
+            if (w && w->isAncestorOf(g_passing.receiver)) {
+                e->ignore();
+                return true;
+            }
+        }
         WndRecord* r = RecOf(obj);
-        if (!r || !r->owner || !HasHandler(r->owner, WM_CONTEXTMENU)) return false;
+        if (!r || !r->owner) return false;
         QPoint at = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
-        DispatchEvent(r->owner, WM_CONTEXTMENU, (WPARAM)r->hwnd, MAKELPARAM(at.x(), at.y()), r->widget, e);
+        if (HasHandler(r->owner, WM_CONTEXTMENU))
+            DispatchEvent(r->owner, WM_CONTEXTMENU, (WPARAM)r->hwnd, MAKELPARAM(at.x(), at.y()), r->widget, e);
+        else if (!PassToWidget(r->widget, e))
+            mexor_afx::ContextMenuToParent(r->owner, r->hwnd, MAKELPARAM(at.x(), at.y()));
         return Used(e);
     }
 
@@ -619,6 +631,11 @@ LRESULT DispatchQtEvent(CWnd* w, UINT msg, WPARAM wp, LPARAM lp, QWidget* widget
 }
 bool PassEventToWidget(QWidget* widget, QEvent* e) { return PassToWidget(widget, e); }
 bool HasMessageHandler(CWnd* w, UINT msg) { return HasHandler(w, msg); }
+void ContextMenuToParent(CWnd* w, HWND asked, LPARAM at) {
+    QWidget* widget = w->GetWidget();
+    if (!widget || widget->isWindow()) return;
+    if (CWnd* p = w->GetParent()) p->SendMessage(WM_CONTEXTMENU, (WPARAM)asked, at);
+}
 void SendClientSize(QWidget* widget) {
     WndRecord* r = RecOf(widget);
     if (!r || !r->owner || !HasHandler(r->owner, WM_SIZE)) return;
@@ -1134,8 +1151,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 QString text(QChar((char16_t)cp1254::ToUnicode((unsigned char)wParam)));
                 QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), text, k->isAutoRepeat());
                 PassToWidget(c.widget, &again);
-            } else {
-                PassToWidget(c.widget, e);
+            } else if (!PassToWidget(c.widget, e) && message == WM_CONTEXTMENU) {
+                mexor_afx::ContextMenuToParent(this, (HWND)wParam, lParam);  // no menu of its own
             }
             return message == WM_ERASEBKGND ? 1 : 0;
         }
@@ -1147,6 +1164,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_CONTEXTMENU: mexor_afx::ContextMenuToParent(this, (HWND)wParam, lParam); return 0;
     case WM_SETTEXT: SetWindowText((LPCTSTR)lParam); return TRUE;
     case WM_GETTEXT: {
         // the widget's own text: asking GetWindowText would ask the handler again

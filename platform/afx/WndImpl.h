@@ -97,6 +97,9 @@ bool PassEventToWidget(QWidget* widget, QEvent* e);
 bool HasMessageHandler(CWnd* w, UINT msg);
 // WM_SIZE with the window's client area, to a window that handles it.
 void SendClientSize(QWidget* widget);
+// WM_CONTEXTMENU's default for a child window: its parent is asked, with the
+// window the user asked in.
+void ContextMenuToParent(CWnd* w, HWND asked, LPARAM at);
 
 // Painting (Paint.cpp): a widget's paint event as WM_ERASEBKGND and WM_PAINT
 // of its window, with the colour request of a control before; true when the

@@ -111,6 +111,31 @@ BEGIN_MESSAGE_MAP(COdakEdit, CEdit)
     ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
+// A dialog that records the context-menu requests that reach it.
+class CMenuluDlg : public CDialog {
+public:
+    std::vector<std::pair<HWND, CPoint>> calls;
+    void OnContextMenu(CWnd* wnd, CPoint at) { calls.push_back({wnd ? wnd->m_hWnd : nullptr, at}); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMenuluDlg, CDialog)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+// A window that leaves context-menu requests to the default (Default()).
+class CVarsayilanPencere : public CWnd {
+public:
+    int calls = 0;
+    void OnContextMenu(CWnd*, CPoint) {
+        ++calls;
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CVarsayilanPencere, CWnd)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
 class AfxInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -333,4 +358,61 @@ TEST_F(AfxInputTest, ContextMenuOfAControlGoesThroughItsHandlerWhoseDefaultShows
     edit.showOwn = true;
     EXPECT_TRUE(request(QContextMenuEvent::Mouse));
     edit.UnsubclassWindow();
+}
+
+TEST_F(AfxInputTest, ContextMenuAWindowLeavesToItsDefaultGoesToTheParentWithTheWindowAskedIn) {
+    DialogTemplate t = DenemeTemplate();
+    CMenuluDlg parent;
+    ASSERT_TRUE(parent.CreateIndirect(&t));
+    parent.ShowWindow(SW_SHOW);
+    LPCTSTR cls = AfxRegisterWndClass(0);
+    CVarsayilanPencere handled;  // handler calling Default()
+    ASSERT_TRUE(handled.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(5, 60, 45, 90), &parent, 610));
+    CWnd plain, inner;  // no handler; the inner one sits in the plain one
+    ASSERT_TRUE(plain.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(50, 60, 110, 100), &parent, 611));
+    ASSERT_TRUE(inner.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(5, 5, 25, 25), &plain, 612));
+    TestHost::Pump();
+
+    CWnd* button = parent.GetDlgItem(IDC_HESAPLA);
+    CWnd* edit = parent.GetDlgItem(IDC_YAS);
+    struct Case {
+        const char* what;
+        CWnd* wnd;
+        QContextMenuEvent::Reason reason;
+        bool parentTold;  // else the widget's own menu shows
+    } cases[] = {
+        {"a button has no menu of its own", button, QContextMenuEvent::Mouse, true},
+        {"from the keyboard", button, QContextMenuEvent::Keyboard, true},
+        {"an edit shows its own", edit, QContextMenuEvent::Mouse, false},
+        {"a handler's Default()", &handled, QContextMenuEvent::Mouse, true},
+        {"through a parent without a handler", &inner, QContextMenuEvent::Mouse, true},
+    };
+    for (const Case& c : cases) {
+        parent.calls.clear();
+        QWidget* w = c.wnd->GetWidget();
+        QPoint g = w->mapToGlobal(QPoint(3, 3));
+        QContextMenuEvent e(c.reason, QPoint(3, 3), g);
+        QApplication::sendEvent(w, &e);
+        TestHost::Pump();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) popup->close();
+        TestHost::Pump();
+        EXPECT_EQ(popup != nullptr, !c.parentTold) << c.what;
+        if (!c.parentTold) {
+            EXPECT_TRUE(parent.calls.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(parent.calls.size(), 1u) << c.what;
+        EXPECT_EQ(parent.calls[0].first, c.wnd->m_hWnd) << c.what;
+        CPoint at = c.reason == QContextMenuEvent::Keyboard ? CPoint(-1, -1) : CPoint(g.x(), g.y());
+        EXPECT_EQ(parent.calls[0].second, at) << c.what;
+    }
+    EXPECT_EQ(handled.calls, 1);
+    // a message the program sends goes the same way
+    parent.calls.clear();
+    inner.SendMessage(WM_CONTEXTMENU, (WPARAM)inner.m_hWnd, MAKELPARAM(7, 8));
+    ASSERT_EQ(parent.calls.size(), 1u);
+    EXPECT_EQ(parent.calls[0].second, CPoint(7, 8));
+    parent.DestroyWindow();
+    TestHost::Pump();
 }
