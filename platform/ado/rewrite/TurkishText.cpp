@@ -1,5 +1,7 @@
 #include "TurkishText.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Collation.h"
+#include <cstdint>
 
 namespace mexor_sql {
 namespace turkish {
@@ -57,20 +59,6 @@ char32_t MapThroughCodePage(char32_t c, unsigned char (*map)(unsigned char)) {
     return cp1254::ToUnicode(map((unsigned char)b));
 }
 
-// Primary weights: the Turkish alphabet in order; Q, W and X where the Latin
-// alphabet has them; the circumflexed vowels with their base letters.
-unsigned PrimaryWeight(char32_t upper) {
-    static const char32_t kAlphabet[] = {
-        'A', 'B', 'C', 0xC7, 'D', 'E', 'F', 'G', 0x11E, 'H', 'I', kDottedI, 'J', 'K', 'L', 'M',
-        'N', 'O', 0xD6, 'P', 'Q', 'R', 'S', 0x15E, 'T', 'U', 0xDC, 'V', 'W', 'X', 'Y', 'Z'};
-    if (upper == 0xC2) upper = 'A';
-    else if (upper == 0xCE) upper = kDottedI;
-    else if (upper == 0xDB) upper = 'U';
-    for (unsigned i = 0; i < sizeof(kAlphabet) / sizeof(kAlphabet[0]); ++i)
-        if (kAlphabet[i] == upper) return 0x10000 + i;
-    return upper < 0x80 ? upper : 0x20000 + upper;
-}
-
 size_t TrimmedLength(const std::u32string& s) {
     size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
@@ -94,20 +82,39 @@ char32_t Lower(char32_t c) {
     return MapThroughCodePage(c, cp1254::ToLower);
 }
 
+namespace {
+// The code page's collation weights of a folded character; one the code page
+// lacks sorts after all of them, by its code point.
+struct Key {
+    uint32_t primary;
+    uint32_t accent;
+};
+Key KeyOf(char32_t folded) {
+    int b = cp1254::FromUnicode(folded);
+    if (b < 0) return {0x10000u + (uint32_t)folded, 0};
+    const cp1254::CollationWeight& w = cp1254::Weight((unsigned char)b);
+    return {w.primary, w.accent};
+}
+}  // namespace
+
 int Compare(const char* a, size_t na, const char* b, size_t nb) {
     std::u32string x = Decode(a, na), y = Decode(b, nb);
     size_t lx = TrimmedLength(x), ly = TrimmedLength(y);
     size_t n = lx < ly ? lx : ly;
+    for (size_t i = 0; i < n; ++i) x[i] = Fold(x[i]), y[i] = Fold(y[i]);
     for (size_t i = 0; i < n; ++i) {
-        unsigned wx = PrimaryWeight(Fold(x[i])), wy = PrimaryWeight(Fold(y[i]));
-        if (wx != wy) return wx < wy ? -1 : 1;
+        uint32_t px = KeyOf(x[i]).primary, py = KeyOf(y[i]).primary;
+        if (px != py) return px < py ? -1 : 1;
     }
     if (lx != ly) return lx < ly ? -1 : 1;
     // Same letters: accents still count (â after a), case does not.
     for (size_t i = 0; i < n; ++i) {
-        char32_t fx = Fold(x[i]), fy = Fold(y[i]);
-        if (fx != fy) return fx < fy ? -1 : 1;
+        uint32_t ax = KeyOf(x[i]).accent, ay = KeyOf(y[i]).accent;
+        if (ax != ay) return ax < ay ? -1 : 1;
     }
+    // Characters outside the code page that fold alike only to themselves.
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return 0;
 }
 
@@ -162,10 +169,10 @@ bool MatchesOne(const PatternElement& e, char32_t folded) {
     case PatternElement::AnyOne: return true;
     case PatternElement::Set: {
         bool in = false;
-        unsigned w = PrimaryWeight(folded);
+        uint32_t w = KeyOf(folded).primary;
         for (auto& r : e.ranges) {
             if (r.first == r.second ? r.first == folded
-                                    : (PrimaryWeight(r.first) <= w && w <= PrimaryWeight(r.second))) {
+                                    : (KeyOf(r.first).primary <= w && w <= KeyOf(r.second).primary)) {
                 in = true;
                 break;
             }

@@ -17,6 +17,8 @@ char32_t Lower(char32_t c);
 inline char32_t Fold(char32_t c) { return Upper(c); }
 
 // <0, 0, >0 as the collation orders a before b.
+// The letter order is the code page collation table (platform/base/Collation.h),
+// the one sorted lists use.
 int Compare(const char* a, size_t na, const char* b, size_t nb);
 
 // T-SQL LIKE: % any run, _ one character, [abc], [a-f], [^abc]; escape is

@@ -296,6 +296,35 @@ TEST_F(RewriteTest, TurkishOrderEqualityAndLikeOnColumns) {
     EXPECT_EQ(Value("SELECT COUNT(DISTINCT UPPER(ADI)) FROM KISI WHERE ADI BETWEEN 'c' AND 'd'"), "2");
 }
 
+// ORDER BY on a text column gives the order a sorted list gives the same texts.
+TEST_F(RewriteTest, TextOrderIsTheListCollation) {
+    ASSERT_TRUE(Run("CREATE TABLE SOZ (ID INT IDENTITY(1,1) NOT NULL, S VARCHAR(30) NULL)").ok);
+    const std::vector<std::string> order{"- ara", "10",  "2",   "Ahmet", "âlem", "Cem", "Çiçek", "Émin", "Gül", "Ğ",
+                                         "ılık",  "Irmak", "İki", "On",  "Ölçü", "Ördek", "Su",   "Şule", "Tuna",
+                                         "Uğur",  "Ünal", "Veli", "Zeki"};
+    std::vector<std::string> scrambled = order;
+    std::reverse(scrambled.begin(), scrambled.end());
+    std::swap(scrambled[0], scrambled[7]);
+    for (const std::string& t : scrambled) ASSERT_TRUE(Run("INSERT INTO SOZ (S) VALUES ('" + t + "')").ok) << t;
+    Result r = Run("SELECT S FROM SOZ ORDER BY S");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> got;
+    for (auto& row : r.rows) got.push_back(row[0]);
+    std::vector<std::string> listed = scrambled;
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const std::string& a, const std::string& b) { return CString(a.c_str()).CollateNoCase(b.c_str()) < 0; });
+    EXPECT_EQ(got, order);
+    EXPECT_EQ(listed, order);
+    // Equality keeps its rules: case-free the Turkish way, trailing blanks ignored, accents counted.
+    const ValueCase equal[] = {
+        {"SELECT COUNT(*) FROM SOZ WHERE S = 'İKİ  '", "1"},    {"SELECT COUNT(*) FROM SOZ WHERE S = 'IKI'", "0"},
+        {"SELECT COUNT(*) FROM SOZ WHERE S = 'ILIK'", "1"},     {"SELECT COUNT(*) FROM SOZ WHERE S = 'alem'", "0"},
+        {"SELECT COUNT(*) FROM SOZ WHERE S = 'ÂLEM'", "1"},     {"SELECT COUNT(*) FROM SOZ WHERE S < 'D'", "7"},
+        {"SELECT COUNT(*) FROM SOZ WHERE S LIKE '[A-C]%'", "3"}, {"SELECT COUNT(*) FROM SOZ WHERE S LIKE '[Ç-I]%'", "6"},
+    };
+    for (const ValueCase& c : equal) EXPECT_EQ(Value(c.sql), c.expected) << c.sql;
+}
+
 TEST_F(RewriteTest, TopHintsJoinsAndSubqueries) {
     CreatePeople();
     const ValueCase cases[] = {
