@@ -185,10 +185,11 @@ CString GetComboText(const QWidget* w) {
 // --- CComboBox
 
 namespace {
-int SortedPosition(QComboBox* c, const QString& s) {
+// A sorted combo orders its texts the Turkish way, case-free; a new text goes after its equals.
+int SortedPosition(QComboBox* c, LPCTSTR s) {
     int i = 0;
     for (; i < c->count(); ++i)
-        if (QString::compare(c->itemText(i), s, Qt::CaseInsensitive) > 0) break;
+        if (FromQ(c->itemText(i)).CollateNoCase(s) > 0) break;
     return i;
 }
 bool KeepsNoStrings(const CWnd* w) {
@@ -224,7 +225,7 @@ int CComboBox::AddString(LPCTSTR s) {
     int at;
     {
         Quiet q(c);
-        at = (r && (r->style & CBS_SORT) && !noStrings) ? SortedPosition(c, Q(s)) : c->count();
+        at = (r && (r->style & CBS_SORT) && !noStrings) ? SortedPosition(c, s) : c->count();
         bool empty = c->count() == 0;
         InsertItem(c, at, s, noStrings);
         if (empty) c->setCurrentIndex(-1);  // a new list has no selection

@@ -42,7 +42,8 @@ int CListBox::AddString(LPCTSTR s) {
     int at = l->count();
     if (r && (r->style & LBS_SORT)) {
         at = 0;
-        while (at < l->count() && QString::compare(l->item(at)->text(), Q(s), Qt::CaseInsensitive) <= 0) ++at;
+        // Turkish order, case-free, as the database sorts; a new text goes after its equals.
+        while (at < l->count() && FromQ(l->item(at)->text()).CollateNoCase(s) <= 0) ++at;
     }
     Quiet q(l);
     l->insertItem(at, Q(s));

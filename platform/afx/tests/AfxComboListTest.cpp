@@ -224,4 +224,35 @@ TEST_F(ComboListTest, TheTextOfAWindowAnsweringWmGetTextIsItsAnswer) {
     EXPECT_EQ(dlg.tur.SendMessage(WM_GETTEXT, sizeof buf, (LPARAM)buf), 5);
     EXPECT_STREQ(buf, "Yatan");
 }
+// Sorted boxes order their texts as the database's ORDER BY does: Turkish
+// letters after their base letters, case-free, a new text after its equals.
+TEST_F(ComboListTest, SortedBoxesKeepTheTurkishOrder) {
+    CComboBox sorted;
+    CListBox list;
+    ASSERT_TRUE(sorted.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 100, 150, 200), &dlg, 403));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, CRect(160, 100, 300, 200), &dlg, 404));
+    const char* const scrambled[] = {"On", "İki", "şule", "Su", "ılık", "Irmak", "çiçek", "Cem", "10",
+                                     "2",  "Ömer", "ünal", "Uğur", "Gül", "Ğ", "ONUR", "onur"};
+    for (const char* s : scrambled) {
+        sorted.AddString(s);
+        list.AddString(s);
+    }
+    const std::vector<CString> order{"10", "2",    "Cem", "çiçek", "Gül", "Ğ",    "ılık", "Irmak", "İki",
+                                     "On", "ONUR", "onur", "Ömer", "Su",  "şule", "Uğur", "ünal"};
+    std::vector<CString> inCombo, inList;
+    for (int i = 0; i < sorted.GetCount(); ++i) {
+        CString t;
+        sorted.GetLBText(i, t);
+        inCombo.push_back(t);
+    }
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString t;
+        list.GetText(i, t);
+        inList.push_back(t);
+    }
+    EXPECT_EQ(inCombo, order);
+    EXPECT_EQ(inList, order);
+    sorted.DestroyWindow();
+    list.DestroyWindow();
+}
 }  // namespace
