@@ -2,6 +2,7 @@
 // A small dialog for the window-layer tests: two edits, OK, Cancel and a
 // third button, laid out as a resource script would give them.
 #include "platform/afx/TestHost.h"
+#include <gtest/gtest.h>
 
 enum { IDD_DENEME = 900, IDC_AD = 101, IDC_YAS = 102, IDC_HESAPLA = 103 };
 
@@ -39,3 +40,23 @@ inline DialogTemplate DenemeTemplate(DWORD extraStyle = 0) {
     t.controls.push_back(Control("PUSHBUTTON", "Button", "Hesapla", IDC_HESAPLA, 120, 50, 50, 14, WS_TABSTOP));
     return t;
 }
+
+// Tests on the dialog shown modeless and active, destroyed after each test.
+template <class Dialog = CDialog>
+class ShownDialogTest : public ::testing::Test {
+protected:
+    virtual DialogTemplate MakeTemplate() { return DenemeTemplate(); }
+    void SetUp() override {
+        tmpl = MakeTemplate();
+        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
+        dlg.ShowWindow(SW_SHOW);
+        dlg.SetActiveWindow();
+        mexor_test::TestHost::Pump();
+    }
+    void TearDown() override {
+        dlg.DestroyWindow();
+        mexor_test::TestHost::Pump();
+    }
+    DialogTemplate tmpl;
+    Dialog dlg;
+};

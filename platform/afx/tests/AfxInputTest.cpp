@@ -136,19 +136,8 @@ BEGIN_MESSAGE_MAP(CVarsayilanPencere, CWnd)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-class AfxInputTest : public ::testing::Test {
+class AfxInputTest : public ShownDialogTest<CGozcuDlg> {
 protected:
-    void SetUp() override {
-        tmpl = DenemeTemplate();
-        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
-        dlg.ShowWindow(SW_SHOW);
-        dlg.SetActiveWindow();
-        TestHost::Pump();
-    }
-    void TearDown() override {
-        dlg.DestroyWindow();
-        TestHost::Pump();
-    }
     // The user's click on a control, as the window system delivers it.
     void Click(int id) {
         QWidget* w = dlg.GetDlgItem(id)->GetWidget();
@@ -160,8 +149,6 @@ protected:
     }
     using Seen = std::vector<std::string>;
     TestHost host;
-    DialogTemplate tmpl;
-    CGozcuDlg dlg;
 };
 }  // namespace
 

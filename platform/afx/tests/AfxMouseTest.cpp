@@ -70,23 +70,13 @@ BEGIN_MESSAGE_MAP(CSayanDlg, CDialog)
     ON_BN_CLICKED(IDC_HESAPLA, OnHesapla)
 END_MESSAGE_MAP()
 
-class MouseTest : public ::testing::Test {
+class MouseTest : public ShownDialogTest<CSayanDlg> {
 protected:
-    void SetUp() override {
-        tmpl = DenemeTemplate();
-        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
-        dlg.ShowWindow(SW_SHOW);
-        dlg.SetActiveWindow();
-        TestHost::Pump();
-    }
     void TearDown() override {
         TestHost::SetKey(VK_SHIFT, false);
-        dlg.DestroyWindow();
-        TestHost::Pump();
+        ShownDialogTest::TearDown();
     }
     TestHost host;
-    DialogTemplate tmpl;
-    CSayanDlg dlg;
 };
 
 TEST_F(MouseTest, ButtonsAndTheWheelReachTheHandlersAsWindowsGivesThem) {

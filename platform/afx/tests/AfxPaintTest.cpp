@@ -60,21 +60,7 @@ BEGIN_MESSAGE_MAP(CKendiCizenEdit, CEdit)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-class PaintTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        tmpl = DenemeTemplate();
-        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
-        dlg.ShowWindow(SW_SHOW);
-        TestHost::Pump();
-    }
-    void TearDown() override {
-        dlg.DestroyWindow();
-        TestHost::Pump();
-    }
-    DialogTemplate tmpl;
-    CDialog dlg;
-};
+using PaintTest = ShownDialogTest<CDialog>;
 
 TEST_F(PaintTest, HandlerPaintsThePlainWindowAndGetsTheAreaToPaint) {
     CBoyaliPencere w;
@@ -220,24 +206,13 @@ DialogTemplate RenkliTemplate() {
     return t;
 }
 
-class CtlColorTest : public ::testing::Test {
+class CtlColorTest : public ShownDialogTest<CRenkliDlg> {
 protected:
-    void SetUp() override {
-        tmpl = RenkliTemplate();
-        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
-        dlg.ShowWindow(SW_SHOW);
-        TestHost::Pump();
-    }
-    void TearDown() override {
-        dlg.DestroyWindow();
-        TestHost::Pump();
-    }
+    DialogTemplate MakeTemplate() override { return RenkliTemplate(); }
     UINT Asked(int id) {
         auto it = dlg.asked.find(dlg.GetDlgItem(id)->m_hWnd);
         return it == dlg.asked.end() ? 99 : it->second;
     }
-    DialogTemplate tmpl;
-    CRenkliDlg dlg;
 };
 
 TEST_F(CtlColorTest, EachKindOfControlAsksItsParent) {

@@ -56,22 +56,7 @@ public:
     void OnOK() override { ++oks; }
 };
 
-class WndClassTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        tmpl = DenemeTemplate();
-        ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
-        dlg.ShowWindow(SW_SHOW);
-        dlg.SetActiveWindow();
-        TestHost::Pump();
-    }
-    void TearDown() override {
-        dlg.DestroyWindow();
-        TestHost::Pump();
-    }
-    DialogTemplate tmpl;
-    CSayanDlg dlg;
-};
+using WndClassTest = ShownDialogTest<CSayanDlg>;
 
 TEST_F(WndClassTest, RegisteringAndLookingUpClasses) {
     const char* name = "MexorDeneme";
