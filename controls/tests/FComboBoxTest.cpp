@@ -387,21 +387,29 @@ TEST_F(FComboBoxTest, ValuesWrittenToARowReadBackIntoFreshCombos) {
     auto fillDigits = [&](CFComboBox& c) {
         for (const Coded& k : digits) c.AddItem(k.code, k.text);
     };
+    // The five fields of one record, placed and filled as a fresh screen fills them.
+    struct Fields {
+        CFComboBox service, kind, order;
+        CCheckComboBox ids, codes;
+    };
+    auto makeFields = [&](Fields& f) {
+        Place(f.service, CBS_DROPDOWNLIST, 1001);
+        Place(f.kind, CBS_DROPDOWNLIST, 1002, 30);
+        Place(f.order, CBS_DROPDOWNLIST, 1003, 60);
+        Place(f.ids, CBS_DROPDOWNLIST, 1004, 90);
+        Place(f.codes, CBS_DROPDOWNLIST, 1005, 120);
+        f.service.FillFromSql(&m_query, kServices);
+        fillLetters(f.kind);
+        fillDigits(f.order);
+        f.ids.FillFromSql(&m_query, kServices);
+        fillDigits(f.codes);
+    };
 
     for (int no = 1; no <= 2; ++no) {
         SCOPED_TRACE(no);
-        CFComboBox service, kind, order;
-        CCheckComboBox ids, codes;
-        Place(service, CBS_DROPDOWNLIST, 1001);
-        Place(kind, CBS_DROPDOWNLIST, 1002, 30);
-        Place(order, CBS_DROPDOWNLIST, 1003, 60);
-        Place(ids, CBS_DROPDOWNLIST, 1004, 90);
-        Place(codes, CBS_DROPDOWNLIST, 1005, 120);
-        service.FillFromSql(&m_query, kServices);
-        fillLetters(kind);
-        fillDigits(order);
-        ids.FillFromSql(&m_query, kServices);
-        fillDigits(codes);
+        Fields f;
+        makeFields(f);
+        auto& [service, kind, order, ids, codes] = f;
         if (no == 1) {
             service.SelectById(5);
             kind.SelectByCode(CString("Y"));
@@ -439,18 +447,9 @@ TEST_F(FComboBoxTest, ValuesWrittenToARowReadBackIntoFreshCombos) {
     for (int no = 1; no <= 2; ++no) {
         SCOPED_TRACE(no);
         const Expected& e = expected[no - 1];
-        CFComboBox service, kind, order;
-        CCheckComboBox ids, codes;
-        Place(service, CBS_DROPDOWNLIST, 1001);
-        Place(kind, CBS_DROPDOWNLIST, 1002, 30);
-        Place(order, CBS_DROPDOWNLIST, 1003, 60);
-        Place(ids, CBS_DROPDOWNLIST, 1004, 90);
-        Place(codes, CBS_DROPDOWNLIST, 1005, 120);
-        service.FillFromSql(&m_query, kServices);
-        fillLetters(kind);
-        fillDigits(order);
-        ids.FillFromSql(&m_query, kServices);
-        fillDigits(codes);
+        Fields f;
+        makeFields(f);
+        auto& [service, kind, order, ids, codes] = f;
         CAdoCtrl read;
         read.SetSQL(CString("SELECT * FROM KAYIT WHERE NO = ") + (no == 1 ? "1" : "2"));
         ASSERT_TRUE(read.Refresh());
