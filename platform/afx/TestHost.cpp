@@ -333,9 +333,7 @@ bool TestHost::SavePng(CWnd& wnd, const char* path) {
 }
 
 COLORREF TestHost::PixelAt(CWnd& wnd, int x, int y) {
-    QWidget* w = wnd.GetWidget();
-    if (!w) return 0xFFFFFFFFu;
-    QImage image = w->grab().toImage();
+    QImage image = Grab(wnd).toImage();
     if (!image.valid(x, y)) return 0xFFFFFFFFu;
     QRgb c = image.pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
