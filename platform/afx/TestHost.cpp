@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QImage>
@@ -329,7 +331,10 @@ QPixmap Grab(CWnd& wnd) {
 bool TestHost::SavePng(CWnd& wnd, const char* path) {
     if (!path) return false;
     QPixmap p = Grab(wnd);
-    return !p.isNull() && p.save(QString::fromLocal8Bit(path), "PNG");
+    // Tests name their picture's folder; a fresh machine has none of them yet.
+    QString file = QString::fromLocal8Bit(path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return !p.isNull() && p.save(file, "PNG");
 }
 
 COLORREF TestHost::PixelAt(CWnd& wnd, int x, int y) {
