@@ -36,17 +36,19 @@ BOOL ReportUnknownForm(const char* name) {
 
 BOOL FormTovuCalistir(void*) { return TRUE; }
 
+BOOL ReportMissingArgument(const char* name) {
+    CString text;
+    text.Format(kNoArgument, name);
+    AfxMessageBox(text);
+    return FALSE;
+}
+
 MEXOR_EXPORT BOOL FormCagir(const char* formName, void* arg) {
     AFX_EXPORT_STATE();
     const char* name = formName ? formName : "";
     const VelkorForm* form = FindForm(name);
     if (!form) return ReportUnknownForm(name);
     // A screen that reads its record would otherwise read through a null pointer.
-    if (form->argument == kFormReadsArgument && !arg) {
-        CString text;
-        text.Format(kNoArgument, name);
-        AfxMessageBox(text);
-        return FALSE;
-    }
+    if (form->argument == kFormReadsArgument && !arg) return ReportMissingArgument(name);
     return form->run(arg);
 }

@@ -14,6 +14,7 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("MaviUyari", FormMaviUyari, kFormReadsArgument)                \
     FORM("YesilUyari", FormYesilUyari, kFormReadsArgument)              \
     FORM("UyariList", FormUyariList, kFormReadsArgument)                \
+    FORM("TarihSec", FormTarihSec, kFormReadsArgument)                  \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never
@@ -21,3 +22,6 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
 #define VELKOR_FORM_DECLARE(name, runner, argument) BOOL runner(void* arg);
 VELKOR_FORMS(VELKOR_FORM_DECLARE)
 #undef VELKOR_FORM_DECLARE
+
+// Tells the user the caller gave the form too little to open with; FALSE.
+BOOL ReportMissingArgument(const char* name);

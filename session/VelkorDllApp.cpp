@@ -4,6 +4,7 @@
 #include "data/GlobalHelpers.h"
 #include "data/LogSqlError.h"
 #include "platform/afx/Resources.h"
+#include "TarihSecim.h"
 #include "resource.h"
 #include <cerrno>
 #include <cstdlib>
@@ -150,12 +151,19 @@ void* CVelkorDllApp::GetMember(const char* name) {
     CString wanted = name ? name : "";
     if (wanted == "CheckImageList") return &m_CheckImageList;
     if (wanted == "CheckImageListOnay") return &m_CheckImageListOnay;
+    if (wanted == "TarihSec") {
+        COleDateTime* date = new COleDateTime(1900, 1, 1, 0, 0, 0);
+        CTarihSecim dlg;  // no starting date: the server's time
+        if (dlg.DoModal() == IDOK) *date = dlg.m_Tarih;
+        return date;
+    }
     ShowFormatted("GetMember(%s) Bulunamadı", wanted);
     return nullptr;
 }
 
 CVelkorDllApp::~CVelkorDllApp() {
     while (!m_EkranTables.IsEmpty()) delete m_EkranTables.RemoveHead();
+    while (!m_SecimTables.IsEmpty()) delete m_SecimTables.RemoveHead();
     // The exit handler has freed the time query while the database layer was
     // there; one made without it is left to the end of the process.
     m_pTimeQuery.release();
@@ -319,4 +327,16 @@ CTable* CVelkorDllApp::GetEkranTable(const char* name) {
         return &entry->m_Table;
     }
     return nullptr;
+}
+
+CTable* CVelkorDllApp::GetSecimTable(const CString& sql, CAdoCtrl* query) {
+    for (POSITION pos = m_SecimTables.GetHeadPosition(); pos;) {
+        CTable* table = m_SecimTables.GetNext(pos);
+        if (table->m_strSql == sql) return table;
+    }
+    CTable* table = new CTable;
+    table->m_strSql = sql;
+    table->Refresh(query);
+    m_SecimTables.AddTail(table);
+    return table;
 }

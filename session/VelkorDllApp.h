@@ -48,8 +48,10 @@ public:
     // Start-up of the library, when it has loaded.
     BOOL InitInstance() override;
 
-    // A member by its exact name: the two check-box image lists; for any other
-    // name the message "GetMember(%s) Bulunamadı" and null.
+    // A member by its exact name: the two check-box image lists, or for
+    // "TarihSec" a new date the user chose (01.01.1900 when he cancelled),
+    // which the caller deletes; for any other name the message
+    // "GetMember(%s) Bulunamadı" and null.
     void* GetMember(const char* name);
 
     // The product caption (a setting of the library's resources) replaces the
@@ -80,6 +82,12 @@ public:
 
     // Registered screen tables, in order of registration; owned.
     CTypedPtrList<CPtrList, CGenelEkran*> m_EkranTables;
+
+    // The choice table of the "Secim" screen whose SQL text is exactly sql,
+    // made and loaded on query on the first request; kept for the process.
+    CTable* GetSecimTable(const CString& sql, CAdoCtrl* query);
+    // Loaded choice tables, one per distinct SQL text; owned.
+    CTypedPtrList<CPtrList, CTable*> m_SecimTables;
 
     // At the end of the process, while the database layer is still there.
     void ReleaseTimeQuery();

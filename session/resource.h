@@ -2,9 +2,15 @@
 #pragma once
 
 #define IDD_HATA_GOSTER 9000
+#define IDD_TARIH_SECIM 9065
+#define IDD_GENEL_FORM 9084
 #define IDD_ACIKLAMA 9091
 #define IDD_UYARI 9094
+#define IDD_CECK_LIST 9095
 #define IDD_ACIKLAMA_DETAY 9097
+#define IDD_RENKLER 9102
+#define IDD_SABLON_SECIM 9109
+#define IDD_GENEL_SECIM 9121
 #define IDD_UYARI_LIST 9154
 
 #define IDC_HATA_KOPYALA_DETAY 3
@@ -15,6 +21,15 @@
 #define IDC_ACIKLAMA 9051
 #define IDC_SABLON_KAYDET 1188
 #define IDC_SABLON_SEC 1353
+
+// The report list of the choice and list screens.
+#define IDC_FLIST 9016
+#define IDC_SECIM_ARA 1043
+#define IDC_SECIM_YENILE 9277
+#define IDC_GENEL_YAZDIR 3
+#define IDC_TARIH 9007
+#define IDC_SAAT 9005
+#define IDC_SABLON_SIL 9108
 
 #define IDC_UYARI_TEXT 9265
 #define IDC_UYARI_OKUDUM 9049

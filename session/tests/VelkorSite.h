@@ -32,6 +32,12 @@ public:
     }
     ~Site() { mexor_ado::ClearConnectionPool(); }
 
+    // Runs a statement that returns no rows (the test's own tables and rows).
+    static bool Run(const char* sql) {
+        CAdoCtrl q;
+        return q.Execute(sql);
+    }
+
     // One text per row of the statement's first column.
     static std::vector<CString> Column(const char* sql, const char* column) {
         std::vector<CString> out;
