@@ -15,6 +15,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Variant.h"
 #include "platform/gdi/Gdi.h"
+#include <memory>
 
 class CAdoCtrl;
 class CTable;
@@ -85,7 +86,14 @@ public:
         int m_nRedLine = 0;
         int m_bEditable = 1;
         int m_bBold = 0;
-        CTypedPtrList<CPtrList, CSubItem*> m_SubItems;  // owned
+        // The row's cells. Their values live in the list's cell store under
+        // the row's slot; a cell gets a CSubItem record (owned by the store)
+        // only when it gets an attribute or GetSubItem asks for it.
+        class CCells {
+            friend class CFListCtrl;
+            unsigned m_nSlot = ~0u;
+        };
+        CCells m_SubItems;
     };
 
     // An editor registration: row -1 is every row.
@@ -342,4 +350,43 @@ public:
     CDWordArray m_AltRowColors;
     int m_nDateMode = 0;
     int m_bHeaderSort = 1;
+
+private:
+    // --- the cell store (FListCtrl.cpp), for the list's own parts
+    // A cell's stored value read in place, without making its record: sorting,
+    // totals and drawing read every cell. pText and pBytes stay valid until
+    // the cell changes.
+    struct CCellValue {
+        int nType = 0;  // stored type; 0 when the cell has no value
+        int nInt = 0;
+        double dValue = 0;  // VT_R4 and VT_R8
+        COleCurrency cyValue;
+        COleDateTime dtValue;
+        const char* pText = "";
+        int nTextLength = 0;
+        const BYTE* pBytes = nullptr;
+        int nBytes = 0;
+    };
+    BOOL PeekCell(const CItem* item, int col, CCellValue& out) const;
+    // The cell's record when it has one; never makes one.
+    CSubItem* FindSubItem(int row, int col);
+    // The cell's record when the cell has a record or a value (a record is made
+    // for the value); null for a cell with neither.
+    CSubItem* ExistingSubItem(int row, int col);
+    // The row record, made and attached when the row has none; null for a row
+    // that does not exist.
+    CItem* MakeRowItem(int row);
+    void FreeRowItem(CItem* item);
+    void CloseEditor();
+
+    struct CCellStore;
+    struct CStoredValue;
+    void StoreValue(int row, int col, const CStoredValue& value);
+    int InsertRow(int row, const CString& text, const CStoredValue& value);
+    void SetCell(int row, int col, const CString& text, const CStoredValue& value);
+    BOOL ReadValue(int row, int col, CCellValue& out);
+    BOOL IsColumnIndex(int col) const { return col >= 0 && col < (int)ColonTips.GetSize(); }
+    CString FormatReal(double value, int col) const;
+    CString FormatDate(const COleDateTime& value) const;
+    std::unique_ptr<CCellStore> m_pStore;
 };
