@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct CFListCtrl::CCellStore {
     std::vector<unsigned> freeSlots;
     unsigned nextSlot = 0;
 
-    // Texts: records of a 4-byte length, the bytes and a NUL, packed in chunks.
+    // Texts: records of a length and the bytes, packed in chunks.
     std::vector<std::unique_ptr<char[]>> chunks;
     size_t chunkUsed = kChunkBytes;
     size_t liveTextBytes = 0, deadTextBytes = 0;
@@ -145,17 +146,26 @@ struct CFListCtrl::CCellStore {
         return &block.kind[slot % kBlockRows];
     }
 
+    // A text record: its length in one byte (below 255), else 255 and four
+    // bytes; then the bytes, without a terminator.
     static uint32_t TextLength(const char* record) {
-        uint32_t n;
-        std::memcpy(&n, record, sizeof n);
-        return n;
+        uint8_t n = (uint8_t)record[0];
+        if (n < 255) return n;
+        uint32_t len;
+        std::memcpy(&len, record + 1, sizeof len);
+        return len;
     }
-    static const char* TextBytes(const char* record) { return record + sizeof(uint32_t); }
-    static size_t RecordBytes(size_t n) { return sizeof(uint32_t) + n + 1; }
+    static const char* TextBytes(const char* record) { return record + ((uint8_t)record[0] < 255 ? 1 : 5); }
+    static size_t RecordBytes(size_t n) { return (n < 255 ? 1 : 5) + n; }
     static void WriteRecord(char* at, const char* text, uint32_t n) {
-        std::memcpy(at, &n, sizeof n);
-        if (n) std::memcpy(at + sizeof n, text, n);
-        at[sizeof n + n] = '\0';
+        if (n < 255) {
+            *at++ = (char)n;
+        } else {
+            *at++ = (char)255;
+            std::memcpy(at, &n, sizeof n);
+            at += sizeof n;
+        }
+        if (n) std::memcpy(at, text, n);
     }
     char* ArenaText(const char* text, uint32_t n) {
         size_t need = RecordBytes(n);
@@ -164,7 +174,7 @@ struct CFListCtrl::CCellStore {
             chunkUsed = 0;
         }
         char* at = chunks.back().get() + chunkUsed;
-        chunkUsed += (need + 7) & ~size_t(7);
+        chunkUsed += need;
         WriteRecord(at, text, n);
         liveTextBytes += need;
         return at;
@@ -300,6 +310,58 @@ void FreeRecordValue(CFListCtrl::CSubItem* s) {
 
 CFListCtrl::CSubItem::~CSubItem() { FreeRecordValue(this); }
 CFListCtrl::CItem::~CItem() {}
+
+namespace {
+// Row records in pages of a thousand, without a heap block's own bookkeeping
+// per row; freed records are kept for the next rows.
+class CRowPool {
+public:
+    void* Get() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_free) {
+            m_pages.emplace_back(new Slot[kPageSlots]);
+            Slot* page = m_pages.back().get();
+            for (int i = 0; i < kPageSlots; ++i) {
+                page[i].next = m_free;
+                m_free = &page[i];
+            }
+        }
+        Slot* s = m_free;
+        m_free = s->next;
+        return s;
+    }
+    void Put(void* p) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        Slot* s = static_cast<Slot*>(p);
+        s->next = m_free;
+        m_free = s;
+    }
+
+private:
+    enum { kPageSlots = 1024 };
+    union Slot {
+        Slot* next;
+        alignas(CFListCtrl::CItem) unsigned char bytes[sizeof(CFListCtrl::CItem)];
+    };
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<Slot[]>> m_pages;
+    Slot* m_free = nullptr;
+};
+
+CRowPool& RowPool() {
+    static CRowPool* pool = new CRowPool;  // outlives every list, also static ones
+    return *pool;
+}
+}  // namespace
+
+void* CFListCtrl::CItem::operator new(size_t size) {
+    return size == sizeof(CItem) ? RowPool().Get() : ::operator new(size);
+}
+void CFListCtrl::CItem::operator delete(void* p, size_t size) {
+    if (!p) return;
+    if (size == sizeof(CItem)) RowPool().Put(p);
+    else ::operator delete(p);
+}
 
 void CFListCtrl::CCellStore::WriteRecordValue(CSubItem* s, const CStoredValue& v) {
     if (s->m_nType != v.nType || v.nType == VT_DATE || v.nType == kPicture) {

@@ -77,6 +77,9 @@ public:
     public:
         CItem() {}
         virtual ~CItem();
+        // A list has one record per row: they come from a pool of records.
+        static void* operator new(size_t size);
+        static void operator delete(void* p, size_t size);
         int m_bTotals = 0;
         int m_nHeight = 0;
         int m_bNewRecord = 0;
@@ -354,8 +357,8 @@ public:
 private:
     // --- the cell store (FListCtrl.cpp), for the list's own parts
     // A cell's stored value read in place, without making its record: sorting,
-    // totals and drawing read every cell. pText and pBytes stay valid until
-    // the cell changes.
+    // totals and drawing read every cell. pText (nTextLength bytes, not
+    // terminated) and pBytes stay valid until the cell or its row changes.
     struct CCellValue {
         int nType = 0;  // stored type; 0 when the cell has no value
         int nInt = 0;
