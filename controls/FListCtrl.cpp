@@ -509,7 +509,7 @@ int CFListCtrl::AddColumn(int nCol, CString field, CString heading, int format, 
     if (m_nRowSpacing != 2) {
         // rows are measured again with the list's own font
         m_nRowSpacing = 2;
-        if (GetSafeHwnd()) SetFont(GetFont());
+        if (CFont* font = GetSafeHwnd() ? GetFont() : nullptr) SetFont(font);
     }
     return index;
 }

@@ -44,7 +44,7 @@ void CFListCtrl::SetItemHeight(int row, int value) {
     if (!item) return;
     item->m_nHeight = value;
     // the list's own font again: the rows are measured again
-    SetFont(GetFont());
+    if (CFont* font = GetFont()) SetFont(font);
 }
 
 void CFListCtrl::SetItemIdColumn(int row, CString name) {
@@ -282,7 +282,9 @@ void CFListCtrl::RecalcTotals(BOOL bSumIntegers) {
             break;
         }
     }
+    int rows = GetItemCount();
     AddSummaryRow(TRUE, FALSE);
+    if (GetItemCount() == rows) return;  // no columns to make a row of
     int totals = GetItemCount() - 1;
     DisableItem(totals);
     int columns = (int)ColonTips.GetSize();
