@@ -252,6 +252,10 @@ public:
     // A BITMAP resource of the current resource module; FALSE when it has none
     // by that id or its file is no picture.
     BOOL LoadBitmap(UINT nIDResource);
+    // A picture file's bytes (PNG, JPEG, BMP, GIF: what the image readers
+    // know), decoded; FALSE when they are no picture or the bitmap already
+    // holds one.
+    BOOL LoadFromMemory(const void* data, size_t size);
     BOOL DeleteObject();
     int GetBitmap(BITMAP* pBitMap) const;
     CSize GetBitmapDimension() const;

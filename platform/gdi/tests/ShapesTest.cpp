@@ -1,6 +1,7 @@
 // Shapes, fills, edges and block transfers, checked pixel by pixel.
 #include "platform/gdi/tests/GdiFixture.h"
 #include "platform/system/Module.h"
+#include <QBuffer>
 #include <QPdfWriter>
 #include <functional>
 
@@ -310,6 +311,56 @@ TEST_F(GdiTest, BlockTransfersCopyAndStretch) {
     EXPECT_EQ(Count(CRect(0, 100, 4, 102), kWhite), 8);
     EXPECT_EQ(Count(CRect(4, 100, 8, 102), kBlue), 8);
     src.SelectObject(old);
+}
+
+// A picture held as a file's bytes: decoded into a bitmap and stretched like any other.
+TEST_F(GdiTest, PictureBytesDecodeIntoABitmap) {
+    QImage two(4, 2, QImage::Format_RGB32);
+    two.fill(QColor(255, 0, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) two.setPixel(x, y, qRgb(0, 0, 255));
+    for (const char* format : {"PNG", "BMP", "JPEG"}) {
+        SCOPED_TRACE(format);
+        Fresh();
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(two.save(&out, format, 100));
+        CBitmap pic;
+        ASSERT_TRUE(pic.LoadFromMemory(bytes.constData(), (size_t)bytes.size()));
+        BITMAP info;
+        ASSERT_TRUE(pic.GetBitmap(&info));
+        EXPECT_EQ(info.bmWidth, 4);
+        EXPECT_EQ(info.bmHeight, 2);
+        EXPECT_FALSE(pic.LoadFromMemory(bytes.constData(), (size_t)bytes.size())) << "holds one already";
+        CDC src;
+        src.CreateCompatibleDC(&dc);
+        CBitmap* old = src.SelectObject(&pic);
+        ASSERT_TRUE(dc.StretchBlt(10, 10, 40, 20, &src, 0, 0, 4, 2, SRCCOPY));
+        src.SelectObject(old);
+        EXPECT_EQ(Show(Ink()), Show(CRect(10, 10, 50, 30)));
+        // JPEG blurs the edge between the halves a little
+        COLORREF left = dc.GetPixel(12, 20), right = dc.GetPixel(47, 20);
+        EXPECT_GT(GetRValue(left), 200);
+        EXPECT_LT(GetBValue(left), 60);
+        EXPECT_GT(GetBValue(right), 200);
+        EXPECT_LT(GetRValue(right), 60);
+    }
+    // bytes that are no picture, cut short, or none at all leave the bitmap empty
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    two.save(&out, "PNG");
+    const char junk[] = "no picture here";
+    struct Bad {
+        const void* data;
+        size_t size;
+    } const bad[] = {{junk, sizeof junk}, {png.constData(), 12}, {png.constData(), 0}, {nullptr, 8}};
+    for (const Bad& b : bad) {
+        CBitmap pic;
+        EXPECT_FALSE(pic.LoadFromMemory(b.data, b.size)) << b.size;
+        EXPECT_EQ(pic.GetSafeHandle(), nullptr);
+    }
 }
 
 TEST_F(GdiTest, ImageListsDrawTransparentAndBlended) {
