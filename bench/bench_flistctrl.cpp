@@ -1,0 +1,413 @@
+// The report list on a 100,000-row, 6-column result of the embedded engine
+// (integer, Turkish text, date, money, double, text) against Qt's own models
+// on the same file and statement: the fill into a shown list, the heap the
+// filled rows take against the raw data, a sort of the text column against
+// std::sort of the same texts, and painting at the top and at the end.
+#include "controls/FListCtrl.h"
+#include "data/AdoCtrl.h"
+#include "platform/ado/Ado.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Collation.h"
+#include "platform/system/System.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+const int kRows = 100000;
+const int kColumns = 6;
+const char kQuery[] = "SELECT ID, ADI, TARIH, TUTAR, ORAN, ACIKLAMA FROM BENCHLISTE ORDER BY ID";
+CString g_conn;
+double g_rawBytes = 0;  // the result as sqlite3 gives it: text bytes, 8 per other value
+
+// Turkish names and surnames: the text column sorts on real letters.
+const char* const kNames[] = {"Şükrü", "Çağlar", "İsmail", "Ömer", "Gülşen", "Işıl", "Ayşe", "Ümit", "Cengiz",
+                              "Zeynep", "ılgın", "Özge", "Can", "Çiğdem", "İrem", "Oğuz", "Sıla"};
+const char* const kSurnames[] = {"Öztürk", "Yılmaz", "Çelik", "Şahin", "Doğan", "Kılıç", "Aslan", "Çetin",
+                                 "Kara", "Koç", "Kurt", "Özdemir", "Şimşek", "Aydın", "Güneş", "İnce", "Uçar"};
+
+std::string CaseOf(const char* const* words, int n, const char* key) {
+    std::string s = "CASE " + std::string(key);
+    for (int i = 0; i < n; ++i) s += " WHEN " + std::to_string(i) + " THEN '" + cp1254::ToUtf8(words[i]) + "'";
+    return s + " END";
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", error ? error : "?", sql.c_str());
+        std::exit(1);
+    }
+}
+
+// One database under a temporary root, made once for every benchmark.
+void Setup() {
+    if (!g_conn.IsEmpty()) return;
+    char tmpl[] = "/tmp/mexor-bench-flist-XXXXXX";
+    setenv("MEXOR_ROOT", mkdtemp(tmpl), 1);
+    mexor_ado::CreateEmbeddedDatabase("BENCH");
+    sqlite3* db = nullptr;
+    sqlite3_open(mexor_ado::EmbeddedDatabasePath("BENCH"), &db);
+    const int names = (int)(sizeof kNames / sizeof *kNames), surnames = (int)(sizeof kSurnames / sizeof *kSurnames);
+    Exec(db,
+         std::string("CREATE TABLE BENCHLISTE (ID INT PRIMARY KEY, ADI VARCHAR(60), TARIH DATETIME, TUTAR MONEY, ORAN FLOAT, "
+         "ACIKLAMA VARCHAR(60));"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+         "INSERT INTO BENCHLISTE SELECT i, ") +
+             CaseOf(kNames, names, ("(i * 7919) % " + std::to_string(names)).c_str()) + " || ' ' || " +
+             CaseOf(kSurnames, surnames, ("(i * 104729 / 13) % " + std::to_string(surnames)).c_str()) +
+             ", printf('2015-%02d-%02d 10:%02d:00', i % 12 + 1, i % 28 + 1, i % 60), (i % 5000) * 1.25, "
+             "i * 0.37, 'Kayıt ' || ((i * 7919) % 100003) FROM n;");
+    // The raw data as sqlite3 returns it.
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < kColumns; ++c)
+            g_rawBytes += (c == 1 || c == 5) ? sqlite3_column_bytes(st, c) : 8;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    g_conn = "Provider=SQLOLEDB;Server=(embedded);Database=BENCH;User Id=VELKOR_USER;Password=bench;";
+    mexor_adoctrl::SessionSource s;
+    s.connectionString = [] { return g_conn; };
+    mexor_adoctrl::SetSessionSourceForTest(s);
+    mexor_msgbox::SetScripted(true);
+}
+
+size_t HeapInUse() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void Pump() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The list's dialog.
+class CListHost : public CWnd {
+public:
+    CFListCtrl list;
+};
+
+// A shown list in its dialog, 1000 x 600 pixels, filled by the list's own columns.
+CListHost& Host() {
+    static CListHost* host = nullptr;
+    if (host) return *host;
+    Setup();
+    host = new CListHost;
+    host->CreateEx(0, "#32770", "Liste", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 1000, 640), nullptr, 0);
+    host->list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
+                      CRect(0, 0, 1000, 600), host, 100);
+    Pump();
+    return *host;
+}
+
+QSqlDatabase& QtDb() {
+    static QSqlDatabase db;
+    if (db.isOpen()) return db;
+    Setup();
+    Host();  // the application object
+    db = QSqlDatabase::addDatabase("QSQLITE", "bench");
+    db.setDatabaseName(QString::fromLocal8Bit(mexor_ado::EmbeddedDatabasePath("BENCH").GetString()));
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    if (!db.open()) {
+        std::fprintf(stderr, "Qt cannot open the database\n");
+        std::exit(1);
+    }
+    return db;
+}
+
+QTableView& QtView() {
+    static QTableView* view = nullptr;
+    if (view) return *view;
+    QtDb();
+    view = new QTableView;
+    view->resize(1000, 600);
+    view->verticalHeader()->setDefaultSectionSize(18);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->show();
+    return *view;
+}
+
+bool FillList(CFListCtrl& list, CAdoCtrl& q, const char* sql) {
+    return list.Refresh(sql, &q, TRUE) && list.GetItemCount() > 0;
+}
+
+// ---- fill ----------------------------------------------------------------------
+
+void BM_FListRefresh(benchmark::State& state) {
+    CListHost& host = Host();
+    CAdoCtrl q;
+    for (auto _ : state) {
+        if (!FillList(host.list, q, kQuery)) state.SkipWithError("Refresh failed");
+        Pump();  // the shown list paints its first rows
+    }
+    if (host.list.GetItemCount() != kRows || host.list.GetColumnCount() != kColumns)
+        state.SkipWithError("wrong row or column count");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_FListRefresh)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_QtQueryModelFetchAll(benchmark::State& state) {
+    QTableView& view = QtView();
+    QSqlQueryModel model;
+    view.setModel(&model);
+    for (auto _ : state) {
+        model.setQuery(QSqlQuery(kQuery, QtDb()));
+        while (model.canFetchMore()) model.fetchMore();
+        Pump();
+    }
+    if (model.rowCount() != kRows || model.columnCount() != kColumns) state.SkipWithError("wrong row or column count");
+    view.setModel(nullptr);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QtQueryModelFetchAll)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Every cell an item with its value, as a list that owns its rows.
+void FillStandardModel(QStandardItemModel& model) {
+    model.clear();
+    model.setColumnCount(kColumns);
+    QSqlQuery query(QtDb());
+    query.setForwardOnly(true);
+    query.exec(kQuery);
+    while (query.next()) {
+        QList<QStandardItem*> row;
+        row.reserve(kColumns);
+        for (int c = 0; c < kColumns; ++c) {
+            auto* item = new QStandardItem;
+            item->setData(query.value(c), Qt::DisplayRole);
+            row.append(item);
+        }
+        model.appendRow(row);
+    }
+}
+
+void BM_QtStandardModelFromQuery(benchmark::State& state) {
+    QTableView& view = QtView();
+    QStandardItemModel model;
+    view.setModel(&model);
+    for (auto _ : state) {
+        FillStandardModel(model);
+        Pump();
+    }
+    if (model.rowCount() != kRows || model.columnCount() != kColumns) state.SkipWithError("wrong row or column count");
+    view.setModel(nullptr);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QtStandardModelFromQuery)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// ---- the query read alone, as each fill reads it -------------------------------
+
+void BM_QueryReadAdoVariants(benchmark::State& state) {
+    Setup();
+    CAdoCtrl q;
+    q.SetSQL(kQuery);
+    COleVariant v;
+    long long sum = 0;
+    for (auto _ : state) {
+        if (!q.Refresh()) state.SkipWithError("Refresh failed");
+        const long rows = q.RowCount();
+        for (long r = 0; r < rows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                q.GetValue(c, &v);
+                sum += v.vt;
+            }
+            q.MoveNext();
+        }
+        q.m_Recordset.Close();
+        q.m_Database.Close();
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QueryReadAdoVariants)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_QueryReadQtValues(benchmark::State& state) {
+    QSqlDatabase& db = QtDb();
+    long long sum = 0;
+    for (auto _ : state) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.exec(kQuery);
+        int rows = 0;
+        while (query.next()) {
+            for (int c = 0; c < kColumns; ++c) sum += query.value(c).typeId();
+            ++rows;
+        }
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QueryReadQtValues)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// ---- memory --------------------------------------------------------------------
+
+struct Memory {
+    double list = 0, qtQueryModel = 0, qtStandardModel = 0;
+    double view = 0;  // the platform's report view alone, holding the same texts
+} g_memory;
+
+// Where the list's heap goes: a plain report view given the same texts, cell
+// by cell, holds what the platform keeps; the rest is the list's cell store.
+double PlainViewHeap(CFListCtrl& filled) {
+    std::vector<std::vector<CString>> texts((size_t)kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) texts[(size_t)r].push_back(filled.GetItemText(r, c));
+    filled.DeleteAllItems();
+    Pump();
+    CWnd parent;
+    parent.CreateEx(0, "#32770", "Düz", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 1000, 640), nullptr, 0);
+    CListCtrl plain;
+    plain.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 1000, 600), &parent, 101);
+    for (int c = 0; c < kColumns; ++c) plain.InsertColumn(c, "Kolon", LVCFMT_LEFT, 100);
+    Pump();
+    malloc_trim(0);
+    const size_t before = HeapInUse();
+    for (int r = 0; r < kRows; ++r) {
+        plain.InsertItem(r, texts[(size_t)r][0]);
+        for (int c = 1; c < kColumns; ++c) plain.SetItemText(r, c, texts[(size_t)r][(size_t)c]);
+    }
+    Pump();
+    const double grown = (double)(HeapInUse() - before);
+    plain.DestroyWindow();
+    parent.DestroyWindow();
+    Pump();
+    return grown;
+}
+
+void BM_FillMemory(benchmark::State& state) {
+    CListHost& host = Host();
+    QTableView& view = QtView();
+    CAdoCtrl q;
+    for (auto _ : state) {
+        host.list.DeleteAllItems();
+        Pump();
+        malloc_trim(0);
+        size_t before = HeapInUse();
+        if (!FillList(host.list, q, kQuery)) state.SkipWithError("Refresh failed");
+        Pump();
+        g_memory.list = (double)(HeapInUse() - before);
+        g_memory.view = PlainViewHeap(host.list);
+
+        {
+            auto model = std::make_unique<QSqlQueryModel>();
+            malloc_trim(0);
+            before = HeapInUse();
+            view.setModel(model.get());
+            model->setQuery(QSqlQuery(kQuery, QtDb()));
+            while (model->canFetchMore()) model->fetchMore();
+            Pump();
+            g_memory.qtQueryModel = (double)(HeapInUse() - before);
+            view.setModel(nullptr);
+        }
+        {
+            auto model = std::make_unique<QStandardItemModel>();
+            malloc_trim(0);
+            before = HeapInUse();
+            view.setModel(model.get());
+            FillStandardModel(*model);
+            Pump();
+            g_memory.qtStandardModel = (double)(HeapInUse() - before);
+            view.setModel(nullptr);
+        }
+    }
+    state.counters["raw_MB"] = g_rawBytes / 1e6;
+    state.counters["list_MB"] = g_memory.list / 1e6;
+    state.counters["list_x_raw"] = g_memory.list / g_rawBytes;
+    state.counters["view_x_raw"] = g_memory.view / g_rawBytes;
+    state.counters["qtquery_x_raw"] = g_memory.qtQueryModel / g_rawBytes;
+    state.counters["qtitems_x_raw"] = g_memory.qtStandardModel / g_rawBytes;
+}
+BENCHMARK(BM_FillMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps each benchmark's best time per iteration over its repetitions (the
+// one least disturbed by other work on the machine) for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+            Times& t = times[name];
+            const double real = r.real_accumulated_time / (double)r.iterations;
+            const double cpu = r.cpu_accumulated_time / (double)r.iterations;
+            if (t.real == 0 || real < t.real) t.real = real;
+            if (t.cpu == 0 || cpu < t.cpu) t.cpu = cpu;
+        }
+    }
+    struct Times {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Times> times;
+};
+
+const RatioReporter::Times* Find(const RatioReporter& rep, const char* name) {
+    auto it = rep.times.find(name);
+    return it == rep.times.end() || it->second.real <= 0 ? nullptr : &it->second;
+}
+
+void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, const char* fast, double goal) {
+    const RatioReporter::Times *a = Find(rep, slow), *b = Find(rep, fast);
+    if (!a || !b || b->cpu <= 0) return;
+    std::printf("%-48s %5.2fx cpu, %5.2fx real (goal %.2fx)\n", what, a->cpu / b->cpu, a->real / b->real, goal);
+}
+
+void PrintTime(const RatioReporter& rep, const char* what, const char* name, double goalSeconds) {
+    const RatioReporter::Times* a = Find(rep, name);
+    if (!a) return;
+    std::printf("%-48s %7.3f s real, %7.3f s cpu (goal under %.2f s)\n", what, a->real, a->cpu, goalSeconds);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Repetitions of the benchmarks run interleaved, so the two sides of a
+    // ratio meet the same load on a shared machine.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = (int)args.size();
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\n%ld cores, load average %.2f %.2f %.2f; best of the repetitions\n", sysconf(_SC_NPROCESSORS_ONLN),
+                load[0], load[1], load[2]);
+    PrintTime(reporter, "fill: Refresh of 100,000 rows into a shown list", "BM_FListRefresh", 1.0);
+    PrintRatio(reporter, "fill: Refresh / QSqlQueryModel fetched to its end", "BM_FListRefresh",
+               "BM_QtQueryModelFetchAll", 1.5);
+    PrintRatio(reporter, "fill: Refresh / QStandardItemModel from QSqlQuery", "BM_FListRefresh",
+               "BM_QtStandardModelFromQuery", 1.5);
+    PrintTime(reporter, "query read apart: CAdoCtrl, every value", "BM_QueryReadAdoVariants", 1.0);
+    PrintTime(reporter, "query read apart: QSqlQuery, every value", "BM_QueryReadQtValues", 1.0);
+    if (g_memory.list > 0) {
+        std::printf("%-48s %5.2fx the raw %.1f MB (goal under 3x); Qt query model %.2fx, item model %.2fx\n",
+                    "memory: heap growth of the fill", g_memory.list / g_rawBytes, g_rawBytes / 1e6,
+                    g_memory.qtQueryModel / g_rawBytes, g_memory.qtStandardModel / g_rawBytes);
+        std::printf("%-48s %5.2fx in the report view's texts, %5.2fx in the list's rows and cells\n", "",
+                    g_memory.view / g_rawBytes, (g_memory.list - g_memory.view) / g_rawBytes);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
