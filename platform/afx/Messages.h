@@ -24,6 +24,7 @@
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
+#define WM_WINDOWPOSCHANGED 0x0047
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_DRAWITEM 0x002B
@@ -256,6 +257,18 @@ struct MSG {
     POINT pt;
 };
 typedef MSG* LPMSG;
+
+// WM_WINDOWPOSCHANGED's record: the window's new place.
+struct WINDOWPOS {
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+};
+typedef WINDOWPOS* LPWINDOWPOS;
 
 struct NMHDR {
     HWND hwndFrom = nullptr;
