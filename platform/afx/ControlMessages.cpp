@@ -5,6 +5,7 @@
 #include "WndImpl.h"
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
+#include "platform/afx/ReportView.h"
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -244,6 +245,8 @@ LRESULT ControlMessage(CWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
         return ListBoxMessage(h, message, wParam, lParam);
     if (message >= CB_GETEDITSEL && message <= CB_FINDSTRINGEXACT && qobject_cast<QComboBox*>(widget))
         return ComboBoxMessage(h, message, wParam, lParam);
+    LRESULT r = 0;
+    if (ReportMessage(widget, message, wParam, lParam, &r)) return r;
     return 0;
 }
 }  // namespace mexor_afx

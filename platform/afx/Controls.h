@@ -206,13 +206,34 @@ struct HDITEM {
     LPARAM lParam = 0;
 };
 
+// Headings are addressed by index (the list's column); the order is the one
+// shown, left to right, which the user changes by dragging them.
 class CHeaderCtrl : public CWnd {
 public:
     int GetItemCount() const;
     BOOL GetItem(int nPos, HDITEM* pHeaderItem) const;
     BOOL SetItem(int nPos, HDITEM* pHeaderItem);
+    // Where the heading is shown, in the heading's client coordinates.
     BOOL GetItemRect(int nIndex, LPRECT lpRect) const;
+    BOOL GetOrderArray(LPINT piArray, int iCount = -1) const;
+    BOOL SetOrderArray(int iCount, LPINT piArray);
+    int OrderToIndex(int nOrder) const;
 };
+
+// The picture behind a list's rows: a file, placed so that the point at the
+// percentages of the picture lies at the same percentages of the list.
+#define LVBKIF_SOURCE_NONE 0x00000000
+#define LVBKIF_SOURCE_URL 0x00000002
+#define LVBKIF_STYLE_NORMAL 0x00000000
+struct LVBKIMAGE {
+    DWORD ulFlags = 0;
+    void* hbm = nullptr;
+    LPSTR pszImage = nullptr;
+    UINT cchImageMax = 0;
+    int xOffsetPercent = 0;
+    int yOffsetPercent = 0;
+};
+typedef LVBKIMAGE* LPLVBKIMAGE;
 
 class CListCtrl : public CWnd {
 public:
@@ -228,6 +249,9 @@ public:
     BOOL SetColumnWidth(int nCol, int cx);
     int GetColumnCount() const;
     CHeaderCtrl* GetHeaderCtrl() const;
+    // The columns' indexes in the order shown.
+    BOOL GetColumnOrderArray(LPINT piArray, int iCount = -1) const;
+    BOOL SetColumnOrderArray(int iCount, LPINT piArray);
     int InsertItem(int nItem, LPCTSTR lpszItem);
     int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
     int InsertItem(const LVITEM* pItem);
@@ -261,6 +285,8 @@ public:
     int SubItemHitTest(LVHITTESTINFO* pInfo);
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
     BOOL RedrawItems(int nFirst, int nLast);
+    BOOL Update(int nItem);
+    BOOL SetBkImage(LVBKIMAGE* plvbkImage);
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageList) const;
     int GetStringWidth(LPCTSTR lpsz) const;

@@ -8,12 +8,13 @@
 class QLineEdit;
 class QPushButton;
 class QComboBox;
-class QTreeWidget;
+class QPainter;
+class QPoint;
+class QRect;
 
 namespace mexor_afx {
-// Item data and the last check state seen, kept on list and tree items.
+// Item data, kept on list box, combo and tree items.
 inline constexpr int kDataRole = Qt::UserRole;
-inline constexpr int kCheckRole = Qt::UserRole + 1;
 // The height the owner gave a variable owner-drawn combo item.
 inline constexpr int kItemHeightRole = Qt::UserRole + 2;
 
@@ -129,12 +130,19 @@ bool IsScrollBarWidget(const QWidget* w);
 
 UINT ButtonDlgCode(DWORD style);
 
-// Owner draw (OwnerDraw.cpp). The widgets of push buttons, combo boxes and
-// list views: they draw through WM_DRAWITEM while their style asks for it
-// (BS_OWNERDRAW, CBS_OWNERDRAWFIXED/VARIABLE, LVS_OWNERDRAWFIXED), else as Qt does.
+// Owner draw (OwnerDraw.cpp). The widgets of push buttons and combo boxes:
+// they draw through WM_DRAWITEM while their style asks for it (BS_OWNERDRAW,
+// CBS_OWNERDRAWFIXED/VARIABLE), else as Qt does; report views
+// (LVS_OWNERDRAWFIXED, ReportView.h) ask through the same two requests.
 QPushButton* NewPushButton(const QString& text, QWidget* parent);
 QComboBox* NewComboBox(QWidget* parent);
-QTreeWidget* NewListView(QWidget* parent);
+// One WM_DRAWITEM to the control's owner: the context draws through painter
+// (on `surface`, the widget being painted), clipped to the item; `offset`
+// turns the control's client coordinates, which rc is in, into the painter's.
+void DrawItemByOwner(QWidget* control, QWidget* surface, QPainter* painter, UINT type, UINT item, UINT state,
+                     const QRect& rc, ULONG_PTR data, const QPoint& offset);
+// One WM_MEASUREITEM to the control's owner; the height it leaves.
+UINT MeasureItemByOwner(QWidget* control, UINT type, UINT item, int width, int height, ULONG_PTR data);
 // An owner-drawn combo without CBS_HASSTRINGS keeps no texts: an added
 // "string" is the item's data.
 bool ComboKeepsNoStrings(DWORD style);

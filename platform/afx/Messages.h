@@ -209,7 +209,11 @@
 #define HDN_FIRST (0U - 300U)
 #define HDN_ITEMCHANGED (HDN_FIRST - 21)
 #define HDN_ITEMCLICK (HDN_FIRST - 22)
-#define HDN_ENDTRACK (HDN_FIRST - 27)
+// The end of a user's resize, in both character sets; the layer's texts are
+// 8-bit, so its headings send the A code.
+#define HDN_ENDTRACKA (HDN_FIRST - 7)
+#define HDN_ENDTRACKW (HDN_FIRST - 27)
+#define HDN_ENDTRACK HDN_ENDTRACKA
 #define HDN_ENDDRAG (HDN_FIRST - 11)
 
 #define TVN_FIRST (0U - 400U)
@@ -359,12 +363,15 @@ struct NMDATETIMECHANGE {
 };
 typedef NMDATETIMECHANGE* LPNMDATETIMECHANGE;
 
+// HDN_ENDTRACK and HDN_ENDDRAG from a list's heading, after the user let go:
+// the heading resized (pitem an HDITEM with its new width) or moved.
 struct NMHEADER {
     NMHDR hdr;
     int iItem = -1;
     int iButton = 0;
     void* pitem = nullptr;
 };
+typedef NMHEADER* LPNMHEADER;
 
 struct COPYDATASTRUCT {
     ULONG_PTR dwData = 0;

@@ -7,14 +7,11 @@
 #include "platform/afx/ControlsImpl.h"
 #include "platform/gdi/GdiImpl.h"
 #include <QComboBox>
-#include <QHeaderView>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -43,9 +40,6 @@ DWORD StyleOf(const QWidget* w) {
 bool OwnerDrawnButton(DWORD style) { return (style & BS_TYPEMASK) == BS_OWNERDRAW; }
 bool OwnerDrawnCombo(DWORD style) { return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 bool VariableCombo(DWORD style) { return (style & CBS_OWNERDRAWVARIABLE) != 0; }
-bool OwnerDrawnList(DWORD style) {
-    return (style & LVS_OWNERDRAWFIXED) && (style & LVS_TYPEMASK) == LVS_REPORT;
-}
 
 // The font the control shows: the one set with WM_SETFONT, else its widget's
 // (a dialog's font), as a CFont made for the request.
@@ -217,65 +211,6 @@ private:
     bool m_fieldMeasured = false;
 };
 
-// --- list views
-
-class ListView;
-int RowHeight(const ListView* list, int fallback);
-
-class ListRowDelegate : public QStyledItemDelegate {
-public:
-    ListRowDelegate(ListView* list);
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override;
-
-private:
-    ListView* m_list;
-};
-
-class ListView : public QTreeWidget {
-public:
-    explicit ListView(QWidget* parent) : QTreeWidget(parent) { setItemDelegate(new ListRowDelegate(this)); }
-    mutable int m_rowHeight = -1;  // measured once, again after a change of font
-
-protected:
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::FontChange) m_rowHeight = -1;
-        QTreeWidget::changeEvent(e);
-    }
-    void drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        if (!OwnerDrawnList(StyleOf(this)) || i.parent().isValid()) return QTreeWidget::drawRow(p, o, i);
-        int row = i.row();
-        // rcItem is in the control's coordinates, as GetItemRect gives rows
-        QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
-        int width = 0;
-        for (int c = 0; c < columnCount(); ++c)
-            if (!isColumnHidden(c)) width += columnWidth(c);
-        QRect rc(origin.x() - header()->offset(), origin.y() + o.rect.top(), width, o.rect.height());
-        UINT state = 0;
-        if (selectionModel() && selectionModel()->isRowSelected(row, rootIndex())) state |= ODS_SELECTED;
-        if (hasFocus() && currentIndex().isValid() && currentIndex().row() == row) state |= ODS_FOCUS;
-        if (!isEnabled()) state |= ODS_DISABLED;
-        QTreeWidgetItem* it = topLevelItem(row);
-        ULONG_PTR data = it ? (ULONG_PTR)it->data(0, kDataRole).toULongLong() : 0;
-        auto* self = const_cast<ListView*>(this);
-        SendDrawItem(self, viewport(), p, ODT_LISTVIEW, (UINT)row, state, rc, data, -origin);
-    }
-};
-
-ListRowDelegate::ListRowDelegate(ListView* list) : QStyledItemDelegate(list), m_list(list) {}
-QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const {
-    QSize s = QStyledItemDelegate::sizeHint(o, i);
-    if (!OwnerDrawnList(StyleOf(m_list))) return s;
-    return QSize(s.width(), RowHeight(m_list, s.height()));
-}
-
-int RowHeight(const ListView* list, int fallback) {
-    if (list->m_rowHeight < 0) {
-        if (!RecOf(list)) return fallback;
-        auto* self = const_cast<ListView*>(list);
-        list->m_rowHeight = std::max(1, (int)SendMeasureItem(self, ODT_LISTVIEW, 0, list->viewport()->width(), fallback, 0));
-    }
-    return list->m_rowHeight;
-}
 }  // namespace
 
 namespace mexor_afx {
@@ -285,7 +220,13 @@ QComboBox* NewComboBox(QWidget* parent) {
     c->setItemDelegate(new ComboItemDelegate(c));
     return c;
 }
-QTreeWidget* NewListView(QWidget* parent) { return new ListView(parent); }
+void DrawItemByOwner(QWidget* control, QWidget* surface, QPainter* painter, UINT type, UINT item, UINT state,
+                     const QRect& rc, ULONG_PTR data, const QPoint& offset) {
+    SendDrawItem(control, surface, painter, type, item, state, rc, data, offset);
+}
+UINT MeasureItemByOwner(QWidget* control, UINT type, UINT item, int width, int height, ULONG_PTR data) {
+    return SendMeasureItem(control, type, item, width, height, data);
+}
 
 bool ComboKeepsNoStrings(DWORD style) { return OwnerDrawnCombo(style) && !(style & CBS_HASSTRINGS); }
 

@@ -2,6 +2,7 @@
 #include "platform/system/System.h"
 #include "WndImpl.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/afx/ReportView.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -252,6 +253,27 @@ void MouseEvent(CWnd& wnd, CPoint at, Qt::MouseButton button, QEvent::Type type)
     qt_handleMouseEvent(window, local, global, g_buttons, button, type, HeldKeys(), g_mouseTime);
     QCoreApplication::processEvents();
 }
+// The mouse moved with the buttons held as they are.
+void MoveEvent(CWnd& wnd, CPoint at) {
+    QWindow* window;
+    QPointF local, global;
+    if (!WhereOnScreen(wnd, at, window, local, global)) return;
+    qt_handleMouseEvent(window, local, global, g_buttons, Qt::NoButton, QEvent::MouseMove, HeldKeys(), g_mouseTime);
+    QCoreApplication::processEvents();
+}
+// A press, moves in steps and the release, as a hand drags.
+void Drag(CWnd& wnd, CPoint from, CPoint to) {
+    MouseEvent(wnd, from, Qt::LeftButton, QEvent::MouseButtonPress);
+    for (int i = 1; i <= 4; ++i) MoveEvent(wnd, CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+    MouseEvent(wnd, to, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+// The point at num/den across the heading of a column, in the list's coordinates.
+CPoint HeadingPoint(const mexor_afx::ReportView* v, int logical, int num, int den) {
+    QHeaderView* h = v->Header();
+    QPoint p(h->sectionViewportPosition(logical) + h->sectionSize(logical) * num / den, h->height() / 2);
+    p = h->viewport()->mapTo(const_cast<mexor_afx::ReportView*>(v), p);
+    return CPoint(p.x(), p.y());
+}
 // The next press comes too late to make a double click with the last.
 void Later() { g_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1; }
 }  // namespace
@@ -274,6 +296,25 @@ void TestHost::DoubleClick(CWnd& wnd, CPoint at, Button b) {
     if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonRelease);
     if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonPress);
     if (alive) MouseEvent(wnd, at, qb, QEvent::MouseButtonRelease);
+    Later();
+}
+void TestHost::DragHeader(CListCtrl& list, int fromOrder, int toOrder) {
+    const mexor_afx::ReportView* v = mexor_afx::ReportOf(list.GetWidget());
+    if (!v || !v->isVisible()) return;
+    int from = v->Header()->logicalIndex(fromOrder), to = v->Header()->logicalIndex(toOrder);
+    if (from < 0 || to < 0) return;
+    // a heading takes another's place once dragged past that one's middle
+    Drag(list, HeadingPoint(v, from, 1, 2), HeadingPoint(v, to, toOrder > fromOrder ? 3 : 1, 4));
+    Later();
+}
+void TestHost::DragColumnEdge(CListCtrl& list, int order, int dx) {
+    const mexor_afx::ReportView* v = mexor_afx::ReportOf(list.GetWidget());
+    if (!v || !v->isVisible()) return;
+    int col = v->Header()->logicalIndex(order);
+    if (col < 0) return;
+    CPoint edge = HeadingPoint(v, col, 1, 1);
+    edge.x -= 1;
+    Drag(list, edge, CPoint(edge.x + dx, edge.y));
     Later();
 }
 void TestHost::Wheel(CWnd& wnd, CPoint at, int notches) {

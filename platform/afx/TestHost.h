@@ -12,6 +12,8 @@
 #include <mutex>
 #include <typeinfo>
 
+class CListCtrl;
+
 namespace mexor_test {
 
 class TestHost {
@@ -77,6 +79,12 @@ public:
     static void Click(CWnd& wnd, CPoint at, Button button = Button::Left);
     static void DoubleClick(CWnd& wnd, CPoint at, Button button = Button::Left);
     static void Wheel(CWnd& wnd, CPoint at, int notches);
+    // A report list's heading dragged as the user drags it: pressed on the
+    // heading shown at fromOrder, moved with the button down and let go over
+    // the heading shown at toOrder, which it then takes the place of.
+    static void DragHeader(CListCtrl& list, int fromOrder, int toOrder);
+    // The right edge of the heading shown at that order dragged dx pixels.
+    static void DragColumnEdge(CListCtrl& list, int order, int dx);
     static bool FireTimer(CWnd& wnd, UINT_PTR id);
     static void SetKey(int virtualKey, bool down);
     // Runs posted messages and pending events.

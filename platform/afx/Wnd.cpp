@@ -568,6 +568,7 @@ private:
         }
         bool list = c->clicks.kind == mexor_afx::ControlClass::Clicks::Rows;
         if (RecOf(w) == r) return false;  // the header and frame, not the rows
+        if (list && w != static_cast<QAbstractItemView*>(r->widget.data())->viewport()) return false;
         UINT code = 0;
         if (e->type() == QEvent::MouseButtonPress)
             code = e->button() == Qt::RightButton ? NM_RCLICK : e->button() == Qt::LeftButton ? NM_CLICK : 0;

@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiImpl.h"
 #include <QCursor>
 #include <QMouseEvent>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <mutex>
@@ -329,11 +330,30 @@ int CWnd::SetScrollInfo(int nBar, LPSCROLLINFO si, BOOL) {
     return s.pos;
 }
 
+namespace {
+// The bars of a control that scrolls itself (a list view): its position in
+// its own units (rows down, pixels across), the range's end taking the page in.
+BOOL ControlScrollInfo(QWidget* widget, int nBar, LPSCROLLINFO si, UINT nMask) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QScrollBar* b = !area ? nullptr : nBar == SB_HORZ ? area->horizontalScrollBar() : nBar == SB_VERT ? area->verticalScrollBar() : nullptr;
+    if (!b) return FALSE;
+    if (nMask & SIF_RANGE) {
+        si->nMin = b->minimum();
+        si->nMax = b->maximum() + b->pageStep() - 1;
+    }
+    if (nMask & SIF_PAGE) si->nPage = (UINT)b->pageStep();
+    if (nMask & SIF_POS) si->nPos = b->value();
+    if (nMask & SIF_TRACKPOS) si->nTrackPos = b->sliderPosition();
+    return TRUE;
+}
+}  // namespace
+
 BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO si, UINT nMask) const {
     MEXOR_UI_CALL(GetScrollInfo(nBar, si, nMask));
     ClassWindow* w = ClassWindowOf(this);
     WindowBar* b = w ? w->Bar(nBar) : nullptr;
-    if (!b || !si) return FALSE;
+    if (!si) return FALSE;
+    if (!b) return ControlScrollInfo(GetWidget(), nBar, si, nMask);
     const BarState& s = b->state;
     if (nMask & SIF_RANGE) {
         si->nMin = s.min;
