@@ -428,16 +428,27 @@ public:
 };
 
 // Tool tips: texts shown over other windows.
+// Tool-tip control styles
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTS_BALLOON 0x40
+
 class CToolTipCtrl : public CWnd {
 public:
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
+    // A tool is a window, or with a rectangle (the window's client
+    // coordinates) only that part of it; nIDTool tells a window's tools apart.
+    // Over a tool its text shows; elsewhere in a tool's window, none.
     BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText = nullptr, LPCRECT lpRectTool = nullptr, UINT_PTR nIDTool = 0);
     void DelTool(CWnd* pWnd, UINT_PTR nIDTool = 0);
     void UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool = 0);
     void Activate(BOOL bActivate);
-    void RelayEvent(LPMSG) {}
+    // A tool window's mouse message: a click takes the tip away, and so does
+    // a move out of the tool the tip is about.
+    void RelayEvent(LPMSG lpMsg);
     void SetDelayTime(UINT) {}
-    void SetMaxTipWidth(int) {}
+    // Longer texts are broken between words to this width in pixels; returns the one before.
+    int SetMaxTipWidth(int iWidth);
 };
 
 #define ILC_MASK 0x0001

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QScrollBar>
 #include <QAbstractScrollArea>
@@ -69,6 +71,10 @@ public:
         s.Format("timer %d", (int)id);
         log.push_back(s);
     }
+    void OnDestroy() {
+        log.push_back("destroy");
+        CListCtrl::OnDestroy();
+    }
     void OnSize(UINT, int cx, int cy) {
         CString s;
         s.Format("size %d %d", cx, cy);
@@ -84,6 +90,7 @@ BEGIN_MESSAGE_MAP(CRaporListe, CListCtrl)
     ON_WM_VSCROLL()
     ON_WM_TIMER()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // An owner-drawn list that fills each row with the colour its data names.
@@ -593,5 +600,51 @@ TEST_F(ReportList, MouseKeysScrollTimerAndSizeReachTheListWindow) {
     EXPECT_NE(std::find(l.log.begin(), l.log.end(), CString("timer 5")), l.log.end());
     bool sized = std::any_of(l.log.begin(), l.log.end(), [](const CString& s) { return s.Find("size ") == 0; });
     EXPECT_TRUE(sized);
+    dlg.DestroyWindow();
+    EXPECT_EQ(l.log.back(), "destroy");
 }
+TEST_F(ReportList, CellTipShowsOverItsRectangleOnly) {
+    CRaporListe& l = dlg.rapor;
+    Fill(l, 4);
+    TestHost::Pump();
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&l, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON));
+    EXPECT_EQ(tip.SetMaxTipWidth(800), -1);
+    CRect cell, other, below;
+    l.GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+    l.GetSubItemRect(1, 2, LVIR_BOUNDS, other);
+    l.GetSubItemRect(2, 1, LVIR_BOUNDS, below);
+    ASSERT_TRUE(tip.AddTool(&l, "Hasta & yakini", &cell, 7));
+    tip.Activate(TRUE);
+    auto* area = static_cast<QAbstractScrollArea*>(l.GetWidget());
+    // the tip the user sees with the mouse resting at a point of the list
+    auto tipAt = [&](CPoint at) {
+        QPoint global = area->mapToGlobal(QPoint(at.x, at.y));
+        QHelpEvent e(QEvent::ToolTip, area->viewport()->mapFromGlobal(global), global);
+        QApplication::sendEvent(area->viewport(), &e);
+        CString shown = QToolTip::isVisible() ? CString(QToolTip::text().toUtf8().constData()) : CString();
+        QToolTip::hideText();
+        return shown;
+    };
+    CString expected("Hasta & yakini");  // no prefix: the "&" shows
+    struct Case {
+        const char* where;
+        CPoint at;
+        bool shows;
+    } cases[] = {{"the cell", cell.CenterPoint(), true},
+                 {"the cell's corner", CPoint(cell.left + 1, cell.top + 1), true},
+                 {"the next cell", other.CenterPoint(), false},
+                 {"the cell below", below.CenterPoint(), false}};
+    for (const Case& c : cases) EXPECT_EQ(tipAt(c.at), c.shows ? expected : CString()) << c.where;
+    tip.Activate(FALSE);
+    EXPECT_EQ(tipAt(cell.CenterPoint()), "");
+    tip.Activate(TRUE);
+    tip.DelTool(&l, 7);
+    EXPECT_EQ(tipAt(cell.CenterPoint()), "");
+    // a whole-window tool shows anywhere in the window
+    ASSERT_TRUE(tip.AddTool(&l, "Liste"));
+    EXPECT_EQ(tipAt(below.CenterPoint()), "Liste");
+    tip.DestroyWindow();
+}
+
 }  // namespace
