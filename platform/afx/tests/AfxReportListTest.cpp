@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QImage>
 #include <QScrollBar>
+#include <QThread>
 #include <QAbstractScrollArea>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -623,7 +624,12 @@ TEST_F(ReportList, CellTipShowsOverItsRectangleOnly) {
         QHelpEvent e(QEvent::ToolTip, area->viewport()->mapFromGlobal(global), global);
         QApplication::sendEvent(area->viewport(), &e);
         CString shown = QToolTip::isVisible() ? CString(QToolTip::text().toUtf8().constData()) : CString();
+        // the tip fades out after a while: wait until it has gone
         QToolTip::hideText();
+        for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
         return shown;
     };
     CString expected("Hasta & yakini");  // no prefix: the "&" shows
