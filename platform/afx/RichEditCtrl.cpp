@@ -80,6 +80,8 @@ QWidget* MakeRichEdit(DWORD style, const char* text, QWidget* parent) {
     auto* e = new RichEditWidget(parent);
     e->setTabChangesFocus(!(style & ES_WANTRETURN));
     e->setAcceptRichText(true);
+    // no menu of its own: the parent has the request, as on Windows
+    e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setPlainText(FromCrLf(text));
     e->setReadOnly(style & ES_READONLY);
     e->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
