@@ -6,6 +6,8 @@
 #include "GlobalHelpers.h"
 #include "FnkDll.h"
 #include "controls/FComboBox.h"
+#include "controls/MyRichEditCtrl.h"
+#include "platform/afx/WinApp.h"
 #include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
 #include "platform/gdi/Gdi.h"
@@ -324,4 +326,27 @@ CString NewUniqueViewName(CAdoCtrl* query) {
     CString name;
     if (query->Refresh() && query->RowCount() > 0) query->GetValue("ADI", name);
     return "VIEW_" + name;
+}
+
+CString RtfToPlainText(CString rtf) {
+    CMyRichEditCtrl edit;
+    CWnd* main = AfxGetMainWnd();
+    // a child of the main window; a program without one has it on its own
+    DWORD style = (main ? WS_CHILD : WS_POPUP) | ES_MULTILINE;
+    if (!edit.Create(style, CRect(10, 10, 100, 200), main, 0)) return CString();
+    edit.SetRtf(rtf);
+    CString text;
+    edit.GetWindowText(text);
+    edit.DestroyWindow();
+
+    text.Replace("\r\n", "#");
+    text.Replace("####", "\r\n");
+    text.Replace("###", "\r\n");
+    text.Replace("##", "\r\n");
+    text.Replace("#", "\r\n");
+    text.Remove('\t');
+    for (int n = 8; n >= 3; --n) text.Replace(CString(' ', n), " ");
+    for (int i = 0; i < 5; ++i) text.Replace("  ", " ");
+    text.Trim(' ');
+    return text;
 }

@@ -51,6 +51,10 @@ inline void EnableThemeDialogTexture(CWnd*) {}
 // Replaces the clipboard's contents with the text (plain text).
 void CopyTextToClipboard(LPCTSTR text);
 
+// The plain text of an RTF text, read through a hidden rich edit control, with
+// its line breaks collapsed to one, tabs removed and runs of blanks made one.
+CString RtfToPlainText(CString rtf);
+
 // The default CUPS destination as name; port and driver: its device URI and
 // make-and-model. devMode: the settings block of Windows has no CUPS
 // counterpart, so it is always null. FALSE with "Çıktı yeri bilgilerini almada

@@ -6,6 +6,7 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include "platform/afx/ReportView.h"
+#include "platform/afx/RichEditCtrl.h"
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -237,6 +238,8 @@ LRESULT ControlMessage(CWnd* w, UINT message, WPARAM wParam, LPARAM lParam) {
     QWidget* widget = w ? w->GetWidget() : nullptr;
     if (!widget) return 0;
     HWND h = w->m_hWnd;
+    if (IsRichEditWidget(widget) && (IsEditMessage(message) || (message >= EM_CANPASTE && message <= EM_STREAMOUT)))
+        return RichEditMessage(h, message, wParam, lParam);
     if (IsEditMessage(message) && (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)))
         return EditMessage(h, message, wParam, lParam);
     if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT && IsComboListWidget(widget))

@@ -103,9 +103,12 @@ QWidget* MakeSpin(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeScrollBar(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
 QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeRichEdit(DWORD style, const char* text, QWidget* parent);
 
 void SetEditText(QWidget* w, const char* text, DWORD style);
 CString GetEditText(const QWidget* w);
+void SetRichEditText(QWidget* w, const char* text, DWORD style);
+CString GetRichEditText(const QWidget* w);
 void SetButtonText(QWidget* w, const char* text, DWORD style);
 CString GetButtonText(const QWidget* w);
 void SetLabelText(QWidget* w, const char* text, DWORD style);
@@ -120,6 +123,9 @@ CString GetTitleText(const QWidget* w);
 
 bool IsEditWidget(const QWidget* w);
 bool IsButtonWidget(const QWidget* w);
+bool IsRichEditWidget(const QWidget* w);
+// The EM_ messages and clipboard messages of a rich edit control (RichEditCtrl.cpp).
+LRESULT RichEditMessage(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 bool IsLabelWidget(const QWidget* w);
 bool IsComboWidget(const QWidget* w);
 bool IsListBoxWidget(const QWidget* w);

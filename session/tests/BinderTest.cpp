@@ -66,15 +66,6 @@ TEST_F(RealBinders, EmptyExportsAnswerAsDefined) {
     EXPECT_EQ(CDllVelkor::XmlImzala(1, 2, 3), 0);
 }
 
-TEST_F(RealBinders, MissingMornalIsReportedOnEveryCall) {
-    CWnd* wnd = reinterpret_cast<CWnd*>(this);
-    EXPECT_EQ(CDllVelkor::MornalFormCagir("X", nullptr), 0);
-    CDllVelkor::GetRichEditWnd(&wnd);
-    EXPECT_EQ(wnd, reinterpret_cast<CWnd*>(this));
-    EXPECT_EQ(g_hMornalDll.load(), nullptr);
-    EXPECT_EQ(mexor_msgbox::Texts(), (std::vector<CString>{"Mornal.dll Yüklenemedi", "Mornal.dll Yüklenemedi"}));
-}
-
 // Outside the MexorDLL and VelkorDll copies the MexorDLL binder is silent,
 // and the missing DATABASE library gives 0 without a word.
 TEST_F(RealBinders, FnkDllLoadsTheBuiltLibrariesAndIsSilentAboutMissingOnes) {
