@@ -31,10 +31,10 @@ function(mexor_tests name dir)
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
   string(REGEX REPLACE "/.*" "" _area "${_rel}")
   set_property(GLOBAL APPEND PROPERTY MEXOR_TESTS_${_area} ${name})
-  # Every test talks to the tests' own print spooler, never to the machine's.
+  # The tests print on the tests' own spooler (its socket is built into the test
+  # queues' support, platform/gdi/TestPrinters.cpp), which CTest starts first.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;CUPS_SERVER=${MEXOR_TEST_SPOOLER_SOCKET}"
-               FIXTURES_REQUIRED test-spooler LABELS ${_area})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED test-spooler LABELS ${_area})
 endfunction()
 
 # The tests' own print spooler (scripts/test-cupsd), started before the first

@@ -12,6 +12,8 @@
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/TestPrinters.h"
 #include "platform/system/Paths.h"
+#include "platform/system/TempRoot.h"
+#include <QColor>
 #include <QImage>
 #include <cstring>
 #include <memory>
@@ -416,5 +418,75 @@ TEST_F(GridTest, CellsAndMergedAreas) {
     EXPECT_FALSE(Black(3 * cw + 1, 5 * ch));   // no row line inside
     // the bordered empty merged cell, column 2 of row 0
     EXPECT_TRUE(Black(18 * cw, 1 * ch));
+}
+}  // namespace
+
+namespace {
+// A page with every font kind and the operations of each table, printed: the
+// texts are in the PDF, the barcode reads back from its picture, the header
+// band has colour 11.
+TEST_F(PrintingTest, APageOfEveryKindAndOperation) {
+    auto* dc = new CPrinterDC;
+    ASSERT_TRUE(dc->CreatePrinterDC(TRUE));
+    ASSERT_TRUE(dc->StartDoc());
+    dc->StartPage();
+    CFont* body = dc->CreateFont(9, 6);
+    dc->SelectFont(body);
+    int row = 2;
+    for (int kind : {1, 2, 3, 6, 7, 8, 9, 11, 12, 13}) {
+        CFont* f = dc->CreateFont(10, kind);
+        dc->SelectFont(f);
+        CString text;
+        text.Format("Tür %d: Sağlık Müdürlüğü", kind);
+        dc->TextOutDevice(300, row * 90, text);
+        ++row;
+    }
+    CFont* bars = dc->CreateFont(24, 4);
+    dc->SelectFont(bars);
+    dc->TextOutDevice(300, row * 90, "*MEX123*");
+    CFont* bars5 = dc->CreateFont(0, 5);
+    dc->SelectFont(bars5);
+    dc->TextOutDevice(300, row * 90 + 400, "*AB-9*");
+    dc->SelectFont(body);
+    int base = (row * 90 + 700) / dc->m_nCharHeight;
+    int bottom = dc->HeaderCell(base, 5, 60, "Başlık", TRUE);
+    const int bandTop = base * dc->m_nCharHeight, bandLeft = 5 * dc->m_nCharWidth;
+    EXPECT_EQ(bottom, bandTop + (int)(1.3 * dc->m_nCharHeight));
+    dc->TextInFilledCell(base + 3, 5, 60, "Dolu hücre", 3);
+    dc->SectionBand(base + 5, 5, "Bölüm", 0);
+    dc->FillBand(base + 7, 5, 60);
+    dc->DrawBox(5, 30, base + 9, base + 12);
+    dc->DrawCrossedBox(32.0f, 45.0f, base + 9.0f, base + 12.0f);
+    dc->DrawHLine(5, 60, base + 13.5f);
+    dc->TextCenterInBox(5.0f, 30.0f, base + 14.0f, base + 16.0f, "Kutu", 1, 1, 1, 1);
+    dc->TextRightInBox(30.0f, 60.0f, base + 14.0f, base + 16.0f, "Sağda", 1, 1, 1, 1);
+    dc->TextRotatedCenter(70, base, base + 12, "Döndürülmüş");
+    CStringArray lines;
+    dc->WrapText(5, 25, "Uzun bir metin birkaç satıra bölünür ve ortalanır", &lines);
+    dc->TextLinesCenterFramed(5.0f, 25.0f, base + 17.0f, base + 22.0f, &lines);
+    dc->FitText(30, 45, base + 17, base + 19, "Sığdırılacak oldukça uzun bir açıklama metni burada");
+    dc->EndPage();
+    dc->EndDoc();
+    ASSERT_TRUE(queue.WaitForOutput());
+    std::string pdf = queue.OutputFile();
+    std::string text = PdfText(pdf);
+    for (const char* t : {"Tür 1: Sağlık Müdürlüğü", "Tür 13: Sağlık Müdürlüğü", "Başlık", "Dolu hücre", "Bölüm", "Kutu",
+                          "Sağda"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    mexor_test::TempRoot pictures("mexor-page-png");
+    std::string stem = pictures.Path() + "/page";
+    RunForOutput({"pdftoppm", "-r", "150", "-png", "-singlefile", pdf, stem});
+    std::string png = stem + ".png";
+    int rc = -1;
+    std::string read = RunForOutput({"zbarimg", "-q", "--nodbus", "--raw", "-Sdisable", "-Scode39.enable", png}, &rc);
+    EXPECT_NE(read.find("MEX123"), std::string::npos) << read;
+    EXPECT_NE(read.find("AB-9"), std::string::npos) << read;
+    QImage page(QString::fromStdString(png));
+    ASSERT_FALSE(page.isNull());
+    // the header band's fill at 150 per inch: a quarter of the printer's pixels
+    QRgb fill = page.pixel(bandLeft / 4 + 4, (bandTop + bottom) / 8);
+    EXPECT_EQ(QColor(fill), QColor(192, 192, 192));
+    EXPECT_EQ(QColor(page.pixel(bandLeft / 4 + 4, bottom / 4 + 6)), QColor(255, 255, 255));
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) page.save(QString::fromUtf8(dir) + "/every-operation.png");
 }
 }  // namespace

@@ -56,13 +56,15 @@ std::string Cp1254(const std::string& utf8) {
 }
 
 std::string SpoolerProblem() {
+    // the spooler CTest starts for this build, unless the run names another
+    if (!getenv("CUPS_SERVER")) setenv("CUPS_SERVER", MEXOR_TEST_SPOOLER_SOCKET, 1);
     const char* server = getenv("CUPS_SERVER");
     if (!server || server[0] != '/')
-        return "CUPS_SERVER does not name the tests' spooler: run the tests through ctest, or start it with "
-               "scripts/test-cupsd start <build>/test-spooler <socket> and set CUPS_SERVER=<socket>";
+        return "CUPS_SERVER does not name a spooler's socket (the tests' own: " MEXOR_TEST_SPOOLER_SOCKET ")";
     struct stat st;
     if (stat(server, &st) != 0 || !S_ISSOCK(st.st_mode))
-        return std::string("the tests' spooler is not running at ") + server + " (scripts/test-cupsd start)";
+        return std::string("the tests' spooler is not running at ") + server +
+               ": run the tests through ctest, which starts it, or start it with scripts/test-cupsd";
     return std::string();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // For tests: queues of the tests' own print spooler (scripts/test-cupsd, which
-// CTest starts; CUPS_SERVER names its socket). A queue writes each job's
+// CTest starts; the build's socket unless CUPS_SERVER names another). A queue writes each job's
 // document to a file of its own; the jobs it got can be read back.
 #include "platform/base/String.h"
 #include <string>
@@ -8,7 +8,8 @@
 
 namespace mexor_test {
 
-// Why the tests' spooler cannot be used; empty when it can.
+// Why the tests' spooler cannot be used; empty when it can. From here on this
+// process's CUPS clients talk to it.
 std::string SpoolerProblem();
 
 class TestQueue {
