@@ -31,8 +31,28 @@ function(mexor_tests name dir)
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${dir})
   string(REGEX REPLACE "/.*" "" _area "${_rel}")
   set_property(GLOBAL APPEND PROPERTY MEXOR_TESTS_${_area} ${name})
+  # The tests print on the tests' own spooler (its socket is built into the test
+  # queues' support, platform/gdi/TestPrinters.cpp), which CTest starts first.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${_area})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED test-spooler LABELS ${_area})
+endfunction()
+
+# The tests' own print spooler (scripts/test-cupsd), started before the first
+# test and stopped after the last, so a plain ctest run has it too. A Unix
+# socket's path is short: a long build folder puts it under /tmp.
+function(mexor_test_spooler)
+  set(_dir ${CMAKE_BINARY_DIR}/test-spooler)
+  set(_sock ${_dir}.sock)
+  string(LENGTH "${_sock}" _len)
+  if(_len GREATER 100)
+    string(MD5 _hash "${CMAKE_BINARY_DIR}")
+    set(_sock /tmp/mexor-spooler-${_hash}.sock)
+  endif()
+  set(MEXOR_TEST_SPOOLER_SOCKET ${_sock} PARENT_SCOPE)
+  add_test(NAME test_spooler_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-cupsd start ${_dir} ${_sock})
+  set_tests_properties(test_spooler_start PROPERTIES FIXTURES_SETUP test-spooler)
+  add_test(NAME test_spooler_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-cupsd stop ${_dir})
+  set_tests_properties(test_spooler_stop PROPERTIES FIXTURES_CLEANUP test-spooler)
 endfunction()
 
 # tests-<area>: builds the test programs of one top folder (and what they load).

@@ -11,6 +11,7 @@
 #include "platform/afx/Resources.h"
 #include "platform/system/Paths.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Printer.h"
 #include <algorithm>
 #include <cstring>
 #include <cups/cups.h>
@@ -251,7 +252,10 @@ BOOL GetDefaultPrinter(CString& name, CString& port, CString& driver, void*& dev
         const char* model = cupsGetOption("printer-make-and-model", d.num_options, d.options);
         port = uri ? uri : "";
         driver = model ? model : "";
-        if (d.is_default) break;
+        if (d.is_default) {
+            devMode = NewPrinterSettings(d.name);
+            break;
+        }
     }
     cupsFreeDests(count, dests);
     return TRUE;

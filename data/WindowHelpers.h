@@ -56,9 +56,10 @@ void CopyTextToClipboard(LPCTSTR text);
 CString RtfToPlainText(CString rtf);
 
 // The default CUPS destination as name; port and driver: its device URI and
-// make-and-model. devMode: the settings block of Windows has no CUPS
-// counterpart, so it is always null. FALSE with "Çıktı yeri bilgilerini almada
-// problem var" when the destinations cannot be listed.
+// make-and-model. devMode: its settings (a DEVMODE, platform/gdi/Printer.h) in
+// a new block the caller frees with free(); null when no destination is the
+// default (the texts then hold the last one). FALSE with "Çıktı yeri
+// bilgilerini almada problem var" when the destinations cannot be listed.
 BOOL GetDefaultPrinter(CString& name, CString& port, CString& driver, void*& devMode);
 
 // unixODBC's data sources (odbc.ini, user and system).

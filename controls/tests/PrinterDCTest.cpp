@@ -1,9 +1,11 @@
 // The printing context's font kinds, bold and normal weight on any context,
 // and the word wrap in device units, on a memory context of the screen.
 #include "controls/PrinterDC.h"
+#include "data/GlobalHelpers.h"
 #include "data/WindowHelpers.h"
 #include "platform/afx/TestHost.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -168,5 +170,176 @@ TEST_F(WrapText, CompactTextMeasuresInTheSelectedFont) {
     dc.SelectObject(big.get());
     EXPECT_STRNE(CompactTextToWidth(&dc, "ABCDEFGHIJ", 10 * cw, 0), "ABCDEFGHIJ");
     dc.SelectObject(mono.get());
+}
+}  // namespace
+
+// The operations' arithmetic, read from the texts the context records, on a
+// memory context with a fixed-pitch font (cell cw x ch).
+namespace {
+class PrinterOperations : public PrinterFonts {
+protected:
+    void SetUp() override {
+        PrinterFonts::SetUp();
+        p.m_pDC = &dc;
+        p.m_bRecordText = 1;
+        mono = p.CreateFont(10, 8);
+        p.SelectFont(mono);
+        cw = p.m_nCharWidth;
+        ch = p.m_nCharHeight;
+        ASSERT_GT(cw, 0);
+        ASSERT_GT(ch, 0);
+        w4 = dc.GetTextExtent("ABCD").cx;
+        h = dc.GetTextExtent("ABCD").cy;
+        ASSERT_EQ(w4, 4 * cw);
+    }
+    void TearDown() override {
+        dc.SelectObject((CFont*)GetStockObject(SYSTEM_FONT));
+        p.m_pDC = nullptr;
+    }
+    // Where the last text went.
+    CPoint Last() {
+        EXPECT_GT(p.m_arrTexts.GetSize(), 0);
+        INT_PTR i = p.m_arrTexts.GetSize() - 1;
+        return CPoint((int)p.m_arrTextX[i], (int)p.m_arrTextY[i]);
+    }
+    CPrinterDC p;
+    CFont* mono = nullptr;
+    int cw = 0, ch = 0, w4 = 0, h = 0;
+};
+
+TEST_F(PrinterOperations, EachOperationPlacesItsText) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        CPoint at;
+    } cases[] = {
+        {"TextOutAt", [&] { p.TextOutAt(7, 9, "ABCD"); }, CPoint(7, 9)},
+        {"TextOut", [&] { p.TextOut(3, 2, "ABCD"); }, CPoint(3 * cw, 2 * ch)},
+        {"TextOut at the origin", [&] { p.TextOut(0, 0, "ABCD"); }, CPoint(0, 0)},
+        {"TextOutDevice", [&] { p.TextOutDevice(11, 12, "ABCD"); }, CPoint(11, 12)},
+        {"TextRight", [&] { p.TextRight(10, 1, "ABCD"); }, CPoint(10 * cw - w4, ch)},
+        {"TextRightMiddle", [&] { p.TextRightMiddle(10, 1, 4, "ABCD"); }, CPoint(10 * cw - w4, ch + (3 * ch - h) / 2)},
+        {"TextLeftMiddle", [&] { p.TextLeftMiddle(2, 1, 4, "ABCD"); }, CPoint(2 * cw, ch + (3 * ch - h) / 2)},
+        {"TextLeftMiddle fractional", [&] { p.TextLeftMiddle(2.5f, 1.0f, 2.5f, "ABCD"); },
+         CPoint((int)(2.5f * cw), (int)(ch + (1.5f * ch - h) / 2))},
+        {"TextLeftMiddleDevice", [&] { p.TextLeftMiddleDevice(5, 10, 60, "ABCD"); }, CPoint(5, 10 + (50 - h) / 2)},
+        {"TextCenterDevice", [&] { p.TextCenterDevice(10, 110, 4, "ABCD"); }, CPoint(10 + (100 - w4) / 2, 4)},
+        {"TextCenter", [&] { p.TextCenter(1, 12, 3, "ABCD"); }, CPoint(cw + (11 * cw - w4) / 2, 3 * ch)},
+        {"TextCenter fractional", [&] { p.TextCenter(1.5f, 12.0f, 1.5f, "ABCD"); },
+         CPoint((int)(1.5f * cw + (10.5f * cw - w4) / 2), (int)(1.5f * ch))},
+        {"TextCenterInBox", [&] { p.TextCenterInBox(1, 12, 1, 4, "ABCD"); },
+         CPoint(cw + (11 * cw - w4) / 2, ch + (3 * ch - h) / 2)},
+        {"TextCenterInBox number", [&] { p.TextCenterInBox(1, 12, 1, 4, 1234); },
+         CPoint(cw + (11 * cw - w4) / 2, ch + (3 * ch - h) / 2)},
+        {"TextLeftInBox", [&] { p.TextLeftInBox(1.0f, 12.0f, 1.0f, 4.0f, "ABCD", 1, 1, 1, 1); },
+         CPoint(cw + 5, (int)(ch + (3.0f * ch - h) / 2))},
+        {"TextLeftInBoxDevice", [&] { p.TextLeftInBoxDevice(10, 100, 10, 50, "ABCD", 0, 0, 0, 0); },
+         CPoint(15, 10 + (40 - h) / 2)},
+        {"TextRightInBox", [&] { p.TextRightInBox(1.0f, 12.0f, 1.0f, 4.0f, "ABCD", 0, 0, 0, 0); },
+         CPoint(12 * cw - w4 - 5, (int)(ch + (3.0f * ch - h) / 2))},
+        {"TextRotatedCenter", [&] { p.TextRotatedCenter(6, 0, 8, "ABCD"); }, CPoint(6 * cw - h / 2, (8 * ch - w4) / 2)},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        EXPECT_EQ(Last(), c.at) << c.name;
+        EXPECT_STREQ(p.m_arrTexts[p.m_arrTexts.GetSize() - 1], c.name == std::string("TextCenterInBox number") ? "1234" : "ABCD")
+            << c.name;
+    }
+    // negative cells print nothing
+    INT_PTR before = p.m_arrTexts.GetSize();
+    p.TextOut(-1, 0, "x");
+    p.TextOut(0, -1, "x");
+    p.TextOutDevice(-1, 0, "x");
+    p.TextRight(-1, 0, "x");
+    p.TextRightMiddle(-1, 0, 2, "x");
+    EXPECT_EQ(p.m_arrTexts.GetSize(), before);
+    // the rotation is undone after the turned text
+    LOGFONT lf;
+    ASSERT_TRUE(dc.GetCurrentFont()->GetLogFont(&lf));
+    EXPECT_EQ(lf.lfEscapement, 0);
+    EXPECT_FALSE(p.m_bRotated);
+}
+
+TEST_F(PrinterOperations, LinesAreCentredAsABlockAndTheArrayEmptied) {
+    CStringArray lines;
+    lines.Add("AB");
+    lines.Add("ABCD");
+    lines.Add("A");
+    p.TextLinesCenter(0, 10, 0, 9, &lines);
+    EXPECT_EQ(lines.GetSize(), 0);
+    ASSERT_EQ(p.m_arrTexts.GetSize(), 3);
+    int top = (9 * ch - 3 * h) / 2;
+    EXPECT_EQ(CPoint((int)p.m_arrTextX[0], (int)p.m_arrTextY[0]), CPoint((10 * cw - 2 * cw) / 2, top));
+    EXPECT_EQ(CPoint((int)p.m_arrTextX[1], (int)p.m_arrTextY[1]), CPoint((10 * cw - 4 * cw) / 2, top + h));
+    EXPECT_EQ(CPoint((int)p.m_arrTextX[2], (int)p.m_arrTextY[2]), CPoint((10 * cw - cw) / 2, top + 2 * h));
+    // an empty array prints nothing, not even the frame
+    dc.FillSolidRect(0, 0, 200, 50, RGB(255, 255, 255));
+    p.TextLinesCenterFramed(1.0f, 5.0f, 0.5f, 2.0f, &lines);
+    EXPECT_EQ(p.m_arrTexts.GetSize(), 3);
+    EXPECT_EQ(dc.GetPixel(cw, ch), RGB(255, 255, 255));
+    // recorded texts go with the page
+    p.EndPage();
+    EXPECT_EQ(p.m_arrTexts.GetSize(), 0);
+    EXPECT_EQ(p.m_arrTextX.GetSize(), 0);
+}
+
+TEST_F(PrinterOperations, FilledCellsAndBoxes) {
+    dc.FillSolidRect(0, 0, 200, 50, RGB(255, 255, 255));
+    int bottom = p.HeaderCell(0, 1, 10, "AB", TRUE);
+    EXPECT_EQ(bottom, (int)(1.3 * ch));
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    // filled with code 11 inside, bordered by the pen
+    EXPECT_EQ(dc.GetPixel(cw + 2, 2), ColorCodeToRgb(11));
+    EXPECT_EQ(dc.GetPixel(cw, bottom / 2), RGB(0, 0, 0));
+    EXPECT_EQ(Last(), CPoint(cw + 5 + (9 * cw - 5 - 2 * cw) / 2, (bottom - h) / 2));
+    p.HeaderCell(0, 1, 10, "AB", FALSE);
+    EXPECT_EQ(Last().x, cw + 7);
+    p.TextInFilledCell(2, 1, 5, "AB", 0);
+    EXPECT_EQ(dc.GetPixel(cw + 2, 2 * ch + 1), ColorCodeToRgb(11));
+    EXPECT_EQ(Last(), CPoint(cw + 5, 2 * ch + (ch - h) / 2));
+    p.TextInFilledCell(2, 6, 9, "AB", 3);
+    EXPECT_EQ(dc.GetPixel(6 * cw + 2, 2 * ch + 1), ColorCodeToRgb(3));
+    p.FillBand(3, 1, 5);
+    EXPECT_EQ(dc.GetPixel(cw + 2, 3 * ch + 1), ColorCodeToRgb(13));
+    // a crossed box has its diagonals
+    CBitmap big;
+    ASSERT_TRUE(big.CreateCompatibleBitmap(&dc, 400, 400));
+    dc.SelectObject(&big);
+    dc.FillSolidRect(0, 0, 400, 400, RGB(255, 255, 255));
+    p.DrawCrossedBox(1.0f, 11.0f, 1.0f, 11.0f);
+    int l = cw, r = 11 * cw, t = ch, b = 11 * ch;
+    EXPECT_EQ(dc.GetPixel(l, (t + b) / 2), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel((l + r) / 2, t), RGB(0, 0, 0));
+    // the diagonals cross in the middle; a plain box has nothing there
+    EXPECT_EQ(dc.GetPixel((l + r) / 2, (t + b) / 2), RGB(0, 0, 0));
+    p.DrawBox(12.0f, 22.0f, 1.0f, 11.0f);
+    EXPECT_EQ(dc.GetPixel((12 * cw + 22 * cw) / 2, (t + b) / 2), RGB(255, 255, 255));
+    p.DrawHLine(1, 11, 12.5f);
+    EXPECT_EQ(dc.GetPixel(l + 3, (int)(12.5f * ch)), RGB(0, 0, 0));
+    dc.SelectObject(&bmp);
+}
+
+// The text is fitted at the largest size whose lines fit, then the font and
+// the cell are as before; a text that cannot fit is recorded as a fault.
+TEST_F(PrinterOperations, FitTextShrinksUntilTheLinesFit) {
+    std::unique_ptr<CFont> arial(CreateKindFont(&dc, 12, 6));
+    p.SelectFont(arial.get());
+    int cw0 = p.m_nCharWidth, ch0 = p.m_nCharHeight;
+    const char* text = "bir iki üç dört beş altı yedi sekiz dokuz on";
+    p.FitText(0, 12, 0, 3, text);
+    ASSERT_GT(p.m_arrTexts.GetSize(), 0);
+    INT_PTR lines = p.m_arrTexts.GetSize();
+    // every line within the box at the size it was written
+    EXPECT_LE((int)p.m_arrTextY[lines - 1], 3 * ch0);
+    CString all;
+    for (INT_PTR i = 0; i < lines; ++i) all += (i ? " " : "") + p.m_arrTexts[i];
+    EXPECT_STREQ(all, text);
+    EXPECT_EQ(p.m_nCharWidth, cw0);
+    EXPECT_EQ(p.m_nCharHeight, ch0);
+    EXPECT_EQ(GetLastFontSize(), 12);
+    LOGFONT lf;
+    ASSERT_TRUE(dc.GetCurrentFont()->GetLogFont(&lf));
+    EXPECT_EQ(lf.lfHeight, -16);
+    dc.SelectObject((CFont*)GetStockObject(SYSTEM_FONT));
 }
 }  // namespace

@@ -16,6 +16,7 @@ CString MapFontFace(const char* face) {
         {"MS Shell Dlg 2", "Liberation Sans"},  {"Tahoma", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},     {"Courier", "Liberation Mono"},
         {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},
+        {"eucw", "Liberation Sans"},  // the label face printouts name; no such face here
     };
     CString f = face ? face : "";
     f.Trim();

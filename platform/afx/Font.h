@@ -90,7 +90,7 @@ private:
 };
 
 namespace mexor_afx {
-// "Arial" and "MS Sans Serif" → "Liberation Sans", "Courier New" → "Liberation Mono",
+// "Arial", "MS Sans Serif" and "eucw" → "Liberation Sans", "Courier New" → "Liberation Mono",
 // "Times New Roman" and "MS Serif" → "Liberation Serif"; other faces as named.
 CString MapFontFace(const char* windowsFace);
 }

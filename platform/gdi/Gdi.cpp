@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 #include <QPaintDevice>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using mexor_gdi::CR;
@@ -237,11 +238,17 @@ QFont FontOf(const CDC::Core* core) {
         core->font = f->ToQFont();
         // characters advance by their own widths, so measuring adds them up
         core->font.setKerning(false);
-        core->font.setHintingPreference(QFont::PreferFullHinting);
+        // a page is drawn at other scales than it is measured: its advances are the design's
+        core->font.setHintingPreference(core->page ? QFont::PreferNoHinting : QFont::PreferFullHinting);
         core->fontFor = f;
         std::fill(std::begin(core->widths), std::end(core->widths), -1);
+        std::fill(std::begin(core->pageWidths), std::end(core->pageWidths), -1.0f);
         core->fontHandle = f->GetSafeHandle();
         core->metrics = std::make_unique<QFontMetrics>(core->font);
+        core->metricsF.reset(core->page ? new QFontMetricsF(core->font) : nullptr);
+        LOGFONT lf;
+        bool bars = f->GetLogFont(&lf) && strcmp(lf.lfFaceName, "Code 39") == 0;
+        core->barModule = bars ? std::max(1, (core->font.pixelSize() + 8) / 16) : 0;
     }
     return core->font;
 }
@@ -253,6 +260,21 @@ const QFontMetrics& MetricsOf(const CDC::Core* core) {
 
 int Width(const CDC::Core* core, const QString& text) {
     const QFontMetrics& fm = MetricsOf(core);
+    if (core->barModule) return BarcodeWidth(core, text);
+    if (core->metricsF) {
+        double sum = 0;
+        for (QChar ch : text) {
+            int b = ch.unicode() < 0x80 ? ch.unicode() : cp1254::FromUnicode(ch.unicode());
+            if (b < 0) {
+                sum += core->metricsF->horizontalAdvance(ch);
+                continue;
+            }
+            float& cached = core->pageWidths[b];
+            if (cached < 0) cached = (float)core->metricsF->horizontalAdvance(ch);
+            sum += cached;
+        }
+        return (int)std::ceil(sum - 1e-4);
+    }
     int w = 0;
     for (QChar ch : text) {
         int b = ch.unicode() < 0x80 ? ch.unicode() : cp1254::FromUnicode(ch.unicode());
@@ -334,11 +356,15 @@ BOOL CDC::DeleteDC() {
     Core* c = m_core;
     if (c->borrowed) mexor_gdi::EndOnPainter(this);
     c->EndPainter();
+    if (c->job) mexor_gdi::EndPrinter(this);
+    if (c->recording) mexor_gdi::EndRecording(this);
     if (c->bitmap) c->bitmap->Impl()->selectedIn = nullptr;
     c->bitmap = nullptr;
     c->stockBitmap.reset();
     c->memory = false;
     c->saved.clear();
+    c->page.reset();
+    c->fontFor = nullptr;
     m_hDC = nullptr;
     return TRUE;
 }
@@ -503,6 +529,24 @@ int CDC::GetClipBox(LPRECT lpRect) const {
     return RegionKind(r);
 }
 int CDC::GetDeviceCaps(int nIndex) const {
+    if (const mexor_gdi::PageGeometry* g = m_core->page.get()) {
+        switch (nIndex) {
+        case LOGPIXELSX:
+        case LOGPIXELSY: return g->dpi;
+        case BITSPIXEL: return 24;
+        case PLANES: return 1;
+        case NUMCOLORS: return -1;
+        case HORZRES: return g->printable.width();
+        case VERTRES: return g->printable.height();
+        case PHYSICALWIDTH: return g->paper.width();
+        case PHYSICALHEIGHT: return g->paper.height();
+        case PHYSICALOFFSETX: return g->printable.left();
+        case PHYSICALOFFSETY: return g->printable.top();
+        case HORZSIZE: return (int)((g->printable.width() * 254LL + g->dpi * 5) / (g->dpi * 10LL));
+        case VERTSIZE: return (int)((g->printable.height() * 254LL + g->dpi * 5) / (g->dpi * 10LL));
+        default: return 0;
+        }
+    }
     const QSize s = m_core->size;
     // the screen and bitmaps are 96 per inch; a page device has its own resolution
     const QPaintDevice* dev = m_core->borrowed ? m_core->painter->device() : nullptr;

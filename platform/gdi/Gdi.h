@@ -217,6 +217,8 @@ struct LOGBRUSH {
 #define BS_PATTERN 3
 
 class CDC;
+struct DOCINFO;
+struct HENHMETAFILE__;
 
 COLORREF GetSysColor(int nIndex);
 
@@ -318,7 +320,25 @@ public:
 
     // A memory context with a 1-by-1 monochrome bitmap until another is selected.
     BOOL CreateCompatibleDC(CDC* pDC);
+    // A printer context for the CUPS destination named lpszDevice, with the
+    // settings record (a DEVMODE, Printer.h) or, when null, the destination's
+    // defaults. Driver and port are not needed. FALSE: CUPS has no such destination.
+    BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+    // Deleting a printer context in the middle of a document cancels its job.
     BOOL DeleteDC();
+
+    // Printing (printer contexts only). StartDoc creates the CUPS job and gives
+    // its id, SP_ERROR when the destination is gone or refuses jobs; EndDoc
+    // hands CUPS the document, SP_ERROR when CUPS does not take it (the job is
+    // then cancelled). Pages need a started document.
+    int StartDoc(DOCINFO* lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    // A recorded page, scaled into the rectangle.
+    BOOL PlayMetaFile(HENHMETAFILE__* hEnhMF, LPCRECT lpBounds);
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     static CDC* FromHandle(HDC h) { return (CDC*)h; }

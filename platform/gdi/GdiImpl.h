@@ -10,6 +10,17 @@
 #include <memory>
 #include <vector>
 
+namespace mexor_gdi {
+// A page printer's sheet in its own pixels.
+struct PageGeometry {
+    int dpi = 600;
+    QSize paper;      // the whole sheet
+    QRect printable;  // the printable area on the sheet
+};
+struct PrintJob;       // Printer.cpp
+struct PageRecording;  // Printer.cpp
+}  // namespace mexor_gdi
+
 struct CBitmap::Data {
     QImage image;  // RGB32; a monochrome bitmap holds only black and white
     bool monochrome = false;
@@ -40,6 +51,10 @@ struct CDC::Core {
     QRegion baseClip;                // a borrowed painter's own clip
     bool baseClipped = false;
     QSize size;
+    // A printer's or a page recording's: capabilities and font metrics are the printer's.
+    std::shared_ptr<const mexor_gdi::PageGeometry> page;
+    std::shared_ptr<mexor_gdi::PrintJob> job;
+    std::shared_ptr<mexor_gdi::PageRecording> recording;
     State st;
     std::vector<State> saved;
     // the Qt font of the selected font, made again when another is selected or it is re-created
@@ -47,7 +62,10 @@ struct CDC::Core {
     mutable HFONT fontHandle = nullptr;
     mutable QFont font;
     mutable std::unique_ptr<QFontMetrics> metrics;
+    mutable std::unique_ptr<QFontMetricsF> metricsF;  // on a page: the unhinted advances
     mutable int widths[256];         // advances of the code page's characters, -1 until measured
+    mutable float pageWidths[256];   // on a page, -1 until measured
+    mutable int barModule = 0;       // the "Code 39" face: narrow bar width in pixels, 0 for other faces
 
     QPainter* P();                   // the painter, begun on the bitmap when needed
     void EndPainter();
@@ -63,11 +81,23 @@ QString Text(const char* cp1254Text, int n);
 // painter's state is saved at the start and restored when the context goes.
 void BeginOnPainter(CDC* dc, QPainter* painter);
 void EndOnPainter(CDC* dc);
+// Ends what a printer or a page recording holds, when the context is deleted (Printer.cpp).
+void EndPrinter(CDC* dc);
+void EndRecording(CDC* dc);
 // The brush as Qt paints it, for this context's text and background colours.
 QBrush BrushOf(const CBrush* b, const CDC::Core* core);
 QFont FontOf(const CDC::Core* core);
 const QFontMetrics& MetricsOf(const CDC::Core* core);
 // The advance of a text in the selected font: the sum of its characters' advances,
-// as text is laid out here (no kerning).
+// as text is laid out here (no kerning). On a page the unhinted advances are
+// summed and rounded up, so what is drawn never passes what was measured.
 int Width(const CDC::Core* core, const QString& text);
+
+// The "Code 39" face draws each character's bars, wide three narrow; a
+// character is 16 narrow widths with its gap. Characters without a code are blank.
+bool IsBarcodeFont(const CDC::Core* core);
+int BarcodeWidth(const CDC::Core* core, const QString& text);
+void DrawBarcode(QPainter* p, const CDC::Core* core, const QString& text, int x, int y);
+// The bars' height: the font's pixel height.
+int BarcodeHeight(const CDC::Core* core);
 }  // namespace mexor_gdi

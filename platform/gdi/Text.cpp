@@ -18,6 +18,12 @@ int Escapement(const CDC::Core* c) {
 void WriteLine(QPainter* p, const CDC::Core* c, const QFont& f, const QString& t, int x, int y, bool fillCell,
                const int* dx) {
     const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
+    if (c->barModule) {
+        if (fillCell)
+            p->fillRect(QRect(x, y, mexor_gdi::BarcodeWidth(c, t), mexor_gdi::BarcodeHeight(c)), QC(c->st.bk));
+        mexor_gdi::DrawBarcode(p, c, t, x, y);
+        return;
+    }
     if (fillCell) {
         int w = 0;
         if (dx)
@@ -77,7 +83,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT opts, LPCRECT lpRect, LPCTSTR s, UINT n,
 
 CSize CDC::GetTextExtent(LPCTSTR s, int n) const {
     const QFontMetrics& fm = mexor_gdi::MetricsOf(m_core);
-    return CSize(mexor_gdi::Width(m_core, mexor_gdi::Text(s, std::max(0, n))), fm.height());
+    int h = m_core->barModule ? mexor_gdi::BarcodeHeight(m_core) : fm.height();
+    return CSize(mexor_gdi::Width(m_core, mexor_gdi::Text(s, std::max(0, n))), h);
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
@@ -104,8 +111,67 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     tm->tmPitchAndFamily = (BYTE)(TMPF_TRUETYPE | (f.fixedPitch() ? 0 : TMPF_FIXED_PITCH));
     LOGFONT lf;
     tm->tmCharSet = m_core->st.font && m_core->st.font->GetLogFont(&lf) ? lf.lfCharSet : DEFAULT_CHARSET;
+    if (m_core->barModule) {
+        // the bars are the whole cell
+        tm->tmHeight = tm->tmAscent = mexor_gdi::BarcodeHeight(m_core);
+        tm->tmDescent = tm->tmInternalLeading = tm->tmExternalLeading = 0;
+        tm->tmAveCharWidth = tm->tmMaxCharWidth = 16 * m_core->barModule;
+    }
     return TRUE;
 }
+
+// --- the "Code 39" face
+
+namespace {
+// Nine elements, bar first, bars and spaces alternating; 1 is a wide element.
+struct Code39 {
+    char ch;
+    const char* pattern;
+};
+const Code39 kCode39[] = {
+    {'0', "000110100"}, {'1', "100100001"}, {'2', "001100001"}, {'3', "101100000"}, {'4', "000110001"},
+    {'5', "100110000"}, {'6', "001110000"}, {'7', "000100101"}, {'8', "100100100"}, {'9', "001100100"},
+    {'A', "100001001"}, {'B', "001001001"}, {'C', "101001000"}, {'D', "000011001"}, {'E', "100011000"},
+    {'F', "001011000"}, {'G', "000001101"}, {'H', "100001100"}, {'I', "001001100"}, {'J', "000011100"},
+    {'K', "100000011"}, {'L', "001000011"}, {'M', "101000010"}, {'N', "000010011"}, {'O', "100010010"},
+    {'P', "001010010"}, {'Q', "000000111"}, {'R', "100000110"}, {'S', "001000110"}, {'T', "000010110"},
+    {'U', "110000001"}, {'V', "011000001"}, {'W', "111000000"}, {'X', "010010001"}, {'Y', "110010000"},
+    {'Z', "011010000"}, {'-', "010000101"}, {'.', "110000100"}, {' ', "011000100"}, {'*', "010010100"},
+    {'$', "010101000"}, {'/', "010100010"}, {'+', "010001010"}, {'%', "000101010"},
+};
+const char* PatternOf(QChar ch) {
+    QChar up = ch.toUpper();
+    for (const Code39& c : kCode39)
+        if (up == QLatin1Char(c.ch)) return c.pattern;
+    return nullptr;
+}
+}  // namespace
+
+namespace mexor_gdi {
+bool IsBarcodeFont(const CDC::Core* core) {
+    MetricsOf(core);
+    return core->barModule != 0;
+}
+int BarcodeHeight(const CDC::Core* core) {
+    FontOf(core);
+    return std::max(1, core->font.pixelSize());
+}
+int BarcodeWidth(const CDC::Core* core, const QString& text) { return (int)text.size() * 16 * core->barModule; }
+void DrawBarcode(QPainter* p, const CDC::Core* core, const QString& text, int x, int y) {
+    const int n = core->barModule, h = BarcodeHeight(core);
+    const QColor ink = QC(core->st.text);
+    for (QChar ch : text) {
+        const char* pattern = PatternOf(ch);
+        int at = x;
+        for (int e = 0; pattern && e < 9; ++e) {
+            int w = pattern[e] == '1' ? 3 * n : n;
+            if (e % 2 == 0) p->fillRect(QRect(at, y, w, h), ink);
+            at += w;
+        }
+        x += 16 * n;  // the character and the narrow gap after it
+    }
+}
+}  // namespace mexor_gdi
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT buf) const {
     if (!buf || last < first) return FALSE;

@@ -1,0 +1,192 @@
+// Queues of the tests' own print spooler, made and removed over IPP.
+#include "platform/gdi/TestPrinters.h"
+#include "platform/base/CodePage.h"
+#include <cups/cups.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace mexor_test {
+namespace {
+std::atomic<int> g_queues{0};
+
+std::string PrinterUri(const char* name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", name);
+    return uri;
+}
+
+// Sends the request; the answer's status, the error text in why.
+ipp_status_t Send(ipp_t* request, const char* resource, std::string* why, ipp_t** answer = nullptr) {
+    ipp_t* r = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource);
+    ipp_status_t status = cupsLastError();
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE && why) *why = cupsLastErrorString() ? cupsLastErrorString() : "?";
+    if (answer) *answer = r;
+    else ippDelete(r);
+    return status;
+}
+
+CString FromUtf8(const char* s) { return CString(Cp1254(s ? s : "").c_str()); }
+}  // namespace
+
+std::string Cp1254(const std::string& utf8) {
+    const char* s = utf8.c_str();
+    std::string out;
+    for (const char* p = s; p && *p;) {
+        unsigned char c = (unsigned char)*p;
+        char32_t u = c;
+        int len = 1;
+        if (c >= 0xF0) { u = c & 0x07; len = 4; }
+        else if (c >= 0xE0) { u = c & 0x0F; len = 3; }
+        else if (c >= 0xC0) { u = c & 0x1F; len = 2; }
+        for (int i = 1; i < len && p[i]; ++i) u = (u << 6) | ((unsigned char)p[i] & 0x3F);
+        p += len;
+        int b = u < 0x80 ? (int)u : cp1254::FromUnicode(u);
+        out += (char)(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+std::string SpoolerProblem() {
+    // the spooler CTest starts for this build, unless the run names another
+    if (!getenv("CUPS_SERVER")) setenv("CUPS_SERVER", MEXOR_TEST_SPOOLER_SOCKET, 1);
+    const char* server = getenv("CUPS_SERVER");
+    if (!server || server[0] != '/')
+        return "CUPS_SERVER does not name a spooler's socket (the tests' own: " MEXOR_TEST_SPOOLER_SOCKET ")";
+    struct stat st;
+    if (stat(server, &st) != 0 || !S_ISSOCK(st.st_mode))
+        return std::string("the tests' spooler is not running at ") + server +
+               ": run the tests through ctest, which starts it, or start it with scripts/test-cupsd";
+    return std::string();
+}
+
+TestQueue::TestQueue(bool accepting) {
+    m_error = SpoolerProblem();
+    if (!m_error.empty()) return;
+    char name[64];
+    snprintf(name, sizeof name, "mexor-test-%d-%d", (int)getpid(), ++g_queues);
+    m_name = name;
+    char tmpl[] = "/tmp/mexor-queue-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        m_error = "no folder for the queue's output";
+        return;
+    }
+    m_folder = tmpl;
+    // the spooler's own user writes here when it runs as root
+    chmod(m_folder.c_str(), 01777);
+    std::string device = "mexor-file:" + OutputFile();
+    ipp_t* req = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+    std::string uri = PrinterUri(name);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(req, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, device.c_str());
+    ippAddString(req, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr, "Test queue");
+    ippAddString(req, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr, "Test room");
+    ippAddBoolean(req, IPP_TAG_PRINTER, "printer-is-accepting-jobs", accepting ? 1 : 0);
+    ippAddInteger(req, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    if (Send(req, "/admin/", &m_error) > IPP_STATUS_OK_EVENTS_COMPLETE) return;
+    m_exists = true;
+    m_error.clear();
+}
+
+void TestQueue::Remove() {
+    if (!m_exists) return;
+    ipp_t* req = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+    std::string uri = PrinterUri(m_name);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    Send(req, "/admin/", nullptr);
+    m_exists = false;
+}
+
+TestQueue::~TestQueue() {
+    Remove();
+    std::error_code ec;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ec);
+}
+
+void TestQueue::MakeDefault() const { setenv("LPDEST", m_name, 1); }
+
+std::vector<TestQueue::Job> TestQueue::Jobs() const {
+    std::vector<Job> jobs;
+    ipp_t* req = ippNewRequest(IPP_OP_GET_JOBS);
+    std::string uri = PrinterUri(m_name);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    static const char* const kAttrs[] = {"job-id", "job-name", "copies", "media", "job-state"};
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, kAttrs);
+    ipp_t* answer = nullptr;
+    Send(req, "/", nullptr, &answer);
+    if (!answer) return jobs;
+    Job job;
+    bool any = false;
+    for (ipp_attribute_t* a = ippFirstAttribute(answer); a; a = ippNextAttribute(answer)) {
+        const char* n = ippGetName(a);
+        if (!n) {
+            // a separator between jobs
+            if (any) jobs.push_back(job);
+            job = Job();
+            any = false;
+            continue;
+        }
+        std::string name = n;
+        if (name == "job-id") job.id = ippGetInteger(a, 0), any = true;
+        else if (name == "job-name") job.name = FromUtf8(ippGetString(a, 0, nullptr));
+        else if (name == "copies") job.copies = ippGetInteger(a, 0);
+        else if (name == "media") job.media = ippGetString(a, 0, nullptr);
+        else if (name == "job-state") job.state = ippGetInteger(a, 0);
+    }
+    if (any) jobs.push_back(job);
+    ippDelete(answer);
+    return jobs;
+}
+
+bool TestQueue::WaitForOutput(int seconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        std::vector<Job> jobs = Jobs();
+        bool done = !jobs.empty();
+        for (const Job& j : jobs) done = done && j.state >= IPP_JSTATE_CANCELED;
+        if (done && access(OutputFile().c_str(), R_OK) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::string RunForOutput(const std::vector<std::string>& argv, int* exitCode) {
+    int fds[2];
+    if (exitCode) *exitCode = -1;
+    if (argv.empty() || pipe(fds) != 0) return std::string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)n);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(fds[0]);
+    return out;
+}
+}  // namespace mexor_test

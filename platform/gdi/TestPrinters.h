@@ -1,0 +1,55 @@
+#pragma once
+// For tests: queues of the tests' own print spooler (scripts/test-cupsd, which
+// CTest starts; the build's socket unless CUPS_SERVER names another). A queue writes each job's
+// document to a file of its own; the jobs it got can be read back.
+#include "platform/base/String.h"
+#include <string>
+#include <vector>
+
+namespace mexor_test {
+
+// Why the tests' spooler cannot be used; empty when it can. From here on this
+// process's CUPS clients talk to it.
+std::string SpoolerProblem();
+
+class TestQueue {
+public:
+    // A new queue "mexor-test-<pid>-<n>" for this test, taking jobs or refusing them.
+    explicit TestQueue(bool accepting = true);
+    ~TestQueue();
+    TestQueue(const TestQueue&) = delete;
+    TestQueue& operator=(const TestQueue&) = delete;
+
+    // Empty when the queue was made; else what went wrong.
+    const std::string& Error() const { return m_error; }
+    const CString& Name() const { return m_name; }
+    // The last job's document, once it has been printed.
+    std::string OutputFile() const { return m_folder + "/job.pdf"; }
+    // This process's default destination from now on.
+    void MakeDefault() const;
+    // Removes the queue from the spooler now (a queue gone).
+    void Remove();
+
+    struct Job {
+        int id = 0;
+        CString name;  // cp1254
+        int copies = 0;
+        CString media;
+        int state = 0;  // 9 completed
+    };
+    std::vector<Job> Jobs() const;
+    // Waits until every job is completed and the last one's document has
+    // landed; FALSE after the time.
+    bool WaitForOutput(int seconds = 20) const;
+
+private:
+    CString m_name;
+    std::string m_folder, m_error;
+    bool m_exists = false;
+};
+
+// Runs a program and gives what it wrote on its standard output (pdftotext, pdfinfo, ...).
+std::string RunForOutput(const std::vector<std::string>& argv, int* exitCode = nullptr);
+// A UTF-8 text in the code page (what the tools write, compared with the system's texts).
+std::string Cp1254(const std::string& utf8);
+}  // namespace mexor_test
