@@ -473,9 +473,17 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
     ON_WM_DESTROY()
     // drawing and bands
     // interaction
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_VSCROLL()
+    ON_WM_TIMER()
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+    ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+    ON_COMMAND_RANGE(CFMenu::kFirstId, CFMenu::kLastId, OnMenuCommand)
 END_MESSAGE_MAP()
 
 void CFListCtrl::OnDestroy() {
+    RemoveSubControls();
     while (!m_Legend.IsEmpty()) delete m_Legend.RemoveHead();
     delete m_pFont;
     delete m_pFont2;
