@@ -15,6 +15,11 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("YesilUyari", FormYesilUyari, kFormReadsArgument)              \
     FORM("UyariList", FormUyariList, kFormReadsArgument)                \
     FORM("TarihSec", FormTarihSec, kFormReadsArgument)                  \
+    FORM("Secim", FormSecim, kFormReadsArgument)                        \
+    FORM("GenelForm", FormGenelForm, kFormReadsArgument)                \
+    FORM("CheckList", FormCheckList, kFormReadsArgument)                \
+    FORM("Renkler", FormRenkler, kFormReadsArgument)                    \
+    FORM("SablonSec", FormSablonSec, kFormReadsArgument)                \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

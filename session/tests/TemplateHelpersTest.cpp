@@ -9,13 +9,7 @@
 using mexor_test::TestHost;
 
 namespace {
-enum { IDD_VELKOR_HATA = 9000, IDD_ACIKLAMA = 9091 };
-
-CString UnknownFormText(const char* name) {
-    CString text;
-    text.Format("%s İsimli Form Dll de Tanımlanmamış. Velkora Haber Veriniz", name);
-    return text;
-}
+enum { IDD_ACIKLAMA = 9091, IDD_CECK_LIST = 9095, IDD_SABLON_SECIM = 9109 };
 }  // namespace
 
 TEST(SablonSec, SavingStoresOneRowOnTheQueryObjectsConnection) {
@@ -42,24 +36,26 @@ TEST(SablonSec, SavingStoresOneRowOnTheQueryObjectsConnection) {
     EXPECT_EQ(site.Column(sql, "SABLON_TIP").size(), 1u);
 }
 
-// Their forms come with the report list; until then the library answers with
-// its unknown-form path, which names the form each helper asked for.
+// Each helper opens its own form; cancelled, neither changes what the caller had.
 TEST(TemplateHelpers, EachHelperAsksForItsOwnForm) {
     velkor_site::Site site;
     ASSERT_TRUE(site.Open("AYSE"));
     TestHost host;
-    host.OnModal(IDD_VELKOR_HATA, [](CDialog& d) { TestHost::Press(d, IDOK); });
-    host.OnModal(IDD_VELKOR_HATA, [](CDialog& d) { TestHost::Press(d, IDOK); });
+    host.OnModal(IDD_CECK_LIST, [](CDialog& d) { TestHost::Press(d, IDCANCEL); });
+    host.OnModal(IDD_SABLON_SECIM, [](CDialog& d) { TestHost::Press(d, IDCANCEL); });
 
     CCheckList list;
     list.m_strSql = "SELECT ID = 1, ACIKLAMA = 'A', SECIM = 0";
     list.m_Ids.Add(7);
-    EXPECT_TRUE(list.Show());
+    EXPECT_FALSE(list.Show());
     EXPECT_EQ(list.m_Ids.GetSize(), 1);
 
     CSablonSec sablon;
-    CString out;
-    sablon.SelectTemplate("ACIKLAMADETAY", &out);
-    EXPECT_EQ(host.BoxTexts(), (std::vector<CString>{UnknownFormText("CheckList"), UnknownFormText("SablonSec")}));
+    CString out = "önceki";
+    EXPECT_FALSE(sablon.SelectTemplate("ACIKLAMADETAY", &out));
+    EXPECT_EQ(out, "önceki");
+    EXPECT_EQ(host.ModalCount(), 2);
+    EXPECT_TRUE(host.BoxTexts().empty());
     EXPECT_TRUE(host.Unexpected().empty());
+    EXPECT_TRUE(host.LeftOpen().empty());
 }
