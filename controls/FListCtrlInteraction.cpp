@@ -308,6 +308,8 @@ void CFListCtrl::SortAndFind(int col, CString text) {
         else high = mid;
     }
     const int found = low < rows ? low : rows - 1;
+    // the found row is the only one selected, as a single-selection list keeps it
+    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     SetItemState(found, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     // the found row to the top, as far as the list scrolls
     CRect top, at;

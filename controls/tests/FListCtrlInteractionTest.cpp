@@ -4,6 +4,7 @@
 // commands, editor registrations and the editors' windows, the column under
 // a point after the headings were dragged, the redraw timer.
 #include "FListInteractionSupport.h"
+#include "FormsFake.h"
 #include "controls/FListCtrlEditors.h"
 #include "controls/FListCtrlOutput.h"
 #include "controls/PrinterDC.h"
@@ -380,10 +381,15 @@ TEST_F(FListClickTest, WithoutTheRightToOutputTheFourOutputsAreRefusedAndCopying
 
 TEST_F(FListClickTest, TheListsOwnItemsActOnTheList) {
     list.AddColorLegend(3, "Acil");
+    void* shown = nullptr;
+    forms_fake::On("Renkler", [&](void* arg) {
+        shown = arg;
+        return TRUE;
+    });
     ChooseFromMenu("Renklerin Anlamı");
-    ASSERT_EQ(flist_test::FormCalls().size(), 1u);
-    EXPECT_EQ(flist_test::FormCalls()[0].name, "Renkler");
-    EXPECT_EQ(flist_test::FormCalls()[0].arg, (void*)&list);
+    ASSERT_EQ(forms_fake::Opened().size(), 1u);
+    EXPECT_EQ(forms_fake::Opened()[0], "Renkler");
+    EXPECT_EQ(shown, (void*)&list);
 
     for (const char* text : {"Tümünü Aktif Yap", "Tümünü Pasif Yap"}) {
         dlg.sent.clear();

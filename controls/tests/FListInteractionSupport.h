@@ -23,13 +23,6 @@ public:
     std::vector<Sent> sent;  // WM_FLIST_COMMAND, WM_FLIST_CHANGED, WM_FLIST_CELLCHANGED
 };
 
-// FormCagir calls this program took for VelkorDll: form name and argument.
-struct FormCall {
-    CString name;
-    void* arg;
-};
-std::vector<FormCall>& FormCalls();
-
 struct Column {
     const char* field;
     int width;
