@@ -6,16 +6,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <map>
 
 namespace {
 CString g_groupId;
+std::map<CString, CString> g_globals;
 CString g_mexorUser;
 bool g_mexorAnswers = true;
 CImageList* g_checkImages = nullptr;
 }
 
 MEXOR_EXPORT void GetGlobalValue(const char* name, CString& out) {
-    out = CString(name) == "GRUP_ID" ? g_groupId : CString();
+    CString n = name;
+    auto it = g_globals.find(n);
+    out = n == "GRUP_ID" ? g_groupId : it != g_globals.end() ? it->second : CString();
 }
 
 // Both libraries' GetMember: this program stands in for each.
@@ -28,6 +32,7 @@ MEXOR_EXPORT void* GetMember(const char* name) {
 
 namespace combo_test {
 void SetGroupId(const char* id) { g_groupId = id; }
+void SetGlobalValue(const char* name, const char* value) { g_globals[CString(name)] = value; }
 void SetMexorUser(const char* user, bool answers) {
     g_mexorUser = user;
     g_mexorAnswers = answers;

@@ -13,6 +13,8 @@
 namespace combo_test {
 // VelkorDll's global value "GRUP_ID".
 void SetGroupId(const char* id);
+// Any other global value VelkorDll's GetGlobalValue gives (empty until set).
+void SetGlobalValue(const char* name, const char* value);
 // MexorDLL's "UserName"; with answers off GetMember gives null for it.
 void SetMexorUser(const char* user, bool answers = true);
 // What VelkorDll's GetMember gives for "CheckImageList".
