@@ -479,10 +479,18 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
     // the children's WM_DRAWITEM: OnDrawItem is the list's own rows
     MEXOR_ON_WM(WM_DRAWITEM, _p->OnDrawChildItem((int)_c.wParam, (LPDRAWITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)
     // interaction
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_VSCROLL()
+    ON_WM_TIMER()
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+    ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+    ON_COMMAND_RANGE(CFMenu::kFirstId, CFMenu::kLastId, OnMenuCommand)
 END_MESSAGE_MAP()
 
 void CFListCtrl::OnDestroy() {
     DestroyBands();
+    RemoveSubControls();
     while (!m_Legend.IsEmpty()) delete m_Legend.RemoveHead();
     delete m_pFont;
     delete m_pFont2;

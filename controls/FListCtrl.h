@@ -381,6 +381,8 @@ private:
     CItem* MakeRowItem(int row);
     void FreeRowItem(CItem* item);
     void CloseEditor();
+    // --- sorting (FListCtrlInteraction.cpp)
+    void SortRows(int col, BOOL bKeepLastRow);
 
     struct CCellStore;
     struct CStoredValue;
