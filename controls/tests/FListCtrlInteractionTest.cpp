@@ -184,7 +184,9 @@ TEST_F(FListSortTest, SortAndFindSelectsTheFirstRowThatDoesNotComeBeforeTheText)
         }
         ASSERT_GE(selected, 0);
         EXPECT_EQ(list.GetItemText(selected, 0), c.found);
-        if (c.number) EXPECT_EQ(list.GetItemText(selected, 1), c.number);
+        if (c.number) {
+            EXPECT_EQ(list.GetItemText(selected, 1), c.number);
+        }
         EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), selected);
     }
 }
