@@ -7,6 +7,7 @@
 #include "controls/FListCtrlEditors.h"
 #include "controls/FListCtrlOutput.h"
 #include "controls/PrinterDC.h"
+#include "controls/tests/FormsFake.h"
 #include "platform/base/CodePage.h"
 #include "platform/system/Clipboard.h"
 #include <QHeaderView>
@@ -380,10 +381,14 @@ TEST_F(FListClickTest, WithoutTheRightToOutputTheFourOutputsAreRefusedAndCopying
 
 TEST_F(FListClickTest, TheListsOwnItemsActOnTheList) {
     list.AddColorLegend(3, "Acil");
+    void* shownWith = nullptr;
+    forms_fake::On("Renkler", [&](void* arg) {
+        shownWith = arg;
+        return TRUE;
+    });
     ChooseFromMenu("Renklerin Anlamı");
-    ASSERT_EQ(flist_test::FormCalls().size(), 1u);
-    EXPECT_EQ(flist_test::FormCalls()[0].name, "Renkler");
-    EXPECT_EQ(flist_test::FormCalls()[0].arg, (void*)&list);
+    EXPECT_EQ(forms_fake::Opened(), std::vector<CString>{"Renkler"});
+    EXPECT_EQ(shownWith, (void*)&list);
 
     for (const char* text : {"Tümünü Aktif Yap", "Tümünü Pasif Yap"}) {
         dlg.sent.clear();

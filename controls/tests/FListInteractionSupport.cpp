@@ -1,9 +1,8 @@
 #include "FListInteractionSupport.h"
+#include "controls/tests/FormsFake.h"
 #include "data/tests/BinderFake.h"
 
 namespace {
-std::vector<flist_test::FormCall> g_formCalls;
-
 const char kHostScript[] = R"(
 400 DIALOGEX 0, 0, 420, 240
 STYLE DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -14,15 +13,8 @@ END
 )";
 }  // namespace
 
-MEXOR_EXPORT BOOL FormCagir(const char* name, void* arg) {
-    g_formCalls.push_back({CString(name), arg});
-    return TRUE;
-}
-
 namespace flist_test {
 using mexor_test::TestHost;
-
-std::vector<FormCall>& FormCalls() { return g_formCalls; }
 
 LRESULT CListHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_FLIST_COMMAND || message == WM_FLIST_CHANGED || message == WM_FLIST_CELLCHANGED) {
@@ -36,7 +28,7 @@ void FListHostTest::SetUp() {
     binder_fake::UseThisProgram();
     // as the login leaves it for a user who may print
     combo_test::SetGlobalValue("LIST_OZERINDEN_CIKTI_ALAMAZSIN", "H");
-    g_formCalls.clear();
+    forms_fake::Reset();
     table = ReadResourceScriptText(kHostScript, "flisthost.rc");
     ASSERT_TRUE(dlg.CreateIndirect(&table.dialogs.at(0)));
     MakeList(list, 0, 100);

@@ -1,7 +1,7 @@
 #pragma once
 // A window holding one report list for the interaction and output tests:
 // it records what the list sends its parent, and this program answers for
-// VelkorDll (global values, FormCagir).
+// VelkorDll (global values; forms through FormsFake.h).
 #include "controls/FListCtrl.h"
 #include "controls/tests/ComboTestSupport.h"
 #include "platform/afx/Dialog.h"
@@ -22,13 +22,6 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::vector<Sent> sent;  // WM_FLIST_COMMAND, WM_FLIST_CHANGED, WM_FLIST_CELLCHANGED
 };
-
-// FormCagir calls this program took for VelkorDll: form name and argument.
-struct FormCall {
-    CString name;
-    void* arg;
-};
-std::vector<FormCall>& FormCalls();
 
 struct Column {
     const char* field;
