@@ -489,6 +489,8 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
 END_MESSAGE_MAP()
 
 void CFListCtrl::OnDestroy() {
+    // an editor still open goes with the list, its object too
+    CloseEditor();
     DestroyBands();
     RemoveSubControls();
     while (!m_Legend.IsEmpty()) delete m_Legend.RemoveHead();
