@@ -1,5 +1,6 @@
 // The query object against raw SQLite on a 100,000-row, 6-column result, and
 // Refresh (a new connection every run) against a connection kept open.
+#include "BenchSummary.h"
 #include "data/AdoCtrl.h"
 #include "platform/system/System.h"
 #include <benchmark/benchmark.h>
@@ -133,51 +134,12 @@ void BM_KeptConnection(benchmark::State& state) {
         if (!rs.Open(kSmallQuery, CADORecordset::openQuery)) state.SkipWithError("open failed");
 }
 BENCHMARK(BM_KeptConnection)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-// Keeps each benchmark's best time per iteration over its repetitions (the
-// one least disturbed by other work on the machine) for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            Times& t = times[r.run_name.function_name];
-            const double real = r.real_accumulated_time / (double)r.iterations;
-            const double cpu = r.cpu_accumulated_time / (double)r.iterations;
-            if (t.real == 0 || real < t.real) t.real = real;
-            if (t.cpu == 0 || cpu < t.cpu) t.cpu = cpu;
-        }
-    }
-    struct Times {
-        double real = 0, cpu = 0;
-    };
-    std::map<std::string, Times> times;
-};
-
-void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, const char* fast, double goal) {
-    auto a = rep.times.find(slow), b = rep.times.find(fast);
-    if (a == rep.times.end() || b == rep.times.end() || b->second.cpu <= 0 || b->second.real <= 0) return;
-    const double cpu = a->second.cpu / b->second.cpu, real = a->second.real / b->second.real;
-    std::printf("%-44s %5.2fx cpu, %5.2fx real, best of the repetitions (goal %.2fx)\n", what, cpu, real, goal);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of the benchmarks run interleaved, so the two sides of a
-    // ratio meet the same load on a shared machine.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = (int)args.size();
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    using namespace bench_summary;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%ld cores, load average %.2f %.2f %.2f\n", sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
+    if (!Run(argc, argv, reporter)) return 1;
     PrintRatio(reporter, "query object by name / raw sqlite3:", "BM_AdoCtrlReadByName", "BM_RawSqliteStep", 3.0);
     PrintRatio(reporter, "Refresh through the pool / kept connection:", "BM_RefreshReopensPooled", "BM_KeptConnection",
                1.25);

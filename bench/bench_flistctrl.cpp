@@ -3,6 +3,7 @@
 // on the same file and statement: the fill into a shown list, the heap the
 // filled rows take against the raw data, a sort of the text column against
 // std::sort of the same texts, and painting at the top and at the end.
+#include "BenchSummary.h"
 #include "controls/FListCtrl.h"
 #include "data/AdoCtrl.h"
 #include "platform/ado/Ado.h"
@@ -336,64 +337,12 @@ void BM_FillMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_FillMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps each benchmark's best time per iteration over its repetitions (the
-// one least disturbed by other work on the machine) for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            std::string name = r.run_name.function_name;
-            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
-            Times& t = times[name];
-            const double real = r.real_accumulated_time / (double)r.iterations;
-            const double cpu = r.cpu_accumulated_time / (double)r.iterations;
-            if (t.real == 0 || real < t.real) t.real = real;
-            if (t.cpu == 0 || cpu < t.cpu) t.cpu = cpu;
-        }
-    }
-    struct Times {
-        double real = 0, cpu = 0;
-    };
-    std::map<std::string, Times> times;
-};
-
-const RatioReporter::Times* Find(const RatioReporter& rep, const char* name) {
-    auto it = rep.times.find(name);
-    return it == rep.times.end() || it->second.real <= 0 ? nullptr : &it->second;
-}
-
-void PrintRatio(const RatioReporter& rep, const char* what, const char* slow, const char* fast, double goal) {
-    const RatioReporter::Times *a = Find(rep, slow), *b = Find(rep, fast);
-    if (!a || !b || b->cpu <= 0) return;
-    std::printf("%-48s %5.2fx cpu, %5.2fx real (goal %.2fx)\n", what, a->cpu / b->cpu, a->real / b->real, goal);
-}
-
-void PrintTime(const RatioReporter& rep, const char* what, const char* name, double goalSeconds) {
-    const RatioReporter::Times* a = Find(rep, name);
-    if (!a) return;
-    std::printf("%-48s %7.3f s real, %7.3f s cpu (goal under %.2f s)\n", what, a->real, a->cpu, goalSeconds);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of the benchmarks run interleaved, so the two sides of a
-    // ratio meet the same load on a shared machine.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = (int)args.size();
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    using namespace bench_summary;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%ld cores, load average %.2f %.2f %.2f; best of the repetitions\n", sysconf(_SC_NPROCESSORS_ONLN),
-                load[0], load[1], load[2]);
+    if (!Run(argc, argv, reporter)) return 1;
     PrintTime(reporter, "fill: Refresh of 100,000 rows into a shown list", "BM_FListRefresh", 1.0);
     PrintRatio(reporter, "fill: Refresh / QSqlQueryModel fetched to its end", "BM_FListRefresh",
                "BM_QtQueryModelFetchAll", 1.5);

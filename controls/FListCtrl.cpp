@@ -489,6 +489,8 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
 END_MESSAGE_MAP()
 
 void CFListCtrl::OnDestroy() {
+    // an editor still open goes with the list, its object too
+    CloseEditor();
     DestroyBands();
     RemoveSubControls();
     while (!m_Legend.IsEmpty()) delete m_Legend.RemoveHead();
@@ -877,40 +879,28 @@ void CFListCtrl::SetItemText(int row, int col, VARIANT value) {
     }
 }
 
-void CFListCtrl::SetItemText(int row, CString field, CString value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
+namespace {
+// The setters by field name: an unknown name changes nothing.
+template <class T>
+void SetByName(CFListCtrl& list, int row, const CString& field, T value) {
+    int col = list.FindColumn(field);
+    if (col >= 0) list.SetItemText(row, col, value);
 }
-void CFListCtrl::SetItemText(int row, CString field, short value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
+}  // namespace
+
+void CFListCtrl::SetItemText(int row, CString field, CString value) { SetByName(*this, row, field, value); }
+void CFListCtrl::SetItemText(int row, CString field, short value) { SetByName(*this, row, field, value); }
 void CFListCtrl::SetItemText(int row, CString field, int value) {
     int col = FindColumn(field);
     if (col < 0) return;
     SetItemText(row, col, value);
     if (field == "RENK") SetItemColor(row, value);
 }
-void CFListCtrl::SetItemText(int row, CString field, float value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
-void CFListCtrl::SetItemText(int row, CString field, double value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
-void CFListCtrl::SetItemText(int row, CString field, const char* value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
-void CFListCtrl::SetItemText(int row, CString field, COleCurrency value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
-void CFListCtrl::SetItemText(int row, CString field, COleDateTime value) {
-    int col = FindColumn(field);
-    if (col >= 0) SetItemText(row, col, value);
-}
+void CFListCtrl::SetItemText(int row, CString field, float value) { SetByName(*this, row, field, value); }
+void CFListCtrl::SetItemText(int row, CString field, double value) { SetByName(*this, row, field, value); }
+void CFListCtrl::SetItemText(int row, CString field, const char* value) { SetByName(*this, row, field, value); }
+void CFListCtrl::SetItemText(int row, CString field, COleCurrency value) { SetByName(*this, row, field, value); }
+void CFListCtrl::SetItemText(int row, CString field, COleDateTime value) { SetByName(*this, row, field, value); }
 
 // ---------------------------------------------------------------- values without display
 

@@ -203,48 +203,22 @@ void FillFromTable(CFListCtrl& list, CTable* table, const CString& column, Match
                 AfxMessageBox(kNullFirstColumn);
                 break;
             }
-            const int end = list.GetItemCount();
+            // column 0 starts the row at the end, the others fill it
+            auto put = [&](auto v) {
+                table->GetItem(at, f, v);
+                if (i == 0) r = list.InsertItem(list.GetItemCount(), v); else list.SetItemText(r, i, v);
+            };
             switch (type) {
             case VT_I2:
-            case VT_I4: {
-                int v = 0;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
-            case VT_R4: {
-                float v = 0;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
-            case VT_R8: {
-                double v = 0;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
-            case VT_CY: {
-                COleCurrency v;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
-            case VT_DATE: {
-                COleDateTime v;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
-            case VT_BSTR: {
-                CString v;
-                table->GetItem(at, f, v);
-                if (i == 0) r = list.InsertItem(end, v); else list.SetItemText(r, i, v);
-                break;
-            }
+            case VT_I4: put(0); break;
+            case VT_R4: put(0.0f); break;
+            case VT_R8: put(0.0); break;
+            case VT_CY: put(COleCurrency()); break;
+            case VT_DATE: put(COleDateTime()); break;
+            case VT_BSTR: put(CString()); break;
             default:
                 // VT_NULL and the types the table does not keep: an empty cell.
-                if (i == 0) r = list.InsertItem(end, ""); else list.SetItemText(r, i, "");
+                if (i == 0) r = list.InsertItem(list.GetItemCount(), ""); else list.SetItemText(r, i, "");
                 break;
             }
         }

@@ -4,10 +4,10 @@
 // commands, editor registrations and the editors' windows, the column under
 // a point after the headings were dragged, the redraw timer.
 #include "FListInteractionSupport.h"
-#include "FormsFake.h"
 #include "controls/FListCtrlEditors.h"
 #include "controls/FListCtrlOutput.h"
 #include "controls/PrinterDC.h"
+#include "controls/tests/FormsFake.h"
 #include "platform/base/CodePage.h"
 #include "platform/system/Clipboard.h"
 #include <QHeaderView>
@@ -381,15 +381,14 @@ TEST_F(FListClickTest, WithoutTheRightToOutputTheFourOutputsAreRefusedAndCopying
 
 TEST_F(FListClickTest, TheListsOwnItemsActOnTheList) {
     list.AddColorLegend(3, "Acil");
-    void* shown = nullptr;
+    void* shownWith = nullptr;
     forms_fake::On("Renkler", [&](void* arg) {
-        shown = arg;
+        shownWith = arg;
         return TRUE;
     });
     ChooseFromMenu("Renklerin Anlamı");
-    ASSERT_EQ(forms_fake::Opened().size(), 1u);
-    EXPECT_EQ(forms_fake::Opened()[0], "Renkler");
-    EXPECT_EQ(shown, (void*)&list);
+    EXPECT_EQ(forms_fake::Opened(), std::vector<CString>{"Renkler"});
+    EXPECT_EQ(shownWith, (void*)&list);
 
     for (const char* text : {"Tümünü Aktif Yap", "Tümünü Pasif Yap"}) {
         dlg.sent.clear();

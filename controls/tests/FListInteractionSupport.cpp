@@ -1,5 +1,5 @@
 #include "FListInteractionSupport.h"
-#include "FormsFake.h"
+#include "controls/tests/FormsFake.h"
 #include "data/tests/BinderFake.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // A window holding one report list for the interaction and output tests:
 // it records what the list sends its parent, and this program answers for
-// VelkorDll (global values, FormCagir).
+// VelkorDll (global values; forms through FormsFake.h).
 #include "controls/FListCtrl.h"
 #include "controls/tests/ComboTestSupport.h"
 #include "platform/afx/Dialog.h"

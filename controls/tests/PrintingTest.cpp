@@ -21,26 +21,11 @@
 
 namespace {
 using mexor_test::RunForOutput;
+using mexor_test::PageMM;
+using mexor_test::PdfInfo;
+using mexor_test::PdfText;
 using mexor_test::TestQueue;
 
-std::string PdfText(const std::string& pdf, int page = 0) {
-    std::vector<std::string> args{"pdftotext", "-layout"};
-    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
-    args.insert(args.end(), {pdf, "-"});
-    return mexor_test::Cp1254(RunForOutput(args));
-}
-std::string PdfInfo(const std::string& pdf, const char* key) {
-    std::string out = RunForOutput({"pdfinfo", pdf});
-    size_t at = out.find(key);
-    if (at == std::string::npos) return std::string();
-    size_t start = out.find_first_not_of(' ', at + strlen(key));
-    return out.substr(start, out.find('\n', start) - start);
-}
-std::pair<int, int> PageMM(const std::string& pdf) {
-    double w = 0, h = 0;
-    sscanf(PdfInfo(pdf, "Page size:").c_str(), "%lf x %lf", &w, &h);
-    return {(int)(w * 25.4 / 72 + 0.5), (int)(h * 25.4 / 72 + 0.5)};
-}
 
 class PrintingTest : public SiteTest {
 protected:

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -37,22 +39,27 @@ ipp_status_t Send(ipp_t* request, const char* resource, std::string* why, ipp_t*
 CString FromUtf8(const char* s) { return CString(Cp1254(s ? s : "").c_str()); }
 }  // namespace
 
-std::string Cp1254(const std::string& utf8) {
-    const char* s = utf8.c_str();
-    std::string out;
-    for (const char* p = s; p && *p;) {
-        unsigned char c = (unsigned char)*p;
-        char32_t u = c;
-        int len = 1;
-        if (c >= 0xF0) { u = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { u = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { u = c & 0x1F; len = 2; }
-        for (int i = 1; i < len && p[i]; ++i) u = (u << 6) | ((unsigned char)p[i] & 0x3F);
-        p += len;
-        int b = u < 0x80 ? (int)u : cp1254::FromUnicode(u);
-        out += (char)(b < 0 ? '?' : b);
-    }
-    return out;
+std::string Cp1254(const std::string& utf8) { return cp1254::FromUtf8(utf8); }
+
+std::string PdfText(const std::string& pdf, int page) {
+    std::vector<std::string> args{"pdftotext", "-layout"};
+    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    args.insert(args.end(), {pdf, "-"});
+    return Cp1254(RunForOutput(args));
+}
+
+std::string PdfInfo(const std::string& pdf, const char* key) {
+    std::string out = RunForOutput({"pdfinfo", pdf});
+    size_t at = out.find(key);
+    if (at == std::string::npos) return std::string();
+    size_t start = out.find_first_not_of(' ', at + strlen(key));
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+std::pair<int, int> PageMM(const std::string& pdf) {
+    double w = 0, h = 0;
+    sscanf(PdfInfo(pdf, "Page size:").c_str(), "%lf x %lf", &w, &h);
+    return {(int)(w * 25.4 / 72 + 0.5), (int)(h * 25.4 / 72 + 0.5)};
 }
 
 std::string SpoolerProblem() {

@@ -4,6 +4,7 @@
 // document to a file of its own; the jobs it got can be read back.
 #include "platform/base/String.h"
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mexor_test {
@@ -52,4 +53,10 @@ private:
 std::string RunForOutput(const std::vector<std::string>& argv, int* exitCode = nullptr);
 // A UTF-8 text in the code page (what the tools write, compared with the system's texts).
 std::string Cp1254(const std::string& utf8);
+// pdftotext -layout of a document (page 0: all of it), in the code page.
+std::string PdfText(const std::string& pdf, int page = 0);
+// The value of one of pdfinfo's lines ("Page size:", "Pages:").
+std::string PdfInfo(const std::string& pdf, const char* key);
+// The first page's size in whole millimetres.
+std::pair<int, int> PageMM(const std::string& pdf);
 }  // namespace mexor_test
