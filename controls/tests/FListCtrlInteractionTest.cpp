@@ -287,18 +287,18 @@ TEST_F(FListClickTest, CtrlCCopiesTheClickedCellOrTheClickedColumnOfTheSelectedR
 TEST_F(FListClickTest, ACellTipShowsOverItsCellOnly) {
     list.GetSubItem(2, 3);
     list.SetCellToolTip(2, 3, "Kontrol günü");
-    QWidget* w = list.GetWidget();
-    auto move = [&](int row, int col) {
+    // the mouse moves onto the cell, then rests there
+    auto restOn = [&](int row, int col) {
         CPoint at = CellPoint(row, col);
         list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        return TestHost::TipAt(list, at);
     };
-    move(2, 3);
+    EXPECT_EQ(restOn(2, 3), "Kontrol günü");
     EXPECT_EQ(list.m_nTipRow, 2);
     EXPECT_EQ(list.m_nTipCol, 3);
-    EXPECT_EQ(w->toolTip(), QString::fromUtf8(cp1254::ToUtf8("Kontrol günü").c_str()));
-    move(2, 0);
+    EXPECT_EQ(restOn(2, 0), "");
     EXPECT_EQ(list.m_nTipCol, 0);
-    EXPECT_TRUE(w->toolTip().isEmpty());
+    EXPECT_EQ(restOn(2, 3), "Kontrol günü");
 }
 
 TEST_F(FListClickTest, TheContextMenuListsItsItemsInOrderWithTheCountLines) {

@@ -90,6 +90,9 @@ void SendDrawItem(QWidget* control, QWidget* surface, QPainter* painter, UINT ty
         CDC dc;
         mexor_gdi::BeginOnPainter(&dc, painter);
         dc.SelectObject(font);
+        // a report view's rows are filled by their owner before the texts go
+        // on them: texts leave the fill showing around their letters
+        if (type == ODT_LISTVIEW) dc.SetBkMode(TRANSPARENT);
         dis.hDC = dc.GetSafeHdc();
         t_contexts.emplace_back(dis.hDC, drawnInto);
         ::SendMessage(ownerWnd, WM_DRAWITEM, (WPARAM)dis.CtlID, (LPARAM)&dis);

@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiImpl.h"
 #include "platform/afx/ReportView.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyleHints>
+#include <QThread>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstring>
@@ -316,6 +319,23 @@ void TestHost::DragColumnEdge(CListCtrl& list, int order, int dx) {
     edge.x -= 1;
     Drag(list, edge, CPoint(edge.x + dx, edge.y));
     Later();
+}
+CString TestHost::TipAt(CWnd& wnd, CPoint at) {
+    QWidget* w = wnd.GetWidget();
+    if (!w || !w->isVisible()) return CString();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    QWidget* target = area ? area->viewport() : w;
+    QPoint global = w->mapToGlobal(QPoint(at.x, at.y));
+    QHelpEvent e(QEvent::ToolTip, target->mapFromGlobal(global), global);
+    QApplication::sendEvent(target, &e);
+    CString shown = QToolTip::isVisible() ? CString(cp1254::FromUtf8(QToolTip::text().toStdString()).c_str()) : CString();
+    // a tip fades out: wait until it has gone, so the next point starts clean
+    QToolTip::hideText();
+    for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return shown;
 }
 void TestHost::Wheel(CWnd& wnd, CPoint at, int notches) {
     QWidget* w = wnd.GetWidget();

@@ -85,6 +85,9 @@ public:
     static void DragHeader(CListCtrl& list, int fromOrder, int toOrder);
     // The right edge of the heading shown at that order dragged dx pixels.
     static void DragColumnEdge(CListCtrl& list, int order, int dx);
+    // The tip the user sees with the mouse resting at a point of a window
+    // (cp1254, empty for none); the tip is taken away again before returning.
+    static CString TipAt(CWnd& wnd, CPoint at);
     static bool FireTimer(CWnd& wnd, UINT_PTR id);
     static void SetKey(int virtualKey, bool down);
     // Runs posted messages and pending events.

@@ -126,7 +126,7 @@ TEST_F(GenelForm, TheNotesCaptionHasItsOwnThreeColumnsAndNoTotals) {
     TestHost host;
     int columns = 0, rowHeight = 0;
     std::vector<CString> dates, notes;
-    COLORREF ground = 0;
+    std::vector<COLORREF> grounds;
     host.OnModal(IDD_GENEL_FORM, [&](CDialog& d) {
         TestHost::Pump();
         columns = ListOf(d).GetHeaderCtrl()->GetItemCount();
@@ -135,7 +135,7 @@ TEST_F(GenelForm, TheNotesCaptionHasItsOwnThreeColumnsAndNoTotals) {
         CRect row;
         ListOf(d).GetItemRect(0, &row, LVIR_BOUNDS);
         rowHeight = row.Height();
-        ground = Ground(d, 0, 0);
+        grounds = {Ground(d, 0, 0), Ground(d, 1, 0)};
         EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/GenelFormNotlar.png"));
         TestHost::Press(d, IDCANCEL);
     });
@@ -147,7 +147,8 @@ TEST_F(GenelForm, TheNotesCaptionHasItsOwnThreeColumnsAndNoTotals) {
     EXPECT_EQ(dates, (std::vector<CString>{"05.03.2024", "06.03.2024"}));
     EXPECT_EQ(notes, (std::vector<CString>{"Not Şule", "Not Cemil"}));
     EXPECT_GE(rowHeight, 15 + 4 + 8);
-    EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
+    // rows without a colour take the alternating codes, which the editor fills
+    EXPECT_EQ(grounds, (std::vector<COLORREF>{ColorCodeToRgb(13), ColorCodeToRgb(9)}));
     EXPECT_TRUE(host.LeftOpen().empty());
 }
 

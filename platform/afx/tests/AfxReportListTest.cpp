@@ -7,12 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <QImage>
 #include <QScrollBar>
-#include <QThread>
 #include <QAbstractScrollArea>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -617,21 +614,7 @@ TEST_F(ReportList, CellTipShowsOverItsRectangleOnly) {
     l.GetSubItemRect(2, 1, LVIR_BOUNDS, below);
     ASSERT_TRUE(tip.AddTool(&l, "Hasta & yakini", &cell, 7));
     tip.Activate(TRUE);
-    auto* area = static_cast<QAbstractScrollArea*>(l.GetWidget());
-    // the tip the user sees with the mouse resting at a point of the list
-    auto tipAt = [&](CPoint at) {
-        QPoint global = area->mapToGlobal(QPoint(at.x, at.y));
-        QHelpEvent e(QEvent::ToolTip, area->viewport()->mapFromGlobal(global), global);
-        QApplication::sendEvent(area->viewport(), &e);
-        CString shown = QToolTip::isVisible() ? CString(QToolTip::text().toUtf8().constData()) : CString();
-        // the tip fades out after a while: wait until it has gone
-        QToolTip::hideText();
-        for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
-        }
-        return shown;
-    };
+    auto tipAt = [&](CPoint at) { return TestHost::TipAt(l, at); };
     CString expected("Hasta & yakini");  // no prefix: the "&" shows
     struct Case {
         const char* where;
