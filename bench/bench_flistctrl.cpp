@@ -98,11 +98,23 @@ void Pump() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// The list's dialog.
+// The list's dialog: it forwards the rows' drawing to the list, as the
+// screens do, and counts the rows drawn.
 class CListHost : public CWnd {
 public:
     CFListCtrl list;
+    int drawn = 0;
+
+protected:
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
+        ++drawn;
+        list.OnDrawItem(id, dis);
+    }
+    DECLARE_MESSAGE_MAP()
 };
+BEGIN_MESSAGE_MAP(CListHost, CWnd)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
 
 // A shown list in its dialog, 1000 x 600 pixels, filled by the list's own columns.
 CListHost& Host() {
@@ -113,6 +125,8 @@ CListHost& Host() {
     host->CreateEx(0, "#32770", "Liste", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 1000, 640), nullptr, 0);
     host->list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
                       CRect(0, 0, 1000, 600), host, 100);
+    // the rows' height follows the font, as in a dialog
+    host->list.SetFont(reinterpret_cast<CFont*>(::GetStockObject(DEFAULT_GUI_FONT)));
     Pump();
     return *host;
 }
@@ -257,6 +271,88 @@ void BM_QueryReadQtValues(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryReadQtValues)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// ---- sort -----------------------------------------------------------------------
+
+// The names in the order of the fill, as the list holds them.
+std::vector<CString>& Names() {
+    static std::vector<CString> names;
+    if (!names.empty()) return names;
+    CListHost& host = Host();
+    CAdoCtrl q;
+    if (!FillList(host.list, q, kQuery)) return names;
+    for (int r = 0; r < host.list.GetItemCount(); ++r) names.push_back(host.list.GetItemText(r, 1));
+    return names;
+}
+
+// The text column sorted from the fill's order (the ID sort that restores it
+// is not timed).
+void BM_FListSortText(benchmark::State& state) {
+    CListHost& host = Host();
+    CAdoCtrl q;
+    if (Names().size() != (size_t)kRows) state.SkipWithError("Refresh failed");
+    if (host.list.GetItemCount() != kRows && !FillList(host.list, q, kQuery)) state.SkipWithError("Refresh failed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.list.SortColumn(0, 1, FALSE);
+        Pump();
+        state.ResumeTiming();
+        host.list.SortColumn(1, 1, FALSE);
+        Pump();
+    }
+    if (host.list.GetItemCount() != kRows) state.SkipWithError("wrong row count");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_FListSortText)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_StdSortCollatedTexts(benchmark::State& state) {
+    const std::vector<CString>& names = Names();
+    std::vector<CString> sorted;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sorted = names;
+        state.ResumeTiming();
+        std::stable_sort(sorted.begin(), sorted.end(), [](const CString& a, const CString& b) {
+            return cp1254::Collate(a, (size_t)a.GetLength(), b, (size_t)b.GetLength(), cp1254::kCollateIgnoreCase) < 0;
+        });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_StdSortCollatedTexts)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// ---- paint ----------------------------------------------------------------------
+
+// The shown rows drawn anew, at the top or the end of a list of `rows`.
+std::map<std::string, int> g_rowsDrawn;
+
+void BM_FListPaint(benchmark::State& state) {
+    const int rows = (int)state.range(0);
+    const bool atEnd = state.range(1) != 0;
+    CListHost& host = Host();
+    CAdoCtrl q;
+    CString sql;
+    sql.Format("SELECT ID, ADI, TARIH, TUTAR, ORAN, ACIKLAMA FROM BENCHLISTE WHERE ID <= %d ORDER BY ID", rows);
+    if (!FillList(host.list, q, sql) || host.list.GetItemCount() != rows) state.SkipWithError("Refresh failed");
+    host.list.EnsureVisible(atEnd ? rows - 1 : 0, FALSE);
+    Pump();
+    int drawn = 0;
+    for (auto _ : state) {
+        host.drawn = 0;
+        host.list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        drawn = host.drawn;
+    }
+    if (drawn == 0) state.SkipWithError("no row drawn");
+    state.counters["rows_drawn"] = drawn;
+    g_rowsDrawn[std::to_string(rows) + (atEnd ? " end" : " top")] = drawn;
+}
+BENCHMARK(BM_FListPaint)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({kRows, 0})
+    ->Args({kRows, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+
 // ---- memory --------------------------------------------------------------------
 
 struct Memory {
@@ -350,6 +446,15 @@ int main(int argc, char** argv) {
                "BM_QtStandardModelFromQuery", 1.5);
     PrintTime(reporter, "query read apart: CAdoCtrl, every value", "BM_QueryReadAdoVariants", 1.0);
     PrintTime(reporter, "query read apart: QSqlQuery, every value", "BM_QueryReadQtValues", 1.0);
+    PrintRatio(reporter, "sort: SortColumn of the text / std::sort, collated", "BM_FListSortText",
+               "BM_StdSortCollatedTexts", 2.0);
+    for (const auto& [args, where] : std::map<std::string, std::string>{
+             {"1000/0", "1000 top"}, {"1000/1", "1000 end"}, {"100000/0", "100000 top"}, {"100000/1", "100000 end"}}) {
+        const RatioReporter::Times* t = reporter.Find(("BM_FListPaint/" + args).c_str());
+        if (t)
+            std::printf("%-48s %7.3f ms real, %3d rows drawn\n", ("paint: the shown rows of " + where).c_str(),
+                        t->real * 1e3, g_rowsDrawn[where]);
+    }
     if (g_memory.list > 0) {
         std::printf("%-48s %5.2fx the raw %.1f MB (goal under 3x); Qt query model %.2fx, item model %.2fx\n",
                     "memory: heap growth of the fill", g_memory.list / g_rawBytes, g_rawBytes / 1e6,

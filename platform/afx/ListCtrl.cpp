@@ -533,10 +533,11 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data) {
     std::vector<int> rows(n), tmp(n);
     std::iota(rows.begin(), rows.end(), 0);
     // A bottom-up merge sort: in bounds whatever the comparison answers, and
-    // stable even for one that is no strict order: a later row goes first only
-    // when it is before the earlier one and the earlier one is not before it.
-    auto call = [&](int a, int b) { return cmp(m->RowAt(a).data, m->RowAt(b).data, (LPARAM)data); };
-    auto before = [&](int later, int earlier) { return call(later, earlier) < 0 && call(earlier, later) >= 0; };
+    // stable even for one that is no strict order (less both ways for equal
+    // rows): a later row goes first only when the earlier one is after it.
+    auto before = [&](int later, int earlier) {
+        return cmp(m->RowAt(earlier).data, m->RowAt(later).data, (LPARAM)data) > 0;
+    };
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);

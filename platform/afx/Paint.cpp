@@ -45,6 +45,11 @@ WndRecord* ViewportOwner(QWidget* w) {
     return area && area->viewport() == w ? RecOf(area) : nullptr;
 }
 
+QWidget* ViewportOf(QWidget* w) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    return area ? area->viewport() : nullptr;
+}
+
 // The colour request a control makes, by its class and state; 0 for none.
 UINT ColorMessageOf(const WndRecord* r) {
     const mexor_afx::ControlClass* c = mexor_afx::ControlClassOf(r);
@@ -280,6 +285,8 @@ void CWnd::InvalidateRect(LPCRECT r, BOOL bErase) {
     w->setProperty(kPending, QVariant::fromValue(Pending(w) + area));
     Forget(w, r ? &area : nullptr);
     w->update(area);
+    // a scrolling control's client area is mostly its viewport (a list's rows)
+    if (QWidget* vp = ViewportOf(w)) vp->update(area.translated(-vp->pos()));
 }
 
 void CWnd::UpdateWindow() {

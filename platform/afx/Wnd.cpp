@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,10 @@
 namespace {
 std::mutex g_lock;
 std::unordered_map<HWND, std::unique_ptr<mexor_afx::WndRecord>> g_recs;
+// Counts the records that died. Handles are never used twice, so a handle's
+// record stays what it was until some record dies: Rec keeps its thread's
+// last answer until then (a list's row calls look their window up per call).
+std::atomic<unsigned> g_deaths{0};
 QHash<const QObject*, HWND> g_byWidget;
 uintptr_t g_nextHandle = 0x10000;
 
@@ -105,9 +110,21 @@ void OnWidgetGone(const QObject* obj) {
 namespace mexor_afx {
 WndRecord* Rec(HWND h) {
     if (!h) return nullptr;
+    thread_local HWND lastHandle = nullptr;
+    thread_local WndRecord* lastRecord = nullptr;
+    thread_local unsigned lastDeaths = 0;
+    const unsigned deaths = g_deaths.load(std::memory_order_acquire);
+    if (h == lastHandle && deaths == lastDeaths) return lastRecord;
     std::lock_guard<std::mutex> g(g_lock);
     auto it = g_recs.find(h);
-    return it == g_recs.end() || it->second->destroyed ? nullptr : it->second.get();
+    WndRecord* r = it == g_recs.end() || it->second->destroyed ? nullptr : it->second.get();
+    // a handle not made yet is not remembered: it may be made next
+    if (r) {
+        lastHandle = h;
+        lastRecord = r;
+        lastDeaths = deaths;
+    }
+    return r;
 }
 WndRecord* RecOf(const QObject* w) {
     if (!w) return nullptr;
@@ -183,6 +200,7 @@ namespace {
 void DetachRecord(WndRecord* r) {
     if (r->destroyed) return;
     r->destroyed = true;
+    g_deaths.fetch_add(1, std::memory_order_release);
     mexor_afx::DropCallsTo(r->hwnd);
     for (auto& t : r->timers)
         if (t.second) t.second->stop();
