@@ -388,55 +388,51 @@ double PlainViewHeap(CFListCtrl& filled) {
     return grown;
 }
 
-void BM_FillMemory(benchmark::State& state) {
+// Measured before any benchmark runs: the list's record pool and text
+// chunks keep what a cleared list gave back, so a later fill would grow the
+// heap less than the first one does.
+void MeasureFillMemory() {
     CListHost& host = Host();
     QTableView& view = QtView();
     CAdoCtrl q;
-    for (auto _ : state) {
-        host.list.DeleteAllItems();
-        Pump();
-        malloc_trim(0);
-        size_t before = HeapInUse();
-        if (!FillList(host.list, q, kQuery)) state.SkipWithError("Refresh failed");
-        Pump();
-        g_memory.list = (double)(HeapInUse() - before);
-        g_memory.view = PlainViewHeap(host.list);
-
-        {
-            auto model = std::make_unique<QSqlQueryModel>();
-            malloc_trim(0);
-            before = HeapInUse();
-            view.setModel(model.get());
-            model->setQuery(QSqlQuery(kQuery, QtDb()));
-            while (model->canFetchMore()) model->fetchMore();
-            Pump();
-            g_memory.qtQueryModel = (double)(HeapInUse() - before);
-            view.setModel(nullptr);
-        }
-        {
-            auto model = std::make_unique<QStandardItemModel>();
-            malloc_trim(0);
-            before = HeapInUse();
-            view.setModel(model.get());
-            FillStandardModel(*model);
-            Pump();
-            g_memory.qtStandardModel = (double)(HeapInUse() - before);
-            view.setModel(nullptr);
-        }
+    Pump();
+    malloc_trim(0);
+    size_t before = HeapInUse();
+    if (!FillList(host.list, q, kQuery)) {
+        std::fprintf(stderr, "Refresh failed\n");
+        std::exit(1);
     }
-    state.counters["raw_MB"] = g_rawBytes / 1e6;
-    state.counters["list_MB"] = g_memory.list / 1e6;
-    state.counters["list_x_raw"] = g_memory.list / g_rawBytes;
-    state.counters["view_x_raw"] = g_memory.view / g_rawBytes;
-    state.counters["qtquery_x_raw"] = g_memory.qtQueryModel / g_rawBytes;
-    state.counters["qtitems_x_raw"] = g_memory.qtStandardModel / g_rawBytes;
+    Pump();
+    g_memory.list = (double)(HeapInUse() - before);
+    g_memory.view = PlainViewHeap(host.list);
+    {
+        auto model = std::make_unique<QSqlQueryModel>();
+        malloc_trim(0);
+        before = HeapInUse();
+        view.setModel(model.get());
+        model->setQuery(QSqlQuery(kQuery, QtDb()));
+        while (model->canFetchMore()) model->fetchMore();
+        Pump();
+        g_memory.qtQueryModel = (double)(HeapInUse() - before);
+        view.setModel(nullptr);
+    }
+    {
+        auto model = std::make_unique<QStandardItemModel>();
+        malloc_trim(0);
+        before = HeapInUse();
+        view.setModel(model.get());
+        FillStandardModel(*model);
+        Pump();
+        g_memory.qtStandardModel = (double)(HeapInUse() - before);
+        view.setModel(nullptr);
+    }
 }
-BENCHMARK(BM_FillMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace bench_summary;
+    MeasureFillMemory();
     RatioReporter reporter;
     if (!Run(argc, argv, reporter)) return 1;
     PrintTime(reporter, "fill: Refresh of 100,000 rows into a shown list", "BM_FListRefresh", 1.0);

@@ -10,7 +10,9 @@
 #include "platform/base/Collation.h"
 #include "platform/system/Keyboard.h"
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #ifndef TTS_ALWAYSTIP
@@ -32,24 +34,28 @@ FListEditorInit g_editorInit = nullptr;
 // --- sorting
 
 // One row's value in the sorted column, read once before the sort so that
-// a comparison looks nothing up.
+// a comparison looks nothing up. Small: a sort walks many of them.
 struct SortKey {
+    union {
+        double number = 0;  // integers, singles, doubles and dates
+        int64_t money;
+        const char* text;  // the cell's own text: nothing changes while the rows sort
+    };
+    uint32_t textLength = 0;
     bool hasRecord = false;
     bool hasValue = false;
     bool pinned = false;  // a last totals row that stays last
     bool nullDate = false;
-    double number = 0;    // integers, singles, doubles and dates
-    int64_t money = 0;
-    const char* text = "";  // the cell's own text: nothing changes while the rows sort
-    size_t textLength = 0;
 };
 
-// The sort under way; CompareRows reads it. Item data holds the key index
-// while the list control sorts.
+// The sort under way. The keys are put in order first, where a comparison
+// touches only its two keys; the list control then sorts its rows by the
+// places found, which item data holds as key indexes while it sorts.
 struct SortRun {
     int type = 0;
     int dir = 1;
     std::vector<SortKey> keys;
+    std::vector<int> place;  // by key index
 };
 SortRun* g_sorting = nullptr;
 
@@ -80,13 +86,17 @@ int CompareKeys(const SortKey& x, const SortKey& y, int type) {
     }
 }
 
-// The list control's comparison: the keys' order in the sort's direction.
-int CompareRows(LPARAM a, LPARAM b, LPARAM) {
-    assert(g_sorting && (size_t)a < g_sorting->keys.size() && (size_t)b < g_sorting->keys.size());
-    const SortKey& x = g_sorting->keys[(size_t)a];
-    const SortKey& y = g_sorting->keys[(size_t)b];
+// Two keys in the sort's direction, a pinned row after every other.
+int CompareInRun(const SortRun& run, const SortKey& x, const SortKey& y) {
     if (x.pinned != y.pinned) return x.pinned ? 1 : -1;
-    return CompareKeys(x, y, g_sorting->type) * g_sorting->dir;
+    return CompareKeys(x, y, run.type) * run.dir;
+}
+
+// The list control's comparison: the rows' places in the ordered keys.
+int CompareRows(LPARAM a, LPARAM b, LPARAM) {
+    assert(g_sorting && (size_t)a < g_sorting->place.size() && (size_t)b < g_sorting->place.size());
+    const int x = g_sorting->place[(size_t)a], y = g_sorting->place[(size_t)b];
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 int ColumnType(CFListCtrl& list, int col) {
@@ -202,7 +212,7 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
     std::vector<DWORD_PTR> records((size_t)n);
     for (int i = 0; i < n; ++i) {
         SortKey& k = run.keys[(size_t)i];
-        CItem* item = GetRowItem(i);
+        CItem* item = (CItem*)CListCtrl::GetItemData(i);
         CCellValue v;
         k.hasRecord = item != nullptr;
         k.hasValue = PeekCell(item, col, v) && v.nType != 0;
@@ -216,13 +226,20 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
             k.number = (DATE)v.dtValue;
             break;
         case VT_BSTR:
-            k.text = v.pText;
-            k.textLength = (size_t)v.nTextLength;
+            k.text = v.pText ? v.pText : "";
+            k.textLength = (uint32_t)v.nTextLength;
             break;
         }
         records[(size_t)i] = (DWORD_PTR)item;
     }
     if (bKeepLastRow && n > 0 && IsSummaryRow(*this, n - 1)) run.keys[(size_t)n - 1].pinned = true;
+    std::vector<int> order((size_t)n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&run](int a, int b) {
+        return CompareInRun(run, run.keys[(size_t)a], run.keys[(size_t)b]) < 0;
+    });
+    run.place.resize((size_t)n);
+    for (int i = 0; i < n; ++i) run.place[(size_t)order[(size_t)i]] = i;
     // the list control hands CompareRows the key indexes, then the records go back
     for (int i = 0; i < n; ++i) CListCtrl::SetItemData(i, (DWORD_PTR)i);
     g_sorting = &run;

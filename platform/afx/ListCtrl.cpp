@@ -530,14 +530,17 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data) {
     if (!v || !cmp) return FALSE;
     ReportModel* m = v->Model();
     size_t n = (size_t)m->Count();
-    std::vector<int> rows(n), tmp(n);
-    std::iota(rows.begin(), rows.end(), 0);
+    // each row's data travels with it, so a comparison reads no row record
+    struct Entry {
+        LPARAM data;
+        int row;
+    };
+    std::vector<Entry> rows(n), tmp(n);
+    for (size_t i = 0; i < n; ++i) rows[i] = Entry{m->RowAt((int)i).data, (int)i};
     // A bottom-up merge sort: in bounds whatever the comparison answers, and
     // stable even for one that is no strict order (less both ways for equal
     // rows): a later row goes first only when the earlier one is after it.
-    auto before = [&](int later, int earlier) {
-        return cmp(m->RowAt(earlier).data, m->RowAt(later).data, (LPARAM)data) > 0;
-    };
+    auto before = [&](const Entry& later, const Entry& earlier) { return cmp(earlier.data, later.data, (LPARAM)data) > 0; };
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -549,13 +552,15 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE cmp, DWORD_PTR data) {
         rows.swap(tmp);
     }
     if ((size_t)m->Count() != n) return FALSE;  // the comparison changed the rows
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = rows[i].row;
     // the selection and the focus go with their rows; nobody is told, as nothing changed state
     Quiet q(v);
     std::vector<int> selected = v->SelectedRows();
     v->selectionModel()->clearSelection();
-    m->Reorder(rows);
+    m->Reorder(order);
     std::vector<int> newPos(n);
-    for (size_t i = 0; i < n; ++i) newPos[(size_t)rows[i]] = (int)i;
+    for (size_t i = 0; i < n; ++i) newPos[(size_t)order[i]] = (int)i;
     for (int& s : selected) s = newPos[(size_t)s];
     std::sort(selected.begin(), selected.end());
     v->SetSelectedRows(selected);
