@@ -458,7 +458,7 @@ CFListCtrl::~CFListCtrl() {
     // A list whose window outlives the object: its rows' records go now.
     if (GetSafeHwnd()) {
         for (int i = 0, n = CListCtrl::GetItemCount(); i < n; ++i) {
-            FreeRowItem((CItem*)CListCtrl::GetItemData(i));
+            FreeRowData(CListCtrl::GetItemData(i));
             CListCtrl::SetItemData(i, 0);
         }
     }
@@ -498,7 +498,7 @@ void CFListCtrl::OnDestroy() {
     delete m_pFont2;
     m_pFont = m_pFont2 = nullptr;
     for (int i = 0, n = CListCtrl::GetItemCount(); i < n; ++i) {
-        FreeRowItem((CItem*)CListCtrl::GetItemData(i));
+        FreeRowData(CListCtrl::GetItemData(i));
         CListCtrl::SetItemData(i, 0);
     }
     m_pStore->Clear();
@@ -580,33 +580,68 @@ void CFListCtrl::ResetColumns() {
 
 // ---------------------------------------------------------------- rows and records
 
+namespace {
+bool IsSlotData(DWORD_PTR data) { return (data & 1) != 0; }
+DWORD_PTR SlotData(unsigned slot) { return ((DWORD_PTR)slot << 1) | 1; }
+}  // namespace
+
+unsigned CFListCtrl::SlotOfData(DWORD_PTR data) {
+    if (!data) return ~0u;
+    if (IsSlotData(data)) return (unsigned)(data >> 1);
+    return reinterpret_cast<const CItem*>(data)->m_SubItems.m_nSlot;
+}
+
+unsigned CFListCtrl::RowSlot(int row) const {
+    if (row < 0 || row >= CListCtrl::GetItemCount()) return ~0u;
+    return SlotOfData(CListCtrl::GetItemData(row));
+}
+
+unsigned CFListCtrl::MakeRowSlot(int row) {
+    if (row < 0 || row >= CListCtrl::GetItemCount()) return ~0u;
+    DWORD_PTR data = CListCtrl::GetItemData(row);
+    if (!data) {
+        unsigned slot = m_pStore->NewSlot();
+        CListCtrl::SetItemData(row, SlotData(slot));
+        return slot;
+    }
+    if (IsSlotData(data)) return (unsigned)(data >> 1);
+    CItem* item = reinterpret_cast<CItem*>(data);
+    if (item->m_SubItems.m_nSlot == ~0u) item->m_SubItems.m_nSlot = m_pStore->NewSlot();
+    return item->m_SubItems.m_nSlot;
+}
+
 CFListCtrl::CItem* CFListCtrl::GetRowItem(int row) {
     if (row < 0 || row >= CListCtrl::GetItemCount()) return nullptr;
-    return (CItem*)CListCtrl::GetItemData(row);
+    DWORD_PTR data = CListCtrl::GetItemData(row);
+    if (!IsSlotData(data)) return reinterpret_cast<CItem*>(data);
+    CItem* item = new CItem;
+    item->m_SubItems.m_nSlot = (unsigned)(data >> 1);
+    CListCtrl::SetItemData(row, (DWORD_PTR)item);
+    return item;
 }
 
 CFListCtrl::CItem* CFListCtrl::MakeRowItem(int row) {
     if (row < 0 || row >= CListCtrl::GetItemCount()) return nullptr;
-    CItem* item = (CItem*)CListCtrl::GetItemData(row);
-    if (item) return item;
-    item = new CItem;
+    if (CItem* item = GetRowItem(row)) return item;
+    CItem* item = new CItem;
     item->m_SubItems.m_nSlot = m_pStore->NewSlot();
     CListCtrl::SetItemData(row, (DWORD_PTR)item);
     return item;
 }
 
-void CFListCtrl::FreeRowItem(CItem* item) {
-    if (!item) return;
-    if (item->m_SubItems.m_nSlot != ~0u) m_pStore->FreeRow(item->m_SubItems.m_nSlot);
-    delete item;
+void CFListCtrl::FreeRowData(DWORD_PTR data) {
+    if (!data) return;
+    unsigned slot = SlotOfData(data);
+    if (slot != ~0u) m_pStore->FreeRow(slot);
+    if (!IsSlotData(data)) delete reinterpret_cast<CItem*>(data);
 }
 
 void CFListCtrl::StoreValue(int row, int col, const CStoredValue& v) {
     if (!IsColumnIndex(col)) return;
-    CItem* item = MakeRowItem(row);
-    if (!item) return;
+    const unsigned slot = MakeRowSlot(row);
+    if (slot == ~0u) return;
     uint64_t* value;
-    uint8_t* kind = m_pStore->MakeKindAt(col, item->m_SubItems.m_nSlot, &value);
+    uint8_t* kind = m_pStore->MakeKindAt(col, slot, &value);
     if (*kind == CCellStore::kRecord)
         CCellStore::WriteRecordValue(reinterpret_cast<CSubItem*>(*value), v);
     else if (v.nType == kPicture)
@@ -616,16 +651,16 @@ void CFListCtrl::StoreValue(int row, int col, const CStoredValue& v) {
     if (v.nType == VT_BSTR && v.nTextLength >= (int)sizeof kTotalsMarker - 1) {
         // markers are set by any text and never cleared
         std::string_view text(v.pText, (size_t)v.nTextLength);
-        if (text.find(kNewRecordMarker) != std::string_view::npos) item->m_bNewRecord = 1;
-        if (text.find(kTotalsMarker) != std::string_view::npos) item->m_bTotals = 1;
+        if (text.find(kNewRecordMarker) != std::string_view::npos) GetRowItem(row)->m_bNewRecord = 1;
+        if (text.find(kTotalsMarker) != std::string_view::npos) GetRowItem(row)->m_bTotals = 1;
     }
 }
 
-BOOL CFListCtrl::PeekCell(const CItem* item, int col, CCellValue& out) const {
+BOOL CFListCtrl::PeekCell(unsigned slot, int col, CCellValue& out) const {
     out = CCellValue();
-    if (!item || item->m_SubItems.m_nSlot == ~0u) return FALSE;
+    if (slot == ~0u) return FALSE;
     uint64_t* value;
-    uint8_t* kind = m_pStore->KindAt(col, item->m_SubItems.m_nSlot, &value);
+    uint8_t* kind = m_pStore->KindAt(col, slot, &value);
     if (!kind || *kind == CCellStore::kNone) return FALSE;
     switch (*kind) {
     case CCellStore::kInt: {
@@ -695,33 +730,33 @@ BOOL CFListCtrl::PeekCell(const CItem* item, int col, CCellValue& out) const {
 
 BOOL CFListCtrl::ReadValue(int row, int col, CCellValue& out) {
     out = CCellValue();
-    return PeekCell(GetRowItem(row), col, out);
+    return PeekCell(RowSlot(row), col, out);
 }
 
 CFListCtrl::CSubItem* CFListCtrl::GetSubItem(int row, int col) {
     if (!IsColumnIndex(col)) return nullptr;
-    CItem* item = MakeRowItem(row);
-    if (!item) return nullptr;
+    const unsigned slot = MakeRowSlot(row);
+    if (slot == ~0u) return nullptr;
     uint64_t* value;
-    uint8_t* kind = m_pStore->MakeKindAt(col, item->m_SubItems.m_nSlot, &value);
+    uint8_t* kind = m_pStore->MakeKindAt(col, slot, &value);
     if (*kind == CCellStore::kRecord) return reinterpret_cast<CSubItem*>(*value);
     return CCellStore::MakeRecord(*kind, *value, col, *m_pStore);
 }
 
 CFListCtrl::CSubItem* CFListCtrl::FindSubItem(int row, int col) {
-    CItem* item = GetRowItem(row);
-    if (!item || item->m_SubItems.m_nSlot == ~0u) return nullptr;
+    const unsigned slot = RowSlot(row);
+    if (slot == ~0u) return nullptr;
     uint64_t* value;
-    uint8_t* kind = m_pStore->KindAt(col, item->m_SubItems.m_nSlot, &value);
+    uint8_t* kind = m_pStore->KindAt(col, slot, &value);
     if (!kind || *kind != CCellStore::kRecord) return nullptr;
     return reinterpret_cast<CSubItem*>(*value);
 }
 
 CFListCtrl::CSubItem* CFListCtrl::ExistingSubItem(int row, int col) {
-    CItem* item = GetRowItem(row);
-    if (!item || item->m_SubItems.m_nSlot == ~0u) return nullptr;
+    const unsigned slot = RowSlot(row);
+    if (slot == ~0u) return nullptr;
     uint64_t* value;
-    uint8_t* kind = m_pStore->KindAt(col, item->m_SubItems.m_nSlot, &value);
+    uint8_t* kind = m_pStore->KindAt(col, slot, &value);
     if (!kind || *kind == CCellStore::kNone) return nullptr;
     if (*kind == CCellStore::kRecord) return reinterpret_cast<CSubItem*>(*value);
     return CCellStore::MakeRecord(*kind, *value, col, *m_pStore);
@@ -757,9 +792,7 @@ CString IntText(int v) {
 int CFListCtrl::InsertRow(int row, const CString& text, const CStoredValue& v) {
     int index = CListCtrl::InsertItem(row, text);
     if (index < 0) return index;
-    CItem* item = new CItem;
-    item->m_SubItems.m_nSlot = m_pStore->NewSlot();
-    CListCtrl::SetItemData(index, (DWORD_PTR)item);
+    CListCtrl::SetItemData(index, SlotData(m_pStore->NewSlot()));
     if (IsColumnIndex(0)) StoreValue(index, 0, v);
     return index;
 }
@@ -1077,21 +1110,22 @@ void CFListCtrl::GetItemValue(int row, CString field, CFComboBox* combo) {
 
 BOOL CFListCtrl::DeleteItem(int row) {
     if (row < 0 || row >= CListCtrl::GetItemCount()) return FALSE;
-    CItem* item = (CItem*)CListCtrl::GetItemData(row);
+    DWORD_PTR data = CListCtrl::GetItemData(row);
     CListCtrl::SetItemData(row, 0);
     BOOL done = CListCtrl::DeleteItem(row);
-    FreeRowItem(item);
+    FreeRowData(data);
     return done;
 }
 
 BOOL CFListCtrl::DeleteAllItems() {
     CloseEditor();
-    std::vector<CItem*> items;
+    std::vector<DWORD_PTR> rows;
     int n = CListCtrl::GetItemCount();
-    items.reserve((size_t)n);
-    for (int i = 0; i < n; ++i) items.push_back((CItem*)CListCtrl::GetItemData(i));
+    rows.reserve((size_t)n);
+    for (int i = 0; i < n; ++i) rows.push_back(CListCtrl::GetItemData(i));
     BOOL done = CListCtrl::DeleteAllItems();
-    for (CItem* item : items) delete item;
+    for (DWORD_PTR data : rows)
+        if (data && !IsSlotData(data)) delete reinterpret_cast<CItem*>(data);
     // every record went: the store starts empty
     m_pStore->Clear();
     return done;

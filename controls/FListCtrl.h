@@ -176,7 +176,7 @@ public:
     // The cell record, made (with the row record) when missing; null for a
     // row or column that does not exist.
     CSubItem* GetSubItem(int row, int col);
-    // The row record; null when the row has none.
+    // The row record, made for a row that has values; null when the row has neither.
     CItem* GetRowItem(int row);
 
     // --- reading values
@@ -370,7 +370,14 @@ private:
         const BYTE* pBytes = nullptr;
         int nBytes = 0;
     };
-    BOOL PeekCell(const CItem* item, int col, CCellValue& out) const;
+    // The value of a row's cell by the row's slot in the cell store (~0u: none).
+    BOOL PeekCell(unsigned slot, int col, CCellValue& out) const;
+    // A row's slot: the list control's item data is 0 for a row without
+    // values, a record, or (most rows of a fill) the slot itself, tagged in
+    // the low bit: a row gets its record only when something asks for it.
+    unsigned RowSlot(int row) const;
+    static unsigned SlotOfData(DWORD_PTR data);
+    unsigned MakeRowSlot(int row);
     // The cell's record when it has one; never makes one.
     CSubItem* FindSubItem(int row, int col);
     // The cell's record when the cell has a record or a value (a record is made
@@ -379,7 +386,7 @@ private:
     // The row record, made and attached when the row has none; null for a row
     // that does not exist.
     CItem* MakeRowItem(int row);
-    void FreeRowItem(CItem* item);
+    void FreeRowData(DWORD_PTR data);
     void CloseEditor();
     // --- sorting (FListCtrlInteraction.cpp)
     void SortRows(int col, BOOL bKeepLastRow);

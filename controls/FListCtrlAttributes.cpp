@@ -192,7 +192,7 @@ int CFListCtrl::IsCheckVisible(int row, int col) {
     if (!IsCheckColumn(col)) return 0;
     if (CSubItem* cell = FindSubItem(row, col)) return cell->m_bCheckVisible;
     CCellValue value;
-    return PeekCell(GetRowItem(row), col, value) ? 1 : 0;
+    return PeekCell(RowSlot(row), col, value) ? 1 : 0;
 }
 
 CString CFListCtrl::GetIdColumnName(int row, int col) {
@@ -201,7 +201,7 @@ CString CFListCtrl::GetIdColumnName(int row, int col) {
     CString name = item->m_strIdColumn;
     CCellValue value;
     if (CSubItem* cell = FindSubItem(row, col)) name = cell->m_strIdColumn;
-    else if (PeekCell(item, col, value)) name.Empty();  // a record with no name of its own
+    else if (PeekCell(item->m_SubItems.m_nSlot, col, value)) name.Empty();  // a record with no name of its own
     if (name.IsEmpty() && col >= 0 && col < (int)m_FieldNames.GetSize()) name = m_FieldNames[col] + "_ID";
     return name;
 }
@@ -297,7 +297,7 @@ void CFListCtrl::RecalcTotals(BOOL bSumIntegers) {
         COleCurrency sumMoney;
         CCellValue v;
         for (int r = 0; r < totals; ++r) {
-            if (!PeekCell(GetRowItem(r), c, v)) continue;
+            if (!PeekCell(RowSlot(r), c, v)) continue;
             switch (v.nType) {
             case VT_I4: sumInt += v.nInt; sumReal += v.nInt; break;
             case VT_R4:

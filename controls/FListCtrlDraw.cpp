@@ -335,7 +335,7 @@ void CFListCtrl::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
             // 11. a picture cell
             pDC->DrawEdge(&rcCell, EDGE_SUNKEN, (UINT)m_nEdgeFlags);
             CCellValue value;
-            if (item && PeekCell(item, nColumn, value) && value.nType == (VT_ARRAY | VT_UI1))
+            if (item && PeekCell(item->m_SubItems.m_nSlot, nColumn, value) && value.nType == (VT_ARRAY | VT_UI1))
                 DrawPicture(pDC, rcCell, value.pBytes, value.nBytes);
         } else if (rcCell.Width() > 0) {
             // 12. a text cell

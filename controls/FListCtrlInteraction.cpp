@@ -212,10 +212,10 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
     std::vector<DWORD_PTR> records((size_t)n);
     for (int i = 0; i < n; ++i) {
         SortKey& k = run.keys[(size_t)i];
-        CItem* item = (CItem*)CListCtrl::GetItemData(i);
+        const DWORD_PTR data = CListCtrl::GetItemData(i);
         CCellValue v;
-        k.hasRecord = item != nullptr;
-        k.hasValue = PeekCell(item, col, v) && v.nType != 0;
+        k.hasRecord = data != 0;
+        k.hasValue = PeekCell(SlotOfData(data), col, v) && v.nType != 0;
         switch (v.nType) {
         case VT_I4: k.number = v.nInt; break;
         case VT_R4:
@@ -230,7 +230,7 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
             k.textLength = (uint32_t)v.nTextLength;
             break;
         }
-        records[(size_t)i] = (DWORD_PTR)item;
+        records[(size_t)i] = data;
     }
     if (bKeepLastRow && n > 0 && IsSummaryRow(*this, n - 1)) run.keys[(size_t)n - 1].pinned = true;
     std::vector<int> order((size_t)n);
