@@ -357,15 +357,13 @@ BENCHMARK(BM_FListPaint)
 
 struct Memory {
     double list = 0, qtQueryModel = 0, qtStandardModel = 0;
-    double view = 0;  // the platform's report view alone, holding the same texts
+    double view = 0;  // the platform's report view alone
 } g_memory;
 
-// Where the list's heap goes: a plain report view given the same texts, cell
-// by cell, holds what the platform keeps; the rest is the list's cell store.
+// Where the list's heap goes: a plain report view of as many rows whose
+// cells ask their owner for the texts holds what the platform keeps; the
+// rest is the list's cell store (values, their shown forms, the texts).
 double PlainViewHeap(CFListCtrl& filled) {
-    std::vector<std::vector<CString>> texts((size_t)kRows);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) texts[(size_t)r].push_back(filled.GetItemText(r, c));
     filled.DeleteAllItems();
     Pump();
     CWnd parent;
@@ -376,9 +374,10 @@ double PlainViewHeap(CFListCtrl& filled) {
     Pump();
     malloc_trim(0);
     const size_t before = HeapInUse();
+    plain.SetItemCount(kRows);
     for (int r = 0; r < kRows; ++r) {
-        plain.InsertItem(r, texts[(size_t)r][0]);
-        for (int c = 1; c < kColumns; ++c) plain.SetItemText(r, c, texts[(size_t)r][(size_t)c]);
+        plain.InsertItem(r, LPSTR_TEXTCALLBACK);
+        for (int c = 1; c < kColumns; ++c) plain.SetItemText(r, c, LPSTR_TEXTCALLBACK);
     }
     Pump();
     const double grown = (double)(HeapInUse() - before);
@@ -455,7 +454,7 @@ int main(int argc, char** argv) {
         std::printf("%-48s %5.2fx the raw %.1f MB (goal under 3x); Qt query model %.2fx, item model %.2fx\n",
                     "memory: heap growth of the fill", g_memory.list / g_rawBytes, g_rawBytes / 1e6,
                     g_memory.qtQueryModel / g_rawBytes, g_memory.qtStandardModel / g_rawBytes);
-        std::printf("%-48s %5.2fx in the report view's texts, %5.2fx in the list's rows and cells\n", "",
+        std::printf("%-48s %5.2fx in the report view's rows, %5.2fx in the list's cell store\n", "",
                     g_memory.view / g_rawBytes, (g_memory.list - g_memory.view) / g_rawBytes);
     }
     benchmark::Shutdown();

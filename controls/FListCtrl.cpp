@@ -17,6 +17,7 @@
 #include "data/GlobalHelpers.h"
 #include "platform/system/MessageBox.h"
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,22 @@ const char kTotalsMarker[] = "<<Toplam>>";
 const int kPicture = VT_ARRAY | VT_UI1;
 
 bool IsEmptyDate(const COleDateTime& d) { return d.GetYear() == 1900 && d.GetMonth() == 1 && d.GetDay() == 1; }
+
+// How a cell's shown text is made again from its value when the list control
+// asks for it, exactly as its setter made it then; kShownKept: the list
+// control keeps the text itself.
+enum ShownForm : uint8_t {
+    kShownKept = 0,
+    kShownInt,           // "%d"
+    kShownDot6,          // "%6f", the point kept
+    kShownMoney,         // FormatMoneyText
+    kShownMoneyTrimmed,  // FormatMoneyText without the blanks around it
+    kShownText,          // the text as it is
+    kShownTextOneLine,   // CR LF as a blank
+    kShownDate = 0x10,   // + the date mode it was set in (0-4)
+    kShownReal = 0x40,   // + its decimals (0-191), a comma for the point
+};
+const int kMaxShownDecimals = 0xFF - kShownReal;
 
 // Every CR LF pair as one blank: how a text with line breaks is shown.
 CString WithoutLineBreaks(const CString& text) {
@@ -100,6 +117,7 @@ struct CFListCtrl::CCellStore {
     enum { kBlockRows = 1024, kChunkBytes = 64 * 1024, kOwnTextBytes = 8 * 1024 };
     struct Block {
         uint8_t kind[kBlockRows];
+        uint8_t shown[kBlockRows];  // ShownForm
         uint64_t slot[kBlockRows];
     };
     struct Column {
@@ -134,6 +152,14 @@ struct CFListCtrl::CCellStore {
         Block& block = *c.blocks[b];
         *value = &block.slot[slot % kBlockRows];
         return &block.kind[slot % kBlockRows];
+    }
+    // The cell's shown form; null when the cell was never written.
+    uint8_t* ShownAt(int col, unsigned slot) {
+        if (col < 0 || (size_t)col >= columns.size()) return nullptr;
+        Column& c = columns[(size_t)col];
+        size_t b = slot / kBlockRows;
+        if (b >= c.blocks.size() || !c.blocks[b]) return nullptr;
+        return &c.blocks[b]->shown[slot % kBlockRows];
     }
     uint8_t* MakeKindAt(int col, unsigned slot, uint64_t** value) {
         if ((size_t)col >= columns.size()) columns.resize((size_t)col + 1);
@@ -243,6 +269,7 @@ struct CFListCtrl::CCellStore {
         for (size_t c = 0; c < columns.size(); ++c) {
             uint64_t* value;
             if (uint8_t* kind = KindAt((int)c, slot, &value)) FreeCell(*kind, *value);
+            if (uint8_t* shown = ShownAt((int)c, slot)) *shown = kShownKept;
         }
         freeSlots.push_back(slot);
         CompactTexts();
@@ -485,6 +512,7 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
     ON_WM_TIMER()
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
     ON_COMMAND_RANGE(CFMenu::kFirstId, CFMenu::kLastId, OnMenuCommand)
 END_MESSAGE_MAP()
 
@@ -566,6 +594,7 @@ BOOL CFListCtrl::IsCheckColumn(int col) {
 
 void CFListCtrl::ResetColumns() {
     CloseEditor();
+    DestroyBands();
     DeleteAllItems();
     for (int i = GetColumnCount() - 1; i >= 0; --i) DeleteColumn(i);
     ColonTips.RemoveAll();
@@ -584,12 +613,6 @@ namespace {
 bool IsSlotData(DWORD_PTR data) { return (data & 1) != 0; }
 DWORD_PTR SlotData(unsigned slot) { return ((DWORD_PTR)slot << 1) | 1; }
 }  // namespace
-
-unsigned CFListCtrl::SlotOfData(DWORD_PTR data) {
-    if (!data) return ~0u;
-    if (IsSlotData(data)) return (unsigned)(data >> 1);
-    return reinterpret_cast<const CItem*>(data)->m_SubItems.m_nSlot;
-}
 
 unsigned CFListCtrl::RowSlot(int row) const {
     if (row < 0 || row >= CListCtrl::GetItemCount()) return ~0u;
@@ -640,6 +663,8 @@ void CFListCtrl::StoreValue(int row, int col, const CStoredValue& v) {
     if (!IsColumnIndex(col)) return;
     const unsigned slot = MakeRowSlot(row);
     if (slot == ~0u) return;
+    // a value set without its text leaves the text its setter made
+    KeepShownText(row, col);
     uint64_t* value;
     uint8_t* kind = m_pStore->MakeKindAt(col, slot, &value);
     if (*kind == CCellStore::kRecord)
@@ -740,6 +765,8 @@ CFListCtrl::CSubItem* CFListCtrl::GetSubItem(int row, int col) {
     uint64_t* value;
     uint8_t* kind = m_pStore->MakeKindAt(col, slot, &value);
     if (*kind == CCellStore::kRecord) return reinterpret_cast<CSubItem*>(*value);
+    // the record's value may be changed in place: the text stays as it was made
+    KeepShownText(row, col);
     return CCellStore::MakeRecord(*kind, *value, col, *m_pStore);
 }
 
@@ -759,35 +786,130 @@ CFListCtrl::CSubItem* CFListCtrl::ExistingSubItem(int row, int col) {
     uint8_t* kind = m_pStore->KindAt(col, slot, &value);
     if (!kind || *kind == CCellStore::kNone) return nullptr;
     if (*kind == CCellStore::kRecord) return reinterpret_cast<CSubItem*>(*value);
+    KeepShownText(row, col);
     return CCellStore::MakeRecord(*kind, *value, col, *m_pStore);
 }
 
 // ---------------------------------------------------------------- texts shown
 
-CString CFListCtrl::FormatReal(double value, int col) const {
-    int kind = col >= 0 && col < (int)m_ColumnKinds.GetSize() ? (int)m_ColumnKinds[col] : 0;
+namespace {
+int DecimalsOf(const CDWordArray& kinds, int col) {
+    int kind = col >= 0 && col < (int)kinds.GetSize() ? (int)kinds[col] : 0;
+    return kind > 0 ? kind : 6;
+}
+CString RealText(double value, int decimals) {
     CString text;
-    text.Format("%.*f", kind > 0 ? kind : 6, value);
+    text.Format("%.*f", decimals, value);
     text.Replace('.', ',');
     return text;
 }
-
-CString CFListCtrl::FormatDate(const COleDateTime& value) const {
+int DateModeOf(int mode) { return mode >= 0 && mode < 5 ? mode : 0; }
+CString DateText(const COleDateTime& value, int mode) {
     if (value.GetStatus() != COleDateTime::valid) return CString();
     static const char* const kModes[] = {"%d.%m.%Y", "%d.%m.%Y %H:%M:%S", "%H:%M:%S", "%H:%M", "%Y%m%d%H%M"};
-    int mode = m_nDateMode >= 0 && m_nDateMode < 5 ? m_nDateMode : 0;
-    return value.Format(kModes[mode]);
+    return value.Format(kModes[DateModeOf(mode)]);
+}
+}  // namespace
+
+CString CFListCtrl::FormatReal(double value, int col) const { return RealText(value, DecimalsOf(m_ColumnKinds, col)); }
+
+CString CFListCtrl::FormatDate(const COleDateTime& value) const { return DateText(value, m_nDateMode); }
+
+uint8_t CFListCtrl::RealForm(int col) const {
+    // more decimals than a form holds: as many as it holds (nobody shows more)
+    return (uint8_t)(kShownReal + std::min(DecimalsOf(m_ColumnKinds, col), kMaxShownDecimals));
+}
+
+CString CFListCtrl::ShownText(unsigned slot, int col) const {
+    const uint8_t* form = slot == ~0u ? nullptr : m_pStore->ShownAt(col, slot);
+    CCellValue v;
+    if (!form || *form == kShownKept || !PeekCell(slot, col, v)) return CString();
+    return FormatShown(*form, v);
+}
+
+CString CFListCtrl::FormatShown(uint8_t form, const CCellValue& v) {
+    CString text;
+    switch (form) {
+    case kShownInt: text.Format("%d", v.nInt); return text;
+    case kShownDot6: text.Format("%6f", v.dValue); return text;
+    case kShownMoney: FormatMoneyText(v.cyValue, text); return text;
+    case kShownMoneyTrimmed:
+        FormatMoneyText(v.cyValue, text);
+        text.Trim();
+        return text;
+    case kShownText: return CString(v.pText, v.nTextLength);
+    case kShownTextOneLine: return WithoutLineBreaks(CString(v.pText, v.nTextLength));
+    default: break;
+    }
+    if (form >= kShownReal) return RealText(v.dValue, form - kShownReal);
+    if (form >= kShownDate) return DateText(v.dtValue, form - kShownDate);
+    return CString();
+}
+
+void CFListCtrl::KeepShownText(int row, int col) {
+    const unsigned slot = RowSlot(row);
+    uint8_t* form = slot == ~0u ? nullptr : m_pStore->ShownAt(col, slot);
+    if (!form || *form == kShownKept) return;
+    CString text = ShownText(slot, col);
+    *form = kShownKept;
+    CListCtrl::SetItemText(row, col, text);
+}
+
+void CFListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    LVITEM& item = reinterpret_cast<NMLVDISPINFO*>(pNMHDR)->item;
+    if (!(item.mask & LVIF_TEXT)) return;
+    // the list control copies the text before it asks again
+    thread_local CString text;
+    text = ShownText(SlotOfData((DWORD_PTR)item.lParam), item.iSubItem);
+    item.pszText = const_cast<char*>(text.GetString());
+}
+
+// The value goes in first, then the shown form, then the list control is
+// told to ask; a cell with a record of its own keeps its text (its value may
+// be changed in place).
+void CFListCtrl::SetShown(int row, int col, const CStoredValue& v, uint8_t form) {
+    if (!IsColumnIndex(col) || row < 0 || row >= CListCtrl::GetItemCount()) return;
+    const unsigned slot = MakeRowSlot(row);
+    if (slot == ~0u) return;
+    if (uint8_t* old = m_pStore->ShownAt(col, slot)) *old = kShownKept;  // its text is replaced anyway
+    StoreValue(row, col, v);
+    uint64_t* value;
+    uint8_t* kind = m_pStore->KindAt(col, slot, &value);
+    uint8_t* shown = m_pStore->ShownAt(col, slot);
+    if (!kind || !shown) return;
+    *shown = form;
+    if (*kind != CCellStore::kRecord) {
+        CListCtrl::SetItemText(row, col, LPSTR_TEXTCALLBACK);
+        return;
+    }
+    CString text = ShownText(slot, col);
+    *shown = kShownKept;
+    CListCtrl::SetItemText(row, col, text);
+}
+
+int CFListCtrl::InsertShown(int row, const CStoredValue& v, uint8_t form) {
+    if (!IsColumnIndex(0)) {
+        // no column keeps the value: its text is made now, as the form makes it
+        CCellValue shown;
+        shown.nType = v.nType;
+        shown.nInt = v.nInt;
+        shown.dValue = v.dValue;
+        shown.cyValue.m_cur.int64 = v.cy;
+        shown.dtValue.m_dt = v.date;
+        shown.dtValue.SetStatus((COleDateTime::DateTimeStatus)v.dateStatus);
+        shown.pText = v.pText;
+        shown.nTextLength = v.nTextLength;
+        return InsertRow(row, FormatShown(form, shown), v);
+    }
+    int index = CListCtrl::InsertItem(row, LPSTR_TEXTCALLBACK);
+    if (index < 0) return index;
+    CListCtrl::SetItemData(index, SlotData(m_pStore->NewSlot()));
+    SetShown(index, 0, v, form);
+    return index;
 }
 
 // ---------------------------------------------------------------- inserting rows
-
-namespace {
-CString IntText(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
-    return CString(buf);
-}
-}  // namespace
 
 int CFListCtrl::InsertRow(int row, const CString& text, const CStoredValue& v) {
     int index = CListCtrl::InsertItem(row, text);
@@ -797,18 +919,12 @@ int CFListCtrl::InsertRow(int row, const CString& text, const CStoredValue& v) {
     return index;
 }
 
-int CFListCtrl::InsertItem(int row, int value) { return InsertRow(row, IntText(value), CStoredValue::Int(value)); }
+int CFListCtrl::InsertItem(int row, int value) { return InsertShown(row, CStoredValue::Int(value), kShownInt); }
 int CFListCtrl::InsertItem(int row, short value) { return InsertItem(row, (int)value); }
-int CFListCtrl::InsertItem(int row, float value) { return InsertRow(row, FormatReal(value, 0), CStoredValue::Float(value)); }
-int CFListCtrl::InsertItem(int row, double value) {
-    CString text;
-    text.Format("%6f", value);
-    return InsertRow(row, text, CStoredValue::Double(value));
-}
+int CFListCtrl::InsertItem(int row, float value) { return InsertShown(row, CStoredValue::Float(value), RealForm(0)); }
+int CFListCtrl::InsertItem(int row, double value) { return InsertShown(row, CStoredValue::Double(value), kShownDot6); }
 int CFListCtrl::InsertItem(int row, COleCurrency value) {
-    CString text;
-    FormatMoneyText(value, text);
-    return InsertRow(row, text, CStoredValue::Money(value));
+    return InsertShown(row, CStoredValue::Money(value), kShownMoney);
 }
 int CFListCtrl::InsertItem(int row, COleDateTime value) {
     if (value.GetStatus() != COleDateTime::valid) {
@@ -816,10 +932,10 @@ int CFListCtrl::InsertItem(int row, COleDateTime value) {
         empty.SetStatus(COleDateTime::null);
         return InsertRow(row, CString(), CStoredValue::Date(empty));
     }
-    return InsertRow(row, FormatDate(value), CStoredValue::Date(value));
+    return InsertShown(row, CStoredValue::Date(value), (uint8_t)(kShownDate + DateModeOf(m_nDateMode)));
 }
 int CFListCtrl::InsertItem(int row, const char* value) { return InsertItem(row, CString(value)); }
-int CFListCtrl::InsertItem(int row, CString value) { return InsertRow(row, value, CStoredValue::Text(value)); }
+int CFListCtrl::InsertItem(int row, CString value) { return InsertShown(row, CStoredValue::Text(value), kShownText); }
 
 int CFListCtrl::InsertItem(int row, VARIANT value) {
     // Without columns there is no type to match: reported as a mismatch.
@@ -847,23 +963,20 @@ int CFListCtrl::InsertItem(int row, VARIANT value) {
 
 void CFListCtrl::SetCell(int row, int col, const CString& text, const CStoredValue& v) {
     if (!IsColumnIndex(col) || row < 0 || row >= CListCtrl::GetItemCount()) return;
+    const unsigned slot = RowSlot(row);
+    if (uint8_t* old = slot == ~0u ? nullptr : m_pStore->ShownAt(col, slot)) *old = kShownKept;  // replaced next
     StoreValue(row, col, v);
     CListCtrl::SetItemText(row, col, text);
 }
 
-void CFListCtrl::SetItemText(int row, int col, int value) { SetCell(row, col, IntText(value), CStoredValue::Int(value)); }
+void CFListCtrl::SetItemText(int row, int col, int value) { SetShown(row, col, CStoredValue::Int(value), kShownInt); }
 void CFListCtrl::SetItemText(int row, int col, short value) { SetItemText(row, col, (int)value); }
-void CFListCtrl::SetItemText(int row, int col, float value) {
-    SetCell(row, col, FormatReal(value, col), CStoredValue::Float(value));
-}
+void CFListCtrl::SetItemText(int row, int col, float value) { SetShown(row, col, CStoredValue::Float(value), RealForm(col)); }
 void CFListCtrl::SetItemText(int row, int col, double value) {
-    SetCell(row, col, FormatReal(value, col), CStoredValue::Double(value));
+    SetShown(row, col, CStoredValue::Double(value), RealForm(col));
 }
 void CFListCtrl::SetItemText(int row, int col, COleCurrency value) {
-    CString text;
-    FormatMoneyText(value, text);
-    text.Trim();
-    SetCell(row, col, text, CStoredValue::Money(value));
+    SetShown(row, col, CStoredValue::Money(value), kShownMoneyTrimmed);
 }
 void CFListCtrl::SetItemText(int row, int col, COleDateTime value) {
     if (value.GetStatus() != COleDateTime::valid) {
@@ -875,14 +988,14 @@ void CFListCtrl::SetItemText(int row, int col, COleDateTime value) {
         SetCell(row, col, CString(), CStoredValue::Date(value));
         return;
     }
-    SetCell(row, col, FormatDate(value), CStoredValue::Date(value));
+    SetShown(row, col, CStoredValue::Date(value), (uint8_t)(kShownDate + DateModeOf(m_nDateMode)));
 }
 void CFListCtrl::SetItemText(int row, int col, const char* value) {
     CString text(value);
-    SetCell(row, col, text, CStoredValue::Text(text));
+    SetShown(row, col, CStoredValue::Text(text), kShownText);
 }
 void CFListCtrl::SetItemText(int row, int col, CString value) {
-    SetCell(row, col, WithoutLineBreaks(value), CStoredValue::Text(value));
+    SetShown(row, col, CStoredValue::Text(value), kShownTextOneLine);
 }
 
 void CFListCtrl::SetItemText(int row, int col, VARIANT value) {

@@ -15,6 +15,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Variant.h"
 #include "platform/gdi/Gdi.h"
+#include <cstdint>
 #include <memory>
 
 class CAdoCtrl;
@@ -317,6 +318,9 @@ public:
     void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnHeaderEndTrack(NMHDR* pNMHDR, LRESULT* pResult);
     void OnMenuCommand(UINT nID);
+    // The list control asks for the shown text of a cell whose text the list
+    // makes again from its value (LVN_GETDISPINFO, reflected).
+    void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
 
     // --- members, set directly by screens where said
     CWnd* m_pEditor = nullptr;                  // the open in-cell editor
@@ -376,7 +380,11 @@ private:
     // values, a record, or (most rows of a fill) the slot itself, tagged in
     // the low bit: a row gets its record only when something asks for it.
     unsigned RowSlot(int row) const;
-    static unsigned SlotOfData(DWORD_PTR data);
+    static unsigned SlotOfData(DWORD_PTR data) {
+        if (!data) return ~0u;
+        if (data & 1) return (unsigned)(data >> 1);
+        return reinterpret_cast<const CItem*>(data)->m_SubItems.m_nSlot;
+    }
     unsigned MakeRowSlot(int row);
     // The cell's record when it has one; never makes one.
     CSubItem* FindSubItem(int row, int col);
@@ -390,12 +398,23 @@ private:
     void CloseEditor();
     // --- sorting (FListCtrlInteraction.cpp)
     void SortRows(int col, BOOL bKeepLastRow);
+    // The list control's comparison while SortRows runs: two rows by their item data.
+    static int CompareRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
     struct CCellStore;
     struct CStoredValue;
     void StoreValue(int row, int col, const CStoredValue& value);
     int InsertRow(int row, const CString& text, const CStoredValue& value);
     void SetCell(int row, int col, const CString& text, const CStoredValue& value);
+    // A value whose shown text the list makes again, in `form`, whenever the
+    // list control asks: the text is kept once, as the value (FListCtrl.cpp).
+    int InsertShown(int row, const CStoredValue& value, uint8_t form);
+    void SetShown(int row, int col, const CStoredValue& value, uint8_t form);
+    CString ShownText(unsigned slot, int col) const;
+    static CString FormatShown(uint8_t form, const CCellValue& value);
+    // The list control keeps the cell's shown text from now on.
+    void KeepShownText(int row, int col);
+    uint8_t RealForm(int col) const;
     BOOL ReadValue(int row, int col, CCellValue& out);
     BOOL IsColumnIndex(int col) const { return col >= 0 && col < (int)ColonTips.GetSize(); }
     CString FormatReal(double value, int col) const;

@@ -116,6 +116,7 @@ BOOL FillFromResult(CFListCtrl& list, CAdoCtrl* query, int nItem, int nFirst, bo
             s.steer = Steer::kRedLine;
     }
 
+    if (nItem < 0) list.SetItemCount(list.GetItemCount() + (int)rows);
     COleVariant value;
     for (long k = 0; k < rows; ++k) {
         int r = nItem;  // in all-rows mode, set by column 0

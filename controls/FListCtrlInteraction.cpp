@@ -50,12 +50,16 @@ struct SortKey {
 
 // The sort under way. The keys are put in order first, where a comparison
 // touches only its two keys; the list control then sorts its rows by the
-// places found, which item data holds as key indexes while it sorts.
+// places found, which CompareRows finds from a row's item data.
 struct SortRun {
     int type = 0;
     int dir = 1;
     std::vector<SortKey> keys;
-    std::vector<int> place;  // by key index
+    std::vector<int> placeBySlot;  // a row's place by its slot in the cell store
+    // rows without a record, or with one but no values, are equal among themselves
+    int placeNoRecord = 0, placeNoSlot = 0;
+    DWORD_PTR pinned = 0;  // a last row kept last
+    int pinnedPlace = 0;
 };
 SortRun* g_sorting = nullptr;
 
@@ -90,13 +94,6 @@ int CompareKeys(const SortKey& x, const SortKey& y, int type) {
 int CompareInRun(const SortRun& run, const SortKey& x, const SortKey& y) {
     if (x.pinned != y.pinned) return x.pinned ? 1 : -1;
     return CompareKeys(x, y, run.type) * run.dir;
-}
-
-// The list control's comparison: the rows' places in the ordered keys.
-int CompareRows(LPARAM a, LPARAM b, LPARAM) {
-    assert(g_sorting && (size_t)a < g_sorting->place.size() && (size_t)b < g_sorting->place.size());
-    const int x = g_sorting->place[(size_t)a], y = g_sorting->place[(size_t)b];
-    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 int ColumnType(CFListCtrl& list, int col) {
@@ -210,6 +207,7 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
     run.dir = m_nSortDir < 0 ? -1 : 1;
     run.keys.resize((size_t)n);
     std::vector<DWORD_PTR> records((size_t)n);
+    unsigned slots = 0;
     for (int i = 0; i < n; ++i) {
         SortKey& k = run.keys[(size_t)i];
         const DWORD_PTR data = CListCtrl::GetItemData(i);
@@ -231,21 +229,53 @@ void CFListCtrl::SortRows(int col, BOOL bKeepLastRow) {
             break;
         }
         records[(size_t)i] = data;
+        const unsigned slot = SlotOfData(data);
+        if (slot != ~0u) slots = std::max(slots, slot + 1);
     }
-    if (bKeepLastRow && n > 0 && IsSummaryRow(*this, n - 1)) run.keys[(size_t)n - 1].pinned = true;
+    if (bKeepLastRow && n > 0 && IsSummaryRow(*this, n - 1)) {
+        run.keys[(size_t)n - 1].pinned = true;
+        run.pinned = CListCtrl::GetItemData(n - 1);  // its record, after IsSummaryRow made one
+        records[(size_t)n - 1] = run.pinned;
+    }
     std::vector<int> order((size_t)n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&run](int a, int b) {
         return CompareInRun(run, run.keys[(size_t)a], run.keys[(size_t)b]) < 0;
     });
-    run.place.resize((size_t)n);
-    for (int i = 0; i < n; ++i) run.place[(size_t)order[(size_t)i]] = i;
-    // the list control hands CompareRows the key indexes, then the records go back
-    for (int i = 0; i < n; ++i) CListCtrl::SetItemData(i, (DWORD_PTR)i);
+    // Equal keys are neighbours in the order: a group of rows that the item
+    // data cannot tell apart takes the place of its first row.
+    run.placeBySlot.assign(slots, 0);
+    bool noRecordSeen = false, noSlotSeen = false;
+    for (int place = 0; place < n; ++place) {
+        const DWORD_PTR data = records[(size_t)order[(size_t)place]];
+        const unsigned slot = SlotOfData(data);
+        if (data && data == run.pinned) run.pinnedPlace = place;
+        else if (!data) {
+            if (!noRecordSeen) run.placeNoRecord = place;
+            noRecordSeen = true;
+        } else if (slot == ~0u) {
+            if (!noSlotSeen) run.placeNoSlot = place;
+            noSlotSeen = true;
+        } else
+            run.placeBySlot[slot] = place;
+    }
     g_sorting = &run;
     SortItems(CompareRows, (DWORD_PTR)col);
     g_sorting = nullptr;
-    for (int i = 0; i < n; ++i) CListCtrl::SetItemData(i, records[(size_t)CListCtrl::GetItemData(i)]);
+}
+
+int CFListCtrl::CompareRows(LPARAM a, LPARAM b, LPARAM) {
+    assert(g_sorting);
+    const SortRun& run = *g_sorting;
+    auto place = [&run](LPARAM lp) {
+        const DWORD_PTR data = (DWORD_PTR)lp;
+        if (!data) return run.placeNoRecord;
+        if (data == run.pinned) return run.pinnedPlace;
+        const unsigned slot = SlotOfData(data);
+        return slot < run.placeBySlot.size() ? run.placeBySlot[slot] : run.placeNoSlot;
+    };
+    const int x = place(a), y = place(b);
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 void CFListCtrl::SortColumn(int col, int direction, BOOL bHighlight) {

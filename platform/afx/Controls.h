@@ -177,6 +177,16 @@ struct LVITEM {
 };
 typedef LVITEM LV_ITEM;
 
+// A cell text of LPSTR_TEXTCALLBACK is not kept: the control asks its owner
+// with LVN_GETDISPINFO whenever the text is needed. The owner copies the text
+// into pszText (cchTextMax bytes) or points pszText at a text of its own.
+#define LPSTR_TEXTCALLBACK ((LPSTR)-1L)
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+typedef NMLVDISPINFO LV_DISPINFO;
+
 struct LVHITTESTINFO {
     POINT pt;
     UINT flags = 0;
@@ -257,6 +267,8 @@ public:
     int InsertItem(const LVITEM* pItem);
     BOOL DeleteItem(int nItem);
     BOOL DeleteAllItems();
+    // Room for that many rows before a large fill; the rows themselves come with InsertItem.
+    void SetItemCount(int nItems);
     int GetItemCount() const;
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     CString GetItemText(int nItem, int nSubItem) const;

@@ -303,6 +303,10 @@ BOOL CListCtrl::DeleteAllItems() {
     v->Model()->RemoveAll();
     return TRUE;
 }
+void CListCtrl::SetItemCount(int n) {
+    MEXOR_UI_CALL(SetItemCount(n));
+    if (ReportView* v = LV(this)) v->Model()->Reserve(n);
+}
 int CListCtrl::GetItemCount() const {
     MEXOR_UI_CALL(GetItemCount());
     ReportView* v = LV(this);

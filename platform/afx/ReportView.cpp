@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <typeinfo>
 
 namespace mexor_afx {
 namespace {
@@ -93,6 +94,24 @@ bool EditCells(std::unique_ptr<char[]>& block, int at, bool insert) {
     return true;
 }
 
+// Columns past the mask's width cannot be asked for: their texts are kept.
+const int kAskedColumns = 64;
+bool IsAsked(uint64_t mask, int col) { return col >= 0 && col < kAskedColumns && ((mask >> col) & 1); }
+void SetAsked(uint64_t& mask, int col, bool on) {
+    if (col < 0 || col >= kAskedColumns) return;
+    if (on) mask |= uint64_t(1) << col;
+    else mask &= ~(uint64_t(1) << col);
+}
+// The bits from col on move one column right (a column came in at col) or
+// left (the column at col went).
+uint64_t ShiftAsked(uint64_t mask, int col, bool insert) {
+    if (col < 0 || col >= kAskedColumns) return mask;
+    const uint64_t below = col ? mask & ((uint64_t(1) << col) - 1) : 0;
+    const uint64_t from = mask >> col;  // col's bit first
+    if (insert) return col + 1 < kAskedColumns ? below | (from << (col + 1)) : below;
+    return below | ((from >> 1) << col);
+}
+
 QString FromCp1254(std::string_view s) {
     QString q(s.size(), Qt::Uninitialized);
     QChar* out = q.data();
@@ -124,7 +143,8 @@ int ReportModel::InsertRow(int at, LPARAM data, const char* text, int image) {
     row.data = data;
     row.image = image;
     if (m_view->ExStyle() & LVS_EX_CHECKBOXES) row.state = INDEXTOSTATEIMAGEMASK(1);
-    if (text && *text) row.cells = Pack({std::string_view(text)});
+    if (text == LPSTR_TEXTCALLBACK) SetAsked(row.asked, 0, true);
+    else if (text && *text) row.cells = Pack({std::string_view(text)});
     m_rows.insert(m_rows.begin() + at, std::move(row));
     endInsertRows();
     return at;
@@ -147,12 +167,23 @@ void ReportModel::RemoveAll() {
 }
 
 std::string_view ReportModel::Text(int row, int col) const {
-    return Valid(row) ? CellOf(m_rows[(size_t)row].cells.get(), col) : std::string_view();
+    if (!Valid(row)) return std::string_view();
+    const Row& r = m_rows[(size_t)row];
+    if (IsAsked(r.asked, col)) return m_view->AskText(row, col, r.data);
+    return CellOf(r.cells.get(), col);
 }
 
 bool ReportModel::SetText(int row, int col, const char* text) {
     if (!Valid(row) || col < 0 || col >= std::max(1, Columns())) return false;
     Row& r = m_rows[(size_t)row];
+    const bool ask = text == LPSTR_TEXTCALLBACK && col < kAskedColumns;
+    if (text == LPSTR_TEXTCALLBACK) text = nullptr;
+    SetAsked(r.asked, col, ask);
+    // an empty text over an empty cell changes no block (a fill of asked cells)
+    if ((!text || !*text) && CellOf(r.cells.get(), col).empty()) {
+        m_view->UpdateRow(row);
+        return true;
+    }
     thread_local std::vector<std::string_view> cells;
     Unpack(r.cells.get(), cells);
     if ((size_t)col >= cells.size()) cells.resize((size_t)col + 1);
@@ -167,7 +198,10 @@ QString ReportModel::DisplayText(int row, int col) const { return FromCp1254(Tex
 int ReportModel::InsertColumn(int at, const QString& heading, int format) {
     at = std::clamp(at, 0, Columns());
     beginInsertColumns(QModelIndex(), at, at);
-    for (Row& r : m_rows) EditCells(r.cells, at, true);
+    for (Row& r : m_rows) {
+        EditCells(r.cells, at, true);
+        r.asked = ShiftAsked(r.asked, at, true);
+    }
     m_columns.insert(m_columns.begin() + at, Column{heading, format});
     endInsertColumns();
     return at;
@@ -176,7 +210,10 @@ int ReportModel::InsertColumn(int at, const QString& heading, int format) {
 bool ReportModel::RemoveColumn(int col) {
     if (col < 0 || col >= Columns()) return false;
     beginRemoveColumns(QModelIndex(), col, col);
-    for (Row& r : m_rows) EditCells(r.cells, col, false);
+    for (Row& r : m_rows) {
+        EditCells(r.cells, col, false);
+        r.asked = ShiftAsked(r.asked, col, false);
+    }
     m_columns.erase(m_columns.begin() + col);
     endRemoveColumns();
     return true;
@@ -312,7 +349,11 @@ void ReportHeader::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- the view
 
-ReportView* ReportOf(const QWidget* w) { return dynamic_cast<ReportView*>(const_cast<QWidget*>(w)); }
+// Asked on every list call: the exact class (nothing derives from the view)
+// is cheaper to check than a cast through the hierarchy.
+ReportView* ReportOf(const QWidget* w) {
+    return w && typeid(*w) == typeid(ReportView) ? static_cast<ReportView*>(const_cast<QWidget*>(w)) : nullptr;
+}
 
 ReportView::ReportView(DWORD style, QWidget* parent) : QAbstractItemView(parent) {
     m_model = new ReportModel(this);
@@ -349,6 +390,32 @@ ReportView::ReportView(DWORD style, QWidget* parent) : QAbstractItemView(parent)
             });
     ConnectBar(true);
     ConnectBar(false);
+}
+
+std::string_view ReportView::AskText(int row, int col, LPARAM data) const {
+    thread_local std::string answer;
+    answer.clear();
+    WndRecord* r = RecOf(this);
+    CWnd* owner = r ? NotifyTarget(r) : nullptr;
+    if (!owner || !owner->m_hWnd) return answer;
+    // asked even while the control keeps its notices to itself (a sort)
+    thread_local char buffer[4096];
+    buffer[0] = '\0';
+    NMLVDISPINFO d;
+    d.hdr.hwndFrom = r->hwnd;
+    d.hdr.idFrom = r->id;
+    d.hdr.code = LVN_GETDISPINFO;
+    d.item.mask = LVIF_TEXT;
+    d.item.iItem = row;
+    d.item.iSubItem = col;
+    d.item.pszText = buffer;
+    d.item.cchTextMax = (int)sizeof buffer;
+    d.item.lParam = data;
+    owner->SendMessage(WM_NOTIFY, r->id, (LPARAM)&d);
+    if (!d.item.pszText || d.item.pszText == LPSTR_TEXTCALLBACK) return answer;
+    if (d.item.pszText == buffer) answer.assign(buffer, strnlen(buffer, sizeof buffer));
+    else answer.assign(d.item.pszText);
+    return answer;
 }
 
 void ReportView::NotifyItemChanged(int row, UINT oldState, UINT newState) {

@@ -29,6 +29,7 @@ public:
     struct Row {
         LPARAM data = 0;
         std::unique_ptr<char[]> cells;  // packed texts (ReportView.cpp), null when all are empty
+        uint64_t asked = 0;             // bit c: column c's text is asked of the owner
         UINT state = 0;
         int image = -1;
     };
@@ -45,10 +46,14 @@ public:
     Row& RowAt(int i) { return m_rows[(size_t)i]; }
     bool Valid(int row) const { return row >= 0 && row < Count(); }
 
+    void Reserve(int rows) {
+        if (rows > Count()) m_rows.reserve((size_t)rows);
+    }
     int InsertRow(int at, LPARAM data, const char* text, int image);
     bool RemoveRow(int row);
     void RemoveAll();
-    // The cell's text as stored (empty for a cell never set).
+    // The cell's text: as stored (empty for a cell never set), or the owner's
+    // answer for a cell set to LPSTR_TEXTCALLBACK (valid until the next ask).
     std::string_view Text(int row, int col) const;
     bool SetText(int row, int col, const char* text);
     QString DisplayText(int row, int col) const;
@@ -95,7 +100,7 @@ private:
     bool m_pressed = false;
 };
 
-class ReportView : public QAbstractItemView {
+class ReportView final : public QAbstractItemView {
 public:
     explicit ReportView(DWORD style, QWidget* parent);
 
@@ -104,6 +109,8 @@ public:
     DWORD ExStyle() const { return m_exStyle; }
     void SetExStyle(DWORD s);
     CImageList* Images(int type) const;
+    // The owner's text for a cell set to LPSTR_TEXTCALLBACK (LVN_GETDISPINFO).
+    std::string_view AskText(int row, int col, LPARAM data) const;
     CImageList* SetImages(int type, CImageList* il);
 
     // Geometry, all in rows or in the viewport's pixels.

@@ -130,6 +130,22 @@ public:
         changes.push_back(*(NMLISTVIEW*)h);
         *r = 0;
     }
+    // Texts asked for: "sor <row>-<column>-<data>" copied into the buffer;
+    // for the row of data 2 a pointer to a long text of the dialog's own.
+    std::vector<CString> asked;
+    CString ownText = CString('x', 5000);
+    void OnGetDispInfo(NMHDR* h, LRESULT* r) {
+        LVITEM& it = ((NMLVDISPINFO*)h)->item;
+        CString s;
+        s.Format("sor %d-%d-%d", it.iItem, it.iSubItem, (int)it.lParam);
+        asked.push_back(s);
+        if (it.lParam == 2) it.pszText = const_cast<char*>(ownText.GetString());
+        else if ((it.mask & LVIF_TEXT) && it.cchTextMax > 0) {
+            strncpy(it.pszText, s, (size_t)it.cchTextMax - 1);
+            it.pszText[it.cchTextMax - 1] = '\0';
+        }
+        *r = 0;
+    }
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Control(pDX, IDC_RAPOR, rapor);
         DDX_Control(pDX, IDC_CIZILEN, cizilen);
@@ -140,6 +156,7 @@ BEGIN_MESSAGE_MAP(CListeDlg, CDialog)
     ON_NOTIFY(NM_CLICK, IDC_RAPOR, OnRaporClick)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_RAPOR, OnColumnClick)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_RAPOR, OnItemChanged)
+    ON_NOTIFY(LVN_GETDISPINFO, IDC_RAPOR, OnGetDispInfo)
 END_MESSAGE_MAP()
 
 class ReportList : public ::testing::Test {
@@ -342,6 +359,44 @@ TEST_F(ReportList, RectanglesAndHitTestsFollowScrollingAndAMovedColumn) {
 // "Less" both ways for equal keys, as a comparison that is no strict order answers.
 int LessOrEqual(LPARAM a, LPARAM b, LPARAM) { return (a / 10) <= (b / 10) ? -1 : 1; }
 int Backwards(LPARAM a, LPARAM b, LPARAM) { return (int)(b - a); }
+
+// A cell set to LPSTR_TEXTCALLBACK keeps no text: every read asks the owner,
+// even while a sort keeps the notices back; the asking moves with its row and
+// column, and a text of its own ends it.
+TEST_F(ReportList, CallbackCellsAskTheOwnerOnEveryRead) {
+    CListCtrl& l = dlg.rapor;
+    Fill(l, 3);
+    l.SetItemText(1, 1, LPSTR_TEXTCALLBACK);
+    l.SetItemText(2, 2, LPSTR_TEXTCALLBACK);
+    l.SetItemData(l.InsertItem(3, LPSTR_TEXTCALLBACK), 3);
+    dlg.asked.clear();
+    EXPECT_EQ(l.GetItemText(1, 1), "sor 1-1-1");
+    EXPECT_EQ(l.GetItemText(3, 0), "sor 3-0-3");
+    EXPECT_EQ(l.GetItemText(2, 2), dlg.ownText);
+    char cut[8];
+    EXPECT_EQ(l.GetItemText(2, 2, cut, sizeof cut), 7);
+    EXPECT_STREQ(cut, "xxxxxxx");
+    EXPECT_EQ(l.GetItemText(1, 2), "c2-1");  // the neighbours keep theirs
+    EXPECT_EQ(l.GetItemText(1, 0), "r1");
+    EXPECT_EQ(dlg.asked.size(), 4u);
+
+    ASSERT_TRUE(l.SortItems(Backwards, 0));  // data 3, 2, 1, 0
+    EXPECT_EQ(l.GetItemText(0, 0), "sor 0-0-3");
+    EXPECT_EQ(l.GetItemText(2, 1), "sor 2-1-1");
+    EXPECT_EQ(l.GetItemText(1, 2), dlg.ownText);
+    l.InsertColumn(1, "Yeni", LVCFMT_LEFT, 40);
+    EXPECT_EQ(l.GetItemText(2, 2), "sor 2-2-1");
+    EXPECT_EQ(l.GetItemText(2, 1), "");
+    EXPECT_EQ(l.GetItemText(1, 3), dlg.ownText);
+    l.DeleteColumn(0);
+    EXPECT_EQ(l.GetItemText(2, 1), "sor 2-1-1");
+    EXPECT_EQ(l.GetItemText(0, 0), "");  // the asked first column went
+
+    const size_t before = dlg.asked.size();
+    ASSERT_TRUE(l.SetItemText(2, 1, "düz"));
+    EXPECT_EQ(l.GetItemText(2, 1), "düz");
+    EXPECT_EQ(dlg.asked.size(), before);
+}
 
 TEST_F(ReportList, SortKeepsEqualRowsInOrderAndMovesSelectionAndFocusWithTheirRows) {
     CListCtrl& l = dlg.rapor;
