@@ -100,6 +100,8 @@ QWidget* MakeTab(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeDateTime(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeProgress(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeSpin(DWORD style, const char* text, QWidget* parent);
+// The SB_ code of a scroll bar's action (QAbstractSlider::SliderAction); -1 for none.
+int ScrollCodeOf(int action);
 QWidget* MakeScrollBar(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
 QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);

@@ -555,17 +555,8 @@ void ReportView::ConnectBar(bool vertical) {
         UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
         WndRecord* r = RecOf(this);
         if (!r || !r->owner || !HasMessageHandler(r->owner, msg)) return;
-        int code;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-        }
+        const int code = ScrollCodeOf(action);
+        if (code < 0) return;
         int target = bar->sliderPosition();
         bar->setSliderPosition(bar->value());  // the slider leaves the scroll to the handler
         QPointer<ReportView> self(this);
