@@ -502,7 +502,8 @@ BEGIN_MESSAGE_MAP(CFListCtrl, CListCtrl)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
     ON_MESSAGE(WM_SETFONT, OnSetFont)
-    ON_NOTIFY(HDN_ENDTRACK, 0, OnHeaderEndTrack)
+    ON_NOTIFY(HDN_ENDTRACKA, 0, OnHeaderEndTrack)
+    ON_NOTIFY(HDN_ENDTRACKW, 0, OnHeaderEndTrack)
     // the children's WM_DRAWITEM: OnDrawItem is the list's own rows
     MEXOR_ON_WM(WM_DRAWITEM, _p->OnDrawChildItem((int)_c.wParam, (LPDRAWITEMSTRUCT)_c.lParam); _c.result = TRUE; return true;)
     // interaction

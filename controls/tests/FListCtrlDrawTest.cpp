@@ -406,15 +406,32 @@ TEST_F(FListDraw, BandsStandAboveTheirColumns) {
         EXPECT_EQ(band->m_Static.m_crText, ColorCodeToRgb(c.text));
     }
 
-    // a column made wider moves the bands after it
-    List().SetColumnWidth(0, 200);
-    List().LayoutBands();
+    // a heading the user drags wider moves the bands after it; the
+    // end-of-resize notice moves them in either character set
     CFListCtrl::CBaslikCtrl* toplam = List().m_Bands.GetHead();
-    CRect after, first;
-    toplam->m_Static.GetWindowRect(&after);
-    dlg.ScreenToClient(&after);
-    header->GetItemRect(2, &first);
-    EXPECT_EQ(after.left, list.left + first.left);
+    auto bandLeft = [&] {
+        CRect rc;
+        toplam->m_Static.GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc.left;
+    };
+    auto columnLeft = [&] {
+        CRect first;
+        header->GetItemRect(2, &first);
+        return list.left + first.left;
+    };
+    const int before = bandLeft();
+    TestHost::DragColumnEdge(List(), 0, 40);
+    EXPECT_GT(bandLeft(), before);
+    EXPECT_EQ(bandLeft(), columnLeft());
+    for (UINT code : {HDN_ENDTRACKA, HDN_ENDTRACKW}) {
+        List().SetColumnWidth(0, List().GetColumnWidth(0) + 25);
+        NMHEADER notice{};
+        notice.hdr.hwndFrom = header->m_hWnd;
+        notice.hdr.code = code;
+        List().SendMessage(WM_NOTIFY, 0, (LPARAM)&notice);
+        EXPECT_EQ(bandLeft(), columnLeft()) << code;
+    }
 
     // hidden and shown with the list
     List().ShowAll(SW_HIDE);
@@ -424,6 +441,12 @@ TEST_F(FListDraw, BandsStandAboveTheirColumns) {
     for (pos = List().m_Bands.GetHeadPosition(); pos;) EXPECT_TRUE(List().m_Bands.GetNext(pos)->m_Static.IsWindowVisible());
 
     List().DestroyBands();
+    EXPECT_EQ(List().m_Bands.GetCount(), 0);
+    EXPECT_EQ(dlg.GetDlgItem(10000), nullptr);
+    // a list that loses its columns loses its bands
+    List().AddBand(0, 1, "Adres");
+    ASSERT_EQ(List().m_Bands.GetCount(), 1);
+    List().ResetColumns();
     EXPECT_EQ(List().m_Bands.GetCount(), 0);
     EXPECT_EQ(dlg.GetDlgItem(10000), nullptr);
 }
