@@ -348,6 +348,29 @@ TEST_F(FListDraw, StrikeThroughRunsToTheLastColumn) {
     EXPECT_EQ(shot.Count(CRect(other.left, other.top, third.right, other.bottom), red), 0);
 }
 
+// A heading the user drags to the front takes its column's cells there on
+// screen; the columns keep their indexes and values.
+TEST_F(FListDraw, ADraggedHeadingMovesItsColumnOnScreen) {
+    const int yellow = 3;
+    Fill(3, {{"AD", "Ad", VT_BSTR, 120}, {"SOYAD", "Soyad", VT_BSTR, 120}, {"SEHIR", "Şehir", VT_BSTR, 120, 0, yellow}});
+    List().SetExtendedStyle(List().GetExtendedStyle() | LVS_EX_HEADERDRAGDROP);
+    List().SetItemText(1, 2, CString("İzmir"));
+    TestHost::Pump();
+    const CRect before = Cell(1, 2);
+    EXPECT_EQ(Shot(List()).At(Ground(1, 2)), ColorCodeToRgb(yellow));
+    TestHost::DragHeader(List(), 2, 0);
+    TestHost::Pump();
+    Save(dlg, "flist-dragged");
+    const CRect after = Cell(1, 2);
+    EXPECT_LT(after.left, before.left);
+    EXPECT_LT(after.left, Cell(1, 0).left);
+    Shot shot(List());
+    EXPECT_EQ(shot.At(Ground(1, 2)), ColorCodeToRgb(yellow));
+    EXPECT_NE(shot.At(Ground(1, 0)), ColorCodeToRgb(yellow));
+    EXPECT_EQ(List().GetItemText(1, 2), "İzmir");
+    EXPECT_EQ(List().GetItemText(1, 0), "satır 1");
+}
+
 // The cells' sunken edges follow the list's edge flags, and the last row is
 // closed at its bottom even when the flags have no bottom edge.
 TEST_F(FListDraw, LastRowHasABottomEdge) {
