@@ -428,6 +428,17 @@ void CFListCtrl::SetRowSpacing(int pixels) {
     SetFont(GetFont());
 }
 
+void CFListCtrl::SetBkImage(CString file) {
+    m_strBkImage = file;
+    LVBKIMAGE image;
+    image.ulFlags = LVBKIF_SOURCE_URL | LVBKIF_STYLE_NORMAL;
+    image.pszImage = m_strBkImage.GetBuffer();
+    image.xOffsetPercent = 50;
+    image.yOffsetPercent = 35;
+    CListCtrl::SetBkImage(&image);
+    m_strBkImage.ReleaseBuffer();
+}
+
 void CFListCtrl::SetFontSize(int points) {
     CClientDC dc(this);
     CFont* font = CreateKindFont(&dc, points, 6);

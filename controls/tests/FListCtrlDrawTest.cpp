@@ -6,7 +6,10 @@
 #include "data/tests/BinderFake.h"
 #include "data/DllVelkor.h"
 #include "data/GlobalHelpers.h"
+#include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
@@ -613,6 +616,25 @@ TEST_F(FListDraw, TextLongerThanTheBufferIsDrawnCut) {
 }
 
 // Row height: the font's height, the row spacing and 4 pixels.
+// The background picture stands behind the rows, 50 % across and 35 % down.
+TEST_F(FListDraw, BackgroundPictureFromAFile) {
+    Fill(0);
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 230));
+    const QString file = QDir::temp().filePath("mexor-flist-arka.png");
+    ASSERT_TRUE(blue.save(file));
+    List().SetBkImage(file.toUtf8().constData());
+    TestHost::Pump();
+    EXPECT_EQ(List().m_strBkImage, file.toUtf8().constData());
+    auto* area = static_cast<QAbstractScrollArea*>(List().GetWidget());
+    const QRect vp = area->viewport()->geometry();
+    const int x = vp.left() + (vp.width() - 40) / 2, y = vp.top() + (vp.height() - 20) * 35 / 100;
+    Shot shot(List());
+    EXPECT_EQ(shot.At(x + 20, y + 10), RGB(0, 0, 230));
+    EXPECT_NE(shot.At(x - 4, y + 10), RGB(0, 0, 230));
+    QFile::remove(file);
+}
+
 TEST_F(FListDraw, RowsAreAsHighAsTheFontAndTheSpacing) {
     Fill(2);
     LOGFONT lf;
