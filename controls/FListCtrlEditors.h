@@ -1,9 +1,9 @@
 #pragma once
 // Where the report list gets its in-cell editors. The list makes each type
 // word's window itself (class, styles, font, rectangle); the editor object
-// that owns the window comes from the factory the editor classes register.
-// Until they do, the list makes the plain control of the type word, so the
-// user still sees an editor over the cell.
+// that owns the window comes from the factory (FListCtrlEdits.h unless a
+// test registers another). For a type word without an editor class the list
+// makes the plain control of the type word, kept until the next one opens.
 #include "platform/base/String.h"
 
 class CWnd;

@@ -4,6 +4,7 @@
 // the redraw timer.
 #include "controls/FListCtrl.h"
 #include "controls/FListCtrlEditors.h"
+#include "controls/FListCtrlEdits.h"
 #include "controls/PrinterDC.h"
 #include "data/DllVelkor.h"
 #include "data/GlobalHelpers.h"
@@ -28,8 +29,8 @@ const UINT kRedrawPeriod = 1000;
 const UINT_PTR kCellTool = 1;
 const int kHighlightCode = 13;
 
-FListEditorFactory g_editorFactory = nullptr;
-FListEditorInit g_editorInit = nullptr;
+FListEditorFactory g_editorFactory = CreateFListEditor;
+FListEditorInit g_editorInit = InitFListEditor;
 
 // --- sorting
 

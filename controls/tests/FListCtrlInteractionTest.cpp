@@ -457,6 +457,24 @@ TEST_F(FListClickTest, TheColumnUnderAPointFollowsTheDraggedHeadings) {
 
 class FListEditorTest : public FListClickTest {};
 
+// The windows the list makes itself, without the editor classes behind them:
+// plain controls, kept until the next one opens.
+class FListPlainEditorTest : public FListClickTest {
+protected:
+    void SetUp() override {
+        FListClickTest::SetUp();
+        create = GetFListEditorFactory();
+        init = GetFListEditorInit();
+        SetFListEditorFactory(nullptr, nullptr);
+    }
+    void TearDown() override {
+        SetFListEditorFactory(create, init);
+        FListClickTest::TearDown();
+    }
+    FListEditorFactory create = nullptr;
+    FListEditorInit init = nullptr;
+};
+
 TEST_F(FListEditorTest, ComboRegistrationsAddTheirHiddenIdColumnAndSurviveResettingTheColumns) {
     list.AddSubControl(3, "ComboBoxSql", "SELECT ID, ADI FROM ILCE");
     ASSERT_EQ(list.GetColumnCount(), 5);
@@ -515,7 +533,7 @@ LONG FontHeight(CFont* font) {
 }
 }  // namespace
 
-TEST_F(FListEditorTest, EachTypeWordOpensItsWindowOverTheCell) {
+TEST_F(FListPlainEditorTest, EachTypeWordOpensItsWindowOverTheCell) {
     CClientDC dc(&list);
     std::unique_ptr<CFont> arial9(CreateKindFont(&dc, 9, 6)), arial8(CreateKindFont(&dc, 8, 6)),
         own(CreateKindFont(&dc, 14, 6));
@@ -577,7 +595,7 @@ TEST_F(FListEditorTest, EachTypeWordOpensItsWindowOverTheCell) {
     list.SetFont(nullptr);
 }
 
-TEST_F(FListEditorTest, TextEditorsOpenOnEditableCellsOnlyAndUnknownWordsOpenNothing) {
+TEST_F(FListPlainEditorTest, TextEditorsOpenOnEditableCellsOnlyAndUnknownWordsOpenNothing) {
     list.DisableItem(1);
     struct {
         const char* word;

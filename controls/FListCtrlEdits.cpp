@@ -1,0 +1,412 @@
+#include "controls/FListCtrlEdits.h"
+#include "controls/FListCtrl.h"
+#include "controls/FListCtrlEditors.h"
+#include "data/DllVelkor.h"
+#include <cstdlib>
+
+namespace {
+const int kMaxChoices = 100;
+
+// --- moving between cells
+
+// Variant A of MoveNext: the cell to the right when it has an editor; else,
+// in the next row, the leftmost cell of the run of cells with editors that
+// ends just left of this column. False when nothing is to happen at all (the
+// last row); *down when the editor should move down instead.
+bool NextCellA(CFListCtrl* list, int row, int col, int& nextRow, int& nextCol, bool& down) {
+    down = false;
+    if (list->HasEditor(row, col + 1, CString())) {
+        nextRow = row;
+        nextCol = col + 1;
+        return true;
+    }
+    if (row >= list->GetItemCount() - 1) return false;
+    bool found = false;
+    for (int n = col - 1; n >= 0 && list->HasEditor(row + 1, n, CString()); --n) {
+        nextRow = row + 1;
+        nextCol = n;
+        found = true;
+    }
+    if (!found) down = true;
+    return true;
+}
+
+// The first row above (step -1) or below (+1) the navigation row whose cell in
+// the column can be edited; false when there is none.
+bool SearchRow(CFListCtrl* list, int navRow, int col, int step, int& nextRow, int& nextCol) {
+    for (int r = navRow + step; r >= 0 && r < list->GetItemCount(); r += step)
+        if (list->IsCellEditable(r, col)) {
+            nextRow = r;
+            nextCol = col;
+            return true;
+        }
+    return false;
+}
+
+// The cell directly above or below, whatever its editable flag.
+bool StepRow(CFListCtrl* list, int row, int col, int step, int& nextRow, int& nextCol) {
+    const int r = row + step;
+    if (r < 0 || r >= list->GetItemCount()) return false;
+    nextRow = r;
+    nextCol = col;
+    return true;
+}
+
+// Opens the target's editor; the new one takes the focus and this one closes.
+void OpenTarget(CFListCtrl* list, int nextRow, int nextCol, bool editableOnly) {
+    if (nextRow < 0 || nextCol < 0) return;
+    if (editableOnly && !list->IsCellEditable(nextRow, nextCol)) return;
+    list->m_pEditor = nullptr;
+    list->OpenEditor(nextRow, nextCol);
+}
+
+bool IsKeyDown(const MSG* msg, UINT key) { return msg->message == WM_KEYDOWN && msg->wParam == key; }
+
+// After writing back: the row drawn again, the editor's window gone (the
+// object goes with it, PostNcDestroy). Nothing of the editor is used after.
+void Finish(CWnd* editor, CFListCtrl* list, int row) {
+    list->RedrawItems(row, row);
+    if (list->m_pEditor == editor) list->m_pEditor = nullptr;
+    editor->DestroyWindow();
+}
+
+void ClearFocusedState(CFListCtrl* list, int row) { list->SetItemState(row, 0, LVIS_FOCUSED); }
+
+// F2: the detail text. The list, row and column are copied first: the form
+// takes the focus, so the editor writes back and is gone while it is open.
+void DetailText(CWnd* editor) {
+    CFListCtrl* list = nullptr;
+    int row = -1, col = -1;
+    if (auto* text = dynamic_cast<CFListCtrlEditText*>(editor)) {
+        list = text->m_pList;
+        row = text->m_nRow;
+        col = text->m_nCol;
+    }
+    if (!list) return;
+    CString value;
+    editor->GetWindowText(value);
+    if (!CDllVelkor::FormCagir("AciklamaDetay", &value)) return;
+    list->SetItemText(row, col, value);
+    list->SetItemChanged(row, col, TRUE);
+    list->SetFocus();
+    list->SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+// The text shown for a fixed choice: after the first ":" up to a further one,
+// or the whole item when that part is empty.
+CString ChoiceText(const CString& item) {
+    int colon = item.Find(':');
+    if (colon < 0) return item;
+    CString rest = item.Mid(colon + 1);
+    int next = rest.Find(':');
+    if (next >= 0) rest = rest.Left(next);
+    return rest.IsEmpty() ? item : rest;
+}
+
+}  // namespace
+
+// --- the factory the list makes its editors with
+
+CWnd* CreateFListEditor(const char* typeWord, CFListCtrl* list, int row, int col) {
+    CString word(typeWord);
+    if (word == "EditPara") return new CFListCtrlEditPara(list, row, col);
+    if (word == "EditInt") return new CFListCtrlEditInt(list, row, col);
+    if (word == "EditDouble") return new CFListCtrlEditDouble(list, row, col);
+    if (word == "EditText") return new CFListCtrlEditText(list, row, col);
+    if (word == "ComboBox") return new CFListCtrlComboBox(list, row, col, FALSE);
+    if (word == "ComboBoxSql") return new CFListCtrlComboBox(list, row, col, TRUE);
+    return nullptr;
+}
+
+void InitFListEditor(CWnd* editor, const char*, const CString& param) {
+    if (auto* e = dynamic_cast<CFListCtrlEditPara*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlEditInt*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlEditDouble*>(editor)) {
+        const int col = e->m_nCol;
+        if (col >= 0 && col < (int)e->m_pList->m_ColumnKinds.GetSize() && e->m_pList->m_ColumnKinds[col])
+            e->SetDecimals((int)e->m_pList->m_ColumnKinds[col]);
+        e->Init();
+    } else if (auto* e = dynamic_cast<CFListCtrlEditText*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlComboBox*>(editor)) e->Init(param);
+}
+
+
+// ---------------------------------------------------------------- money
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditPara, CEditPara)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlEditPara::CFListCtrlEditPara(CFListCtrl* list, int row, int col) : m_pList(list), m_nRow(row), m_nCol(col) {}
+
+void CFListCtrlEditPara::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_Initial);
+    SetCurrency(m_Initial);
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditPara::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlEditPara::MoveUp() {
+    if (SearchRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditPara::MoveDown() {
+    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditPara::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
+
+BOOL CFListCtrlEditPara::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
+    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
+    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
+    return CEditPara::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditPara::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    const COleCurrency value = GetCurrency();
+    list->SetItemText(row, col, value);
+    if (value.GetStatus() != m_Initial.GetStatus() || value != m_Initial) list->SetItemChanged(row, col, TRUE);
+    // a totals row at the bottom is made again with the new sums
+    if (list->HasTotalsRow()) {
+        list->DeleteItem(list->GetItemCount() - 1);
+        list->RecalcTotals(TRUE);
+    }
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditPara::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- integer
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditInt, CEdit)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlEditInt::CFListCtrlEditInt(CFListCtrl* list, int row, int col) : m_pList(list), m_nRow(row), m_nCol(col) {}
+
+void CFListCtrlEditInt::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_nInitial);
+    CString text;
+    text.Format("%d", m_nInitial);
+    SetWindowText(text);
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditInt::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlEditInt::MoveUp() {
+    if (StepRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditInt::MoveDown() {
+    if (StepRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditInt::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
+
+BOOL CFListCtrlEditInt::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
+    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
+    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
+    return CEdit::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditInt::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString text;
+    GetWindowText(text);
+    const int value = atoi(text);
+    list->SetItemText(row, col, value);
+    if (value != m_nInitial) list->SetItemChanged(row, col, TRUE);
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditInt::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- text
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditText, CEdit)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlEditText::CFListCtrlEditText(CFListCtrl* list, int row, int col)
+    : m_pList(list), m_nRow(row), m_nCol(col), m_nNavRow(row), m_nNavCol(col) {}
+
+void CFListCtrlEditText::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_strInitial);
+    SetWindowText(m_strInitial);
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditText::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlEditText::MoveUp() {
+    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditText::MoveDown() {
+    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditText::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
+
+BOOL CFListCtrlEditText::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
+    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
+    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
+    if (IsKeyDown(pMsg, VK_F2)) return DetailText(this), TRUE;
+    return CEdit::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditText::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString text;
+    GetWindowText(text);
+    list->SetItemText(row, col, text);
+    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
+    ClearFocusedState(list, row);
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditText::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- decimal
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditDouble, CEditFloat)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlEditDouble::CFListCtrlEditDouble(CFListCtrl* list, int row, int col) : m_pList(list), m_nRow(row), m_nCol(col) {}
+
+void CFListCtrlEditDouble::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_dInitial);
+    SetValue(m_dInitial);
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditDouble::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlEditDouble::MoveUp() {
+    if (SearchRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditDouble::MoveDown() {
+    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditDouble::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
+
+BOOL CFListCtrlEditDouble::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
+    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
+    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
+    if (IsKeyDown(pMsg, VK_F2)) return TRUE;
+    return CEditFloat::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditDouble::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString text;
+    GetWindowText(text);
+    // thousands points go, the decimal comma is the point
+    text.Remove('.');
+    text.Replace(',', '.');
+    const double value = atof(text);
+    list->SetItemText(row, col, value);
+    if (value != m_dInitial) list->SetItemChanged(row, col, TRUE);
+    ClearFocusedState(list, row);
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditDouble::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- combo
+
+BEGIN_MESSAGE_MAP(CFListCtrlComboBox, CFComboBox)
+    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlComboBox::CFListCtrlComboBox(CFListCtrl* list, int row, int col, BOOL sql)
+    : m_nRow(row), m_nCol(col), m_bSql(sql), m_pList(list) {}
+
+void CFListCtrlComboBox::Init(const CString& param) {
+    m_strParam = param;
+    m_pList->GetItemValue(m_nRow, m_nCol, m_strInitial);
+    if (m_bSql) {
+        if (!m_pList->m_pAdo) {
+            AfxMessageBox("Rdc Set Edilmemiş");
+            return;
+        }
+        FillFromSql(m_pList->m_pAdo, m_strParam, FALSE);
+    } else {
+        // the first character is skipped; items up to the first empty one
+        CString rest = m_strParam.Mid(1);
+        for (int n = 0; n < kMaxChoices; ++n) {
+            int semi = rest.Find(';');
+            CString item = semi < 0 ? rest : rest.Left(semi);
+            if (item.IsEmpty()) break;
+            AddString(ChoiceText(item));
+            if (semi < 0) break;
+            rest = rest.Mid(semi + 1);
+        }
+    }
+    SetWindowText(m_strInitial);
+    SetFocus();
+}
+
+void CFListCtrlComboBox::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlComboBox::MoveDown() {
+    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlComboBox::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
+
+BOOL CFListCtrlComboBox::PreTranslateMessage(MSG* pMsg) {
+    // Enter moves on; the key then also reaches the combo box
+    if (IsKeyDown(pMsg, VK_RETURN)) MoveNext();
+    return CFComboBox::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlComboBox::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString typed, text;
+    GetWindowText(typed);
+    int selected = -1;
+    for (int i = 0; i < GetCount() && selected < 0; ++i) {
+        GetLBText(i, text);
+        if (text == typed) selected = i;
+    }
+    if (selected >= 0) SetCurSel(selected);
+    else text.Empty();  // any other text: none chosen
+    const int id = selected >= 0 ? (int)GetItemData(selected) : 0;
+    list->SetItemText(row, col, text);
+    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
+    list->SetItemText(row, list->GetIdColumnName(row, col), id);
+    Finish(this, list, row);
+}
+
+void CFListCtrlComboBox::PostNcDestroy() { delete this; }

@@ -1,0 +1,233 @@
+// The in-cell editors as the user drives them: a click opens a cell's editor,
+// typing changes it, leaving it writes the value back and marks the cell when
+// it changed; Enter and the arrows move to the neighbouring editors.
+#include "FListInteractionSupport.h"
+#include "controls/FListCtrlEdits.h"
+#include "controls/tests/FormsFake.h"
+#include <gtest/gtest.h>
+
+namespace {
+using mexor_test::TestHost;
+using namespace flist_test;
+
+class FListEdits : public FListHostTest {
+protected:
+    // AD text, SAYI int, TUTAR money, ORAN double, NOT text, SECIM text and
+    // its hidden id column; four rows.
+    void SetUp() override {
+        FListHostTest::SetUp();
+        AddColumns({{"AD", 100, VT_BSTR, 0},
+                    {"SAYI", 60, VT_I4, 0},
+                    {"TUTAR", 80, VT_CY, 0},
+                    {"ORAN", 80, VT_R8, 2},
+                    {"NOT", 100, VT_BSTR, 0},
+                    {"SECIM", 80, VT_BSTR, 0},
+                    {"SECIM_ID", 0, VT_I4, 0}});
+        for (int r = 0; r < 4; ++r) {
+            CString name;
+            name.Format("satır %d", r);
+            AddRow({name, "5", "", "", "not"});
+            list.SetItemText(r, 2, COleCurrency(10 + r, 0));
+            list.SetItemText(r, 3, 1.5);
+        }
+        TestHost::Pump();
+    }
+    CWnd* Editor() { return list.GetDlgItem(1000); }
+    // The user types over the editor's whole text.
+    void TypeOver(const char* text) {
+        if (auto* edit = dynamic_cast<CEdit*>(Editor())) edit->SetSel(0, -1);
+        TestHost::Type(text);
+    }
+    // The user clicks the first column, which has no editor: the open one closes.
+    void Leave() {
+        ClickCell(0, 0);
+        TestHost::Pump();
+    }
+    int ChangedMarks() {
+        int n = 0;
+        for (const Sent& s : dlg.sent) n += s.message == WM_FLIST_CHANGED;
+        return n;
+    }
+};
+
+// Each editor writes back what the user typed, and marks the cell only when
+// the value differs from the one it opened with.
+TEST_F(FListEdits, EachEditorWritesBackItsValueAndMarksOnlyAChange) {
+    struct Case {
+        const char* word;
+        int col;
+        const char* typed;
+        bool pasted;        // put in whole, as a paste does, instead of typed
+        const char* shown;  // the cell afterwards
+        bool marked;
+    } cases[] = {
+        {"EditInt", 1, "12", false, "12", true},
+        {"EditInt", 1, "5", false, "5", false},
+        {"EditInt", 1, "7a", false, "7", true},  // digits only: the letter never lands
+        {"EditInt", 1, "x9", true, "0", true},   // atoi of a pasted text
+        {"EditDouble", 3, "1.234,5", true, "1234,50", true},
+        {"EditDouble", 3, "1,5", true, "1,50", false},
+        {"EditText", 4, "yeni not", false, "yeni not", true},
+        {"EditText", 4, "not", false, "not", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.typed);
+        // each case from the row's first values
+        list.SetItemText(1, 1, 5);
+        list.SetItemText(1, 3, 1.5);
+        list.SetItemText(1, 4, CString("not"));
+        list.RemoveSubControls();
+        list.AddSubControl(c.col, c.word, "");
+        dlg.sent.clear();
+        ClickCell(1, c.col);
+        ASSERT_NE(Editor(), nullptr);
+        if (c.pasted) Editor()->SetWindowText(c.typed);
+        else TypeOver(c.typed);
+        Leave();
+        EXPECT_EQ(Editor(), nullptr) << "the editor goes when it loses the focus";
+        EXPECT_EQ(list.GetItemText(1, c.col), c.shown);
+        EXPECT_EQ(ChangedMarks(), c.marked ? 1 : 0);
+        EXPECT_EQ(list.IsCellChanged(1, c.col) != 0, c.marked);
+        if (c.marked) list.GetSubItem(1, c.col)->m_bChanged = 0;
+    }
+}
+
+TEST_F(FListEdits, MoneyEditorRebuildsTheTotalsRowWithTheNewSums) {
+    list.RecalcTotals(TRUE);
+    const int totals = list.GetItemCount() - 1;
+    ASSERT_TRUE(list.HasTotalsRow());
+    EXPECT_EQ(list.GetItemText(totals, 2), "46,00");
+    list.AddSubControl(2, "EditPara", "");
+    ClickCell(0, 2);
+    ASSERT_NE(Editor(), nullptr);
+    TypeOver("100");
+    Leave();
+    EXPECT_EQ(list.GetItemText(0, 2), "100,00");
+    ASSERT_TRUE(list.HasTotalsRow());
+    EXPECT_EQ(list.GetItemCount(), totals + 1);
+    EXPECT_EQ(list.GetItemText(list.GetItemCount() - 1, 2), "136,00");
+}
+
+// Enter moves right, else into the next row's run of editors that ends left
+// of the column, else down; on the last row with nothing to the right it stays.
+TEST_F(FListEdits, EnterMovesToTheNextEditorByTheRuleOfTheRow) {
+    list.AddSubControl(4, "EditText", "");
+    list.AddSubControl(2, 1, "EditInt", "");
+    list.AddSubControl(2, 2, "EditPara", "");
+    list.AddSubControl(2, 3, "EditDouble", "");
+    // on row 1 column 4: the run 1-3 of row 2 begins at column 1
+    ClickCell(1, 4);
+    TestHost::KeyPress(VK_RETURN);
+    TestHost::Pump();
+    auto* intEditor = dynamic_cast<CFListCtrlEditInt*>(Editor());
+    ASSERT_NE(intEditor, nullptr);
+    EXPECT_EQ(intEditor->m_nRow, 2);
+    EXPECT_EQ(intEditor->m_nCol, 1);
+    // to the right while there are editors
+    TestHost::KeyPress(VK_RETURN);
+    TestHost::Pump();
+    auto* money = dynamic_cast<CFListCtrlEditPara*>(Editor());
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->m_nCol, 2);
+    // the last row, nothing to its right: the editor stays as it is
+    ClickCell(3, 4);
+    CWnd* last = Editor();
+    ASSERT_NE(last, nullptr);
+    TestHost::KeyPress(VK_RETURN);
+    TestHost::Pump();
+    EXPECT_EQ(Editor(), last);
+}
+
+// The money editor's Down skips rows that cannot be edited and keeps writing
+// into its own cell; with no editable row below it stays. The integer editor
+// steps onto the next row whatever its flag.
+TEST_F(FListEdits, DownSearchesForAnEditableRowOrStepsOneRow) {
+    list.AddSubControl(2, "EditPara", "");
+    list.AddSubControl(1, "EditInt", "");
+    list.DisableItem(1);
+    list.DisableItem(2);
+    ClickCell(0, 2);
+    TypeOver("77");
+    TestHost::KeyPress(VK_DOWN);
+    TestHost::Pump();
+    auto* money = dynamic_cast<CFListCtrlEditPara*>(Editor());
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->m_nRow, 3);
+    EXPECT_EQ(list.GetItemText(0, 2), "77,00");
+    EXPECT_EQ(list.GetItemText(1, 2), "11,00");
+    TestHost::KeyPress(VK_DOWN);  // nothing editable below the last row
+    TestHost::Pump();
+    EXPECT_EQ(Editor(), money);
+
+    ClickCell(0, 1);
+    TestHost::KeyPress(VK_DOWN);
+    TestHost::Pump();
+    auto* step = dynamic_cast<CFListCtrlEditInt*>(Editor());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->m_nRow, 1) << "no editable test";
+}
+
+// The combo box writes the chosen item's text and its data into the id
+// column; a text that is no item's writes an empty text and the id 0.
+TEST_F(FListEdits, ComboWritesAnExactItemAndItsIdOrNothing) {
+    list.AddSubControl(5, "ComboBox", ";Ankara;İzmir;Van");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool chosen;
+    } cases[] = {{"İzmir", "İzmir", true}, {"İzm", "", false}, {"izmir", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClickCell(2, 5);
+        auto* combo = dynamic_cast<CFListCtrlComboBox*>(Editor());
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->GetCount(), 3);
+        const int expectedId = c.chosen ? (int)combo->GetItemData(combo->FindStringExact(-1, c.shown)) : 0;
+        combo->SetWindowText(c.typed);
+        Leave();
+        EXPECT_EQ(list.GetItemText(2, 5), c.shown);
+        int id = -1;
+        list.GetItemValue(2, 6, id);
+        EXPECT_EQ(id, expectedId);
+    }
+}
+
+TEST_F(FListEdits, SqlComboWithoutAQueryObjectSaysSo) {
+    list.AddSubControl(5, "ComboBoxSql", "SELECT ID, ADI FROM SEHIR");
+    ClickCell(2, 5);
+    auto* combo = dynamic_cast<CFListCtrlComboBox*>(Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 0);
+    EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Rdc Set Edilmemiş"});
+}
+
+// F2 in the text editor takes its text to the detail form; OK writes the
+// form's text and marks the cell. F2 in the decimal editor does nothing.
+TEST_F(FListEdits, F2OpensTheDetailTextFromTheTextEditorOnly) {
+    CString given;
+    forms_fake::On("AciklamaDetay", [&](void* arg) {
+        dlg.SetFocus();  // as the form's window takes it
+        TestHost::Pump();
+        CString& text = *static_cast<CString*>(arg);
+        given = text;
+        text = "uzun açıklama";
+        return TRUE;
+    });
+    list.AddSubControl(3, "EditDouble", "");
+    list.AddSubControl(4, "EditText", "");
+    ClickCell(1, 3);
+    TestHost::KeyPress(VK_F2);
+    TestHost::Pump();
+    EXPECT_TRUE(forms_fake::Opened().empty());
+    ClickCell(1, 4);
+    TypeOver("kısa");
+    dlg.sent.clear();
+    TestHost::KeyPress(VK_F2);
+    TestHost::Pump();
+    EXPECT_EQ(forms_fake::Opened(), std::vector<CString>{"AciklamaDetay"});
+    EXPECT_EQ(given, "kısa");
+    EXPECT_EQ(list.GetItemText(1, 4), "uzun açıklama");
+    EXPECT_TRUE(list.IsCellChanged(1, 4));
+    EXPECT_GE(ChangedMarks(), 1);
+}
+}  // namespace
