@@ -2,10 +2,12 @@
 #include "controls/FListCtrl.h"
 #include "controls/FListCtrlEditors.h"
 #include "data/DllVelkor.h"
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 const int kMaxChoices = 100;
+const double kHalfSecond = 5.787037037037037e-6;  // in days
 
 // --- moving between cells
 
@@ -115,6 +117,7 @@ CWnd* CreateFListEditor(const char* typeWord, CFListCtrl* list, int row, int col
     if (word == "EditText") return new CFListCtrlEditText(list, row, col);
     if (word == "ComboBox") return new CFListCtrlComboBox(list, row, col, FALSE);
     if (word == "ComboBoxSql") return new CFListCtrlComboBox(list, row, col, TRUE);
+    if (word == "DateTime" || word == "DateTimeSaat") return new CFListCtrlDateTime(list, row, col);
     return nullptr;
 }
 
@@ -128,6 +131,7 @@ void InitFListEditor(CWnd* editor, const char*, const CString& param) {
         e->Init();
     } else if (auto* e = dynamic_cast<CFListCtrlEditText*>(editor)) e->Init();
     else if (auto* e = dynamic_cast<CFListCtrlComboBox*>(editor)) e->Init(param);
+    else if (auto* e = dynamic_cast<CFListCtrlDateTime*>(editor)) e->Init();
 }
 
 
@@ -410,3 +414,72 @@ void CFListCtrlComboBox::OnKillFocus() {
 }
 
 void CFListCtrlComboBox::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- date
+
+BEGIN_MESSAGE_MAP(CFListCtrlDateTime, CDateTimeCtrl)
+    ON_NOTIFY_REFLECT(DTN_DROPDOWN, OnDropDown)
+    ON_NOTIFY_REFLECT(DTN_CLOSEUP, OnCloseUp)
+    ON_NOTIFY_REFLECT(NM_KILLFOCUS, OnKillFocus)
+END_MESSAGE_MAP()
+
+CFListCtrlDateTime::CFListCtrlDateTime(CFListCtrl* list, int row, int col) : m_pList(list), m_nRow(row), m_nCol(col) {
+    m_Initial.SetStatus(COleDateTime::null);
+}
+
+void CFListCtrlDateTime::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_Initial);
+    if (m_Initial.GetStatus() == COleDateTime::valid) SetTime(m_Initial);
+    SetFocus();
+}
+
+// Variant B: the cell to the right with an editor, else the one a column to
+// the left in the next row, else down.
+void CFListCtrlDateTime::MoveNext() {
+    if (m_pList->HasEditor(m_nRow, m_nCol + 1, CString())) {
+        m_nNextRow = m_nRow;
+        m_nNextCol = m_nCol + 1;
+        OpenNext();
+    } else if (m_nRow < m_pList->GetItemCount() - 1 && m_pList->HasEditor(m_nRow + 1, m_nCol - 1, CString())) {
+        m_nNextRow = m_nRow + 1;
+        m_nNextCol = m_nCol - 1;
+        OpenNext();
+    } else {
+        MoveDown();
+    }
+}
+void CFListCtrlDateTime::MoveDown() {
+    if (StepRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlDateTime::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
+
+BOOL CFListCtrlDateTime::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
+    return CDateTimeCtrl::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlDateTime::OnDropDown(NMHDR*, LRESULT* pResult) {
+    m_bCalendarOpen = 1;
+    *pResult = 0;
+}
+void CFListCtrlDateTime::OnCloseUp(NMHDR*, LRESULT* pResult) {
+    m_bCalendarOpen = 0;
+    *pResult = 0;
+}
+
+void CFListCtrlDateTime::OnKillFocus(NMHDR*, LRESULT* pResult) {
+    *pResult = 0;
+    if (m_bCalendarOpen) return;  // the user picks in the calendar
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    COleDateTime value;
+    if (GetTime(value) != GDT_VALID) value.SetStatus(COleDateTime::invalid);
+    list->SetItemText(row, col, value);
+    // a cell that held no valid date is never marked
+    if (m_Initial.GetStatus() == COleDateTime::valid &&
+        (value.GetStatus() != COleDateTime::valid || std::fabs((DATE)value - (DATE)m_Initial) >= kHalfSecond))
+        list->SetItemChanged(row, col, TRUE);
+    Finish(this, list, row);
+}
+
+void CFListCtrlDateTime::PostNcDestroy() { delete this; }

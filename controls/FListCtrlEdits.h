@@ -9,6 +9,7 @@
 #include "controls/FComboBox.h"
 #include "platform/afx/Controls.h"
 #include "platform/base/Currency.h"
+#include "platform/base/DateTime.h"
 
 class CFListCtrl;
 
@@ -138,5 +139,32 @@ public:
 
 protected:
     void OnKillFocus();
+    void PostNcDestroy() override;
+};
+
+// "DateTime" and "DateTimeSaat": a date, or a date and time; it stays open
+// while its calendar is.
+class CFListCtrlDateTime : public CDateTimeCtrl {
+    DECLARE_MESSAGE_MAP()
+public:
+    CFListCtrlDateTime(CFListCtrl* list, int row, int col);
+    void Init();
+    void MoveNext();
+    void MoveDown();
+    void OpenNext();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CFListCtrl* m_pList;
+    COleDateTime m_Initial;
+    int m_bCalendarOpen = 0;
+    int m_nNextCol = -1;
+    int m_nNextRow = -1;
+    int m_nRow;
+    int m_nCol;
+
+protected:
+    void OnDropDown(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnCloseUp(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
     void PostNcDestroy() override;
 };

@@ -22,13 +22,15 @@ protected:
                     {"ORAN", 80, VT_R8, 2},
                     {"NOT", 100, VT_BSTR, 0},
                     {"SECIM", 80, VT_BSTR, 0},
-                    {"SECIM_ID", 0, VT_I4, 0}});
+                    {"SECIM_ID", 0, VT_I4, 0},
+                    {"TARIH", 90, VT_DATE, 0}});
         for (int r = 0; r < 4; ++r) {
             CString name;
             name.Format("satır %d", r);
             AddRow({name, "5", "", "", "not"});
             list.SetItemText(r, 2, COleCurrency(10 + r, 0));
             list.SetItemText(r, 3, 1.5);
+            if (r < 3) list.SetItemText(r, 7, COleDateTime(2024, 3, 5 + r, 10, 0, 0));
         }
         TestHost::Pump();
     }
@@ -199,6 +201,47 @@ TEST_F(FListEdits, SqlComboWithoutAQueryObjectSaysSo) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 0);
     EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Rdc Set Edilmemiş"});
+}
+
+// The date editor writes the picker's value; it marks the cell only when the
+// cell held a valid date and the value moved, and it stays open while its
+// calendar is.
+TEST_F(FListEdits, DateEditorMarksOnlyAMoveFromAValidDateAndWaitsForItsCalendar) {
+    list.AddSubControl(7, "DateTime", "");
+    struct Case {
+        int row;
+        int addDays;
+        bool marked;
+    } cases[] = {{0, 0, false}, {1, 2, true}, {3, 0, false}};  // row 3 held no date
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        dlg.sent.clear();
+        ClickCell(c.row, 7);
+        auto* picker = dynamic_cast<CFListCtrlDateTime*>(Editor());
+        ASSERT_NE(picker, nullptr);
+        COleDateTime shown;
+        picker->GetTime(shown);
+        const COleDateTime picked = shown + COleDateTimeSpan(c.addDays, 0, 0, 0);
+        picker->SetTime(picked);
+        Leave();
+        COleDateTime stored;
+        list.GetItemValue(c.row, 7, stored);
+        EXPECT_EQ(stored.Format("%d.%m.%Y"), picked.Format("%d.%m.%Y"));
+        EXPECT_EQ(ChangedMarks(), c.marked ? 1 : 0);
+    }
+    // the calendar takes the focus; the editor waits until it closes
+    ClickCell(0, 7);
+    auto* picker = dynamic_cast<CFListCtrlDateTime*>(Editor());
+    ASSERT_NE(picker, nullptr);
+    CRect box;
+    picker->GetClientRect(&box);
+    TestHost::Click(*picker, CPoint(box.right - 4, box.Height() / 2));  // its drop-down button
+    TestHost::Pump();
+    EXPECT_TRUE(picker->m_bCalendarOpen);
+    EXPECT_EQ(Editor(), picker);
+    TestHost::KeyPress(VK_ESCAPE);
+    TestHost::Pump();
+    EXPECT_FALSE(picker->m_bCalendarOpen);
 }
 
 // F2 in the text editor takes its text to the detail form; OK writes the

@@ -2,7 +2,9 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
@@ -42,6 +44,21 @@ QStyle* PickerStyle() {
     }
     return style;
 }
+
+// Tells the picker's owner when its calendar opens (DTN_DROPDOWN) and
+// closes (DTN_CLOSEUP): the calendar is a window of its own.
+class CalendarWatch : public QObject {
+public:
+    explicit CalendarWatch(QDateTimeEdit* picker) : QObject(picker), m_picker(picker) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) mexor_afx::NotifyParent(m_picker, DTN_DROPDOWN, nullptr);
+        if (e->type() == QEvent::Hide) mexor_afx::NotifyParent(m_picker, DTN_CLOSEUP, nullptr);
+        return false;
+    }
+
+private:
+    QDateTimeEdit* m_picker;
+};
 }  // namespace
 
 namespace mexor_afx {
@@ -55,6 +72,8 @@ QWidget* MakeDateTime(DWORD style, const char*, QWidget* parent) {
         QFont closer;  // only the spacing: face and size still come from the dialog
         closer.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
         d->setFont(closer);
+        // the popup is made with the calendar widget; its window is the one shown
+        if (QCalendarWidget* calendar = d->calendarWidget()) calendar->window()->installEventFilter(new CalendarWatch(d));
     }
     d->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, [d](const QDateTime& v) {
