@@ -2,6 +2,8 @@
 #include "controls/FListCtrl.h"
 #include "controls/FListCtrlEditors.h"
 #include "data/DllVelkor.h"
+#include "data/GlobalHelpers.h"
+#include "platform/system/Clipboard.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -76,15 +78,7 @@ void ClearFocusedState(CFListCtrl* list, int row) { list->SetItemState(row, 0, L
 
 // F2: the detail text. The list, row and column are copied first: the form
 // takes the focus, so the editor writes back and is gone while it is open.
-void DetailText(CWnd* editor) {
-    CFListCtrl* list = nullptr;
-    int row = -1, col = -1;
-    if (auto* text = dynamic_cast<CFListCtrlEditText*>(editor)) {
-        list = text->m_pList;
-        row = text->m_nRow;
-        col = text->m_nCol;
-    }
-    if (!list) return;
+void DetailText(CWnd* editor, CFListCtrl* list, int row, int col) {
     CString value;
     editor->GetWindowText(value);
     if (!CDllVelkor::FormCagir("AciklamaDetay", &value)) return;
@@ -115,6 +109,7 @@ CWnd* CreateFListEditor(const char* typeWord, CFListCtrl* list, int row, int col
     if (word == "EditInt") return new CFListCtrlEditInt(list, row, col);
     if (word == "EditDouble") return new CFListCtrlEditDouble(list, row, col);
     if (word == "EditText") return new CFListCtrlEditText(list, row, col);
+    if (word == "EditRich") return new CFListCtrlEditRich(list, row, col);
     if (word == "ComboBox") return new CFListCtrlComboBox(list, row, col, FALSE);
     if (word == "ComboBoxSql") return new CFListCtrlComboBox(list, row, col, TRUE);
     if (word == "DateTime" || word == "DateTimeSaat") return new CFListCtrlDateTime(list, row, col);
@@ -130,6 +125,7 @@ void InitFListEditor(CWnd* editor, const char*, const CString& param) {
             e->SetDecimals((int)e->m_pList->m_ColumnKinds[col]);
         e->Init();
     } else if (auto* e = dynamic_cast<CFListCtrlEditText*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlEditRich*>(editor)) e->Init();
     else if (auto* e = dynamic_cast<CFListCtrlComboBox*>(editor)) e->Init(param);
     else if (auto* e = dynamic_cast<CFListCtrlDateTime*>(editor)) e->Init();
 }
@@ -272,7 +268,7 @@ BOOL CFListCtrlEditText::PreTranslateMessage(MSG* pMsg) {
     if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
     if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
     if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
-    if (IsKeyDown(pMsg, VK_F2)) return DetailText(this), TRUE;
+    if (IsKeyDown(pMsg, VK_F2)) return DetailText(this, m_pList, m_nRow, m_nCol), TRUE;
     return CEdit::PreTranslateMessage(pMsg);
 }
 
@@ -483,3 +479,111 @@ void CFListCtrlDateTime::OnKillFocus(NMHDR*, LRESULT* pResult) {
 }
 
 void CFListCtrlDateTime::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- multi-line text
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditRich, CFColorEdit)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+    ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CFListCtrlEditRich::CFListCtrlEditRich(CFListCtrl* list, int row, int col)
+    : m_pList(list), m_nRow(row), m_nCol(col), m_nNavRow(row), m_nNavCol(col) {}
+
+void CFListCtrlEditRich::Init() {
+    SetTextColor(ColorCodeToRgb(8));
+    m_pList->GetItemValue(m_nRow, m_nCol, m_strInitial);
+    SetWindowText(m_strInitial);
+    SetFocus();
+    const int end = GetWindowTextLength();
+    SetSel(end, end);
+}
+
+// Not bound to a key: Enter makes a new line.
+void CFListCtrlEditRich::MoveNext() {
+    if (m_pList->HasEditor(m_nRow, m_nCol + 1, CString())) {
+        m_nNextRow = m_nRow;
+        m_nNextCol = m_nCol + 1;
+        OpenNext();
+    } else if (m_nRow < m_pList->GetItemCount() - 1 && m_pList->HasEditor(m_nRow + 1, m_nCol - 1, CString())) {
+        m_nNextRow = m_nRow + 1;
+        m_nNextCol = m_nCol - 1;
+        OpenNext();
+    } else {
+        MoveDown();
+    }
+}
+void CFListCtrlEditRich::MoveUp() {
+    if (StepRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditRich::MoveDown() {
+    if (StepRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditRich::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
+
+BOOL CFListCtrlEditRich::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN) {
+        int start = 0, end = 0;
+        GetSel(start, end);
+        const int lines = GetLineCount(), line = LineFromChar(-1);
+        switch (pMsg->wParam) {
+        case VK_UP:
+            // within the text the caret moves a line; from the first line the editor leaves
+            if (end > 0 && lines > 1 && line > 0) break;
+            MoveUp();
+            return TRUE;
+        case VK_DOWN:
+            if (end < GetWindowTextLength() && lines > 1 && line < lines - 1) break;
+            MoveDown();
+            return TRUE;
+        case VK_TAB: MoveDown(); return TRUE;
+        case VK_F2: DetailText(this, m_pList, m_nRow, m_nCol); return TRUE;
+        default: break;
+        }
+    }
+    return CFColorEdit::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditRich::OnRButtonDown(UINT, CPoint) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kDetailCommand, "F2- Detaylı Giriş");
+    menu.AppendMenu(MF_STRING, kCopyCommand, "Kopyala");
+    menu.AppendMenu(MF_STRING, kPasteCommand, "Yapıştır");
+    CPoint at;
+    GetCursorPos(&at);
+    const UINT chosen = (UINT)menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_CENTERALIGN | TPM_RETURNCMD, at.x, at.y, this);
+    Default();
+    // last: the detail text closes and frees this editor
+    switch (chosen) {
+    case kDetailCommand: OnDetail(); break;
+    case kCopyCommand: OnCopy(); break;
+    case kPasteCommand: OnPaste(); break;
+    default: break;
+    }
+}
+
+void CFListCtrlEditRich::OnDetail() { DetailText(this, m_pList, m_nRow, m_nCol); }
+
+void CFListCtrlEditRich::OnCopy() {
+    int start = 0, end = 0;
+    GetSel(start, end);
+    CString text;
+    GetWindowText(text);
+    mexor_clipboard::SetText(text.Mid(start, end - start));
+}
+
+void CFListCtrlEditRich::OnPaste() { SendMessage(WM_PASTE); }
+
+void CFListCtrlEditRich::OnKillFocus() {
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString text;
+    GetWindowText(text);
+    list->SetItemText(row, col, text);
+    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
+    ClearFocusedState(list, row);
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditRich::PostNcDestroy() { delete this; }

@@ -6,6 +6,7 @@
 // and the arrow keys. A focus-driven editor frees itself once written back.
 #include "controls/EditFloat.h"
 #include "controls/EditPara.h"
+#include "controls/FColorEdit.h"
 #include "controls/FComboBox.h"
 #include "platform/afx/Controls.h"
 #include "platform/base/Currency.h"
@@ -166,5 +167,38 @@ protected:
     void OnDropDown(NMHDR* pNMHDR, LRESULT* pResult);
     void OnCloseUp(NMHDR* pNMHDR, LRESULT* pResult);
     void OnKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
+    void PostNcDestroy() override;
+};
+
+// "EditRich": a text of several lines in blue; Enter makes a new line, the
+// arrows leave only from the first and the last line, Tab goes down, and the
+// right button offers the detail text, copying and pasting.
+class CFListCtrlEditRich : public CFColorEdit {
+    DECLARE_MESSAGE_MAP()
+public:
+    enum { kDetailCommand = 10000, kCopyCommand = 10001, kPasteCommand = 10002 };
+    CFListCtrlEditRich(CFListCtrl* list, int row, int col);
+    void Init();
+    void MoveNext();
+    void MoveUp();
+    void MoveDown();
+    void OpenNext();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CString m_strInitial = "-999";
+    CFListCtrl* m_pList;
+    int m_nNextCol = -1;
+    int m_nNextRow = -1;
+    int m_nRow;
+    int m_nCol;
+    int m_nNavRow;
+    int m_nNavCol;
+
+protected:
+    void OnKillFocus();
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnDetail();
+    void OnCopy();
+    void OnPaste();
     void PostNcDestroy() override;
 };

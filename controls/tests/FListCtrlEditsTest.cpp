@@ -4,6 +4,8 @@
 #include "FListInteractionSupport.h"
 #include "controls/FListCtrlEdits.h"
 #include "controls/tests/FormsFake.h"
+#include "data/GlobalHelpers.h"
+#include "platform/system/Clipboard.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,9 +102,12 @@ TEST_F(FListEdits, MoneyEditorRebuildsTheTotalsRowWithTheNewSums) {
     ASSERT_TRUE(list.HasTotalsRow());
     EXPECT_EQ(list.GetItemText(totals, 2), "46,00");
     list.AddSubControl(2, "EditPara", "");
+    list.SetFont(dlg.GetFont());
+    TestHost::Pump();
     ClickCell(0, 2);
     ASSERT_NE(Editor(), nullptr);
     TypeOver("100");
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) TestHost::SavePng(dlg, CString(dir) + "/flist-edit-money.png");
     Leave();
     EXPECT_EQ(list.GetItemText(0, 2), "100,00");
     ASSERT_TRUE(list.HasTotalsRow());
@@ -242,6 +247,49 @@ TEST_F(FListEdits, DateEditorMarksOnlyAMoveFromAValidDateAndWaitsForItsCalendar)
     TestHost::KeyPress(VK_ESCAPE);
     TestHost::Pump();
     EXPECT_FALSE(picker->m_bCalendarOpen);
+}
+
+// The multi-line editor: blue text with the caret at its end; the arrows move
+// the caret inside the text and leave only from its first or last line; Tab
+// goes down; its menu copies the selection and pastes.
+TEST_F(FListEdits, MultiLineEditorLeavesFromItsFirstAndLastLinesOnly) {
+    list.AddSubControl(4, "EditRich", "");
+    for (int r = 0; r < 4; ++r) list.SetItemText(r, 4, CString("bir\r\niki"));
+    ClickCell(1, 4);
+    auto* rich = dynamic_cast<CFListCtrlEditRich*>(Editor());
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->GetTextColor(), ColorCodeToRgb(8));
+    int start = -1, end = -1;
+    rich->GetSel(start, end);
+    EXPECT_EQ(start, rich->GetWindowTextLength());
+    TestHost::KeyPress(VK_UP);  // from the last line to the first: still here
+    TestHost::Pump();
+    EXPECT_EQ(Editor(), rich);
+    TestHost::KeyPress(VK_UP);  // from the first line: the row above
+    TestHost::Pump();
+    auto* above = dynamic_cast<CFListCtrlEditRich*>(Editor());
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(above->m_nRow, 0);
+    TestHost::KeyPress(VK_TAB);
+    TestHost::Pump();
+    auto* below = dynamic_cast<CFListCtrlEditRich*>(Editor());
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->m_nRow, 1);
+
+    mexor_clipboard::SetText("önceki");
+    host.QueueMenuText("Kopyala");
+    TestHost::Click(*below, CPoint(5, 5), TestHost::Button::Right);
+    EXPECT_EQ(mexor_clipboard::GetText(), "") << "nothing selected";
+    below->SetSel(0, 3);
+    host.QueueMenuText("Kopyala");
+    TestHost::Click(*below, CPoint(5, 5), TestHost::Button::Right);
+    EXPECT_EQ(mexor_clipboard::GetText(), "bir");
+    below->SetSel(0, -1);
+    host.QueueMenuText("Yapıştır");
+    TestHost::Click(*below, CPoint(5, 5), TestHost::Button::Right);
+    Leave();
+    EXPECT_EQ(list.GetItemText(1, 4), "bir");
+    EXPECT_TRUE(list.IsCellChanged(1, 4));
 }
 
 // F2 in the text editor takes its text to the detail form; OK writes the
