@@ -7,7 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 
+CTable g_HizliGirisTable;
+
 namespace {
+const char kHizliGirisSql[] = "SELECT * FROM HIZLI_GIRIS_TEXT ";
+const UINT kDropDownId = 100000;
+const int kDropDownHeight = 200;
 const int kMaxChoices = 100;
 const double kHalfSecond = 5.787037037037037e-6;  // in days
 
@@ -109,6 +114,7 @@ CWnd* CreateFListEditor(const char* typeWord, CFListCtrl* list, int row, int col
     if (word == "EditInt") return new CFListCtrlEditInt(list, row, col);
     if (word == "EditDouble") return new CFListCtrlEditDouble(list, row, col);
     if (word == "EditText") return new CFListCtrlEditText(list, row, col);
+    if (word == "EditTextAuto") return new CFListCtrlEditTextAuto(list, row, col);
     if (word == "EditRich") return new CFListCtrlEditRich(list, row, col);
     if (word == "ComboBox") return new CFListCtrlComboBox(list, row, col, FALSE);
     if (word == "ComboBoxSql") return new CFListCtrlComboBox(list, row, col, TRUE);
@@ -125,6 +131,7 @@ void InitFListEditor(CWnd* editor, const char*, const CString& param) {
             e->SetDecimals((int)e->m_pList->m_ColumnKinds[col]);
         e->Init();
     } else if (auto* e = dynamic_cast<CFListCtrlEditText*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlEditTextAuto*>(editor)) e->Init();
     else if (auto* e = dynamic_cast<CFListCtrlEditRich*>(editor)) e->Init();
     else if (auto* e = dynamic_cast<CFListCtrlComboBox*>(editor)) e->Init(param);
     else if (auto* e = dynamic_cast<CFListCtrlDateTime*>(editor)) e->Init();
@@ -587,3 +594,207 @@ void CFListCtrlEditRich::OnKillFocus() {
 }
 
 void CFListCtrlEditRich::PostNcDestroy() { delete this; }
+
+// ---------------------------------------------------------------- quick-entry texts
+
+void ReloadHizliGirisTable(CAdoCtrl* query) {
+    g_HizliGirisTable.m_bLoaded = FALSE;
+    g_HizliGirisTable.Load(kHizliGirisSql, query);
+}
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditTextAuto, CEdit)
+    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnKillFocus)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+CFListCtrlEditTextAuto::CFListCtrlEditTextAuto(CFListCtrl* list, int row, int col)
+    : m_pList(list), m_nRow(row), m_nCol(col), m_nNavRow(row), m_nNavCol(col) {}
+
+void CFListCtrlEditTextAuto::Init() {
+    m_pList->GetItemValue(m_nRow, m_nCol, m_strInitial);
+    SetWindowText(m_strInitial);
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditTextAuto::MoveNext() {
+    bool down;
+    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
+    if (down) MoveDown();
+    else OpenNext();
+}
+void CFListCtrlEditTextAuto::MoveUp() {
+    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditTextAuto::MoveDown() {
+    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
+}
+void CFListCtrlEditTextAuto::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
+
+BOOL CFListCtrlEditTextAuto::DropDownShown() {
+    return m_DropDown.GetSafeHwnd() && m_DropDown.IsWindowVisible() && m_DropDown.GetItemCount() > 0;
+}
+
+void CFListCtrlEditTextAuto::HideDropDown() {
+    if (m_DropDown.GetSafeHwnd() && m_DropDown.IsWindowVisible()) m_DropDown.ShowWindow(SW_HIDE);
+}
+
+BOOL CFListCtrlEditTextAuto::PreTranslateMessage(MSG* pMsg) {
+    if (IsKeyDown(pMsg, VK_RETURN)) {
+        HideDropDown();
+        MoveNext();
+        return TRUE;
+    }
+    if (IsKeyDown(pMsg, VK_UP)) {
+        HideDropDown();
+        MoveUp();
+        return TRUE;
+    }
+    if (IsKeyDown(pMsg, VK_DOWN)) {
+        if (DropDownShown()) {
+            m_DropDown.SetFocus();
+            m_DropDown.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        } else {
+            MoveDown();
+        }
+        return TRUE;
+    }
+    if (IsKeyDown(pMsg, VK_F2)) return DetailText(this, m_pList, m_nRow, m_nCol), TRUE;
+    return CEdit::PreTranslateMessage(pMsg);
+}
+
+// The row's texts, once: its lines up to the first empty one, trimmed.
+void CFListCtrlEditTextAuto::LoadTexts() {
+    m_bTextsLoaded = 1;
+    int id = 0;
+    m_pList->GetItemValue(m_nRow, CString("HIZLI_GIRIS_TEXT_ID"), id);
+    if (id < 1) return;
+    g_HizliGirisTable.Load(kHizliGirisSql, &m_Ado);
+    POSITION at = g_HizliGirisTable.FindRow("ID", id);
+    CString text;
+    if (at) g_HizliGirisTable.GetItem(at, "TEXT", text);
+    if (text.IsEmpty()) return;
+    m_Texts.RemoveAll();
+    for (int from = 0; from <= text.GetLength();) {
+        int end = text.Find("\r\n", from);
+        CString line = end < 0 ? text.Mid(from) : text.Mid(from, end - from);
+        if (line.IsEmpty()) break;
+        line.Trim();
+        m_Texts.AddIdValueRow(0, line);
+        if (end < 0) break;
+        from = end + 2;
+    }
+    MakeDropDown();
+}
+
+void CFListCtrlEditTextAuto::MakeDropDown() {
+    CRect box, area;
+    GetWindowRect(&box);
+    m_pList->ScreenToClient(&box);
+    m_pList->GetClientRect(&area);
+    CRect rect(box.left, box.bottom, box.right, box.bottom + kDropDownHeight);
+    if (rect.bottom > area.bottom - 5) rect.bottom = area.bottom - 5;
+    const DWORD style = WS_CHILD | WS_BORDER | WS_GROUP | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                        LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
+    if (!m_DropDown.CreateEx(WS_EX_CLIENTEDGE | WS_EX_TRANSPARENT | WS_EX_NOPARENTNOTIFY, "SysListView32", "", style,
+                             rect, m_pList, kDropDownId))
+        return;
+    m_DropDown.SetFont(GetFont());
+    m_DropDown.BringWindowToTop();  // over the list's other children, not activated
+    m_DropDown.AddColumn(0, "VALUE", "VALUE", LVCFMT_LEFT, rect.Width() - 10, VT_BSTR, 0, 0);
+    m_DropDown.m_pOwner = this;
+}
+
+void CFListCtrlEditTextAuto::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    Default();
+    CString text;
+    GetWindowText(text);
+    if (!m_bTextsLoaded) LoadTexts();
+    if (text.IsEmpty() || m_Texts.GetCount() == 0) {
+        HideDropDown();
+        return;
+    }
+    if (!m_DropDown.GetSafeHwnd()) return;
+    m_DropDown.FilterRows(&m_Texts, "VALUE", text, FALSE);
+    m_DropDown.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    CRect rect;
+    m_DropDown.GetWindowRect(&rect);
+    m_pList->ScreenToClient(&rect);
+    const int width = m_DropDown.GetColumnWidth(0);
+    if (rect.Width() < width) m_DropDown.SetWindowPos(nullptr, 0, 0, width + 5, rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_DropDown.ShowWindow(m_DropDown.GetItemCount() > 0 ? SW_SHOW : SW_HIDE);
+    m_DropDown.RedrawItems(0, m_DropDown.GetItemCount() - 1);
+    (void)nChar;
+    (void)nRepCnt;
+    (void)nFlags;
+}
+
+void CFListCtrlEditTextAuto::TakeText(const CString& text, BOOL focus) {
+    SetWindowText(text);
+    if (!focus) return;
+    SetFocus();
+    const int end = GetWindowTextLength();
+    SetSel(end, end);
+}
+
+void CFListCtrlEditTextAuto::OnKillFocus() {
+    // the user went down into the offered texts: the editor stays
+    CWnd* now = CWnd::GetFocus();
+    if (now && now == &m_DropDown && DropDownShown()) return;
+    CFListCtrl* list = m_pList;
+    const int row = m_nRow, col = m_nCol;
+    CString text;
+    GetWindowText(text);
+    list->SetItemText(row, col, text);
+    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
+    ClearFocusedState(list, row);
+    // the drop-down is a window of the list: it goes first
+    if (m_DropDown.GetSafeHwnd()) m_DropDown.DestroyWindow();
+    Finish(this, list, row);
+}
+
+void CFListCtrlEditTextAuto::PostNcDestroy() { delete this; }
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditTextAutoList, CFListCtrl)
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_KILLFOCUS()
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+END_MESSAGE_MAP()
+
+void CFListCtrlEditTextAutoList::Choose() {
+    if (!m_pOwner) return;
+    const int row = GetSelectedItem();
+    if (row < 0) return;
+    CString text;
+    GetItemValue(row, CString("VALUE"), text);
+    ShowWindow(SW_HIDE);
+    m_pOwner->TakeText(text, TRUE);
+}
+
+BOOL CFListCtrlEditTextAutoList::PreTranslateMessage(MSG* pMsg) {
+    if (m_pOwner && IsKeyDown(pMsg, VK_RETURN)) {
+        Choose();
+        return TRUE;
+    }
+    if (m_pOwner && IsKeyDown(pMsg, VK_UP) && GetSelectedItem() == 0) {
+        m_pOwner->TakeText(m_pOwner->m_DropDown.GetItemText(0, 0), TRUE);
+        return TRUE;
+    }
+    return CFListCtrl::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditTextAutoList::OnLButtonDblClk(UINT, CPoint) { Choose(); }
+
+void CFListCtrlEditTextAutoList::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    if (!m_pOwner || !(change->uNewState & LVIS_SELECTED) || change->iItem < 0) return;
+    CString text;
+    GetItemValue(change->iItem, CString("VALUE"), text);
+    m_pOwner->TakeText(text, FALSE);  // a preview of the row
+}
+
+void CFListCtrlEditTextAutoList::OnKillFocus(CWnd* pNewWnd) {
+    CFListCtrl::OnKillFocus(pNewWnd);
+    if (m_pOwner && pNewWnd != m_pOwner) ShowWindow(SW_HIDE);
+}

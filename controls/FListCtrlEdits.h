@@ -8,11 +8,20 @@
 #include "controls/EditPara.h"
 #include "controls/FColorEdit.h"
 #include "controls/FComboBox.h"
+#include "controls/FListCtrl.h"
+#include "data/AdoCtrl.h"
+#include "data/Table.h"
 #include "platform/afx/Controls.h"
 #include "platform/base/Currency.h"
 #include "platform/base/DateTime.h"
 
-class CFListCtrl;
+class CAdoCtrl;
+
+// The quick-entry texts of the whole program (HIZLI_GIRIS_TEXT), loaded once
+// by the first quick-entry editor that needs them.
+extern CTable g_HizliGirisTable;
+// For the screen that defines the texts: marks them unloaded and loads them again.
+void ReloadHizliGirisTable(CAdoCtrl* query);
 
 // The list's editor factory (FListCtrlEditors.h): the editor of a type word
 // (null for a word without an editor class), and its start.
@@ -201,4 +210,59 @@ protected:
     void OnCopy();
     void OnPaste();
     void PostNcDestroy() override;
+};
+
+class CFListCtrlEditTextAuto;
+
+// The quick-entry editor's drop-down of texts, a list under the editor.
+class CFListCtrlEditTextAutoList : public CFListCtrl {
+    DECLARE_MESSAGE_MAP()
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    CFListCtrlEditTextAuto* m_pOwner = nullptr;
+
+protected:
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnKillFocus(CWnd* pNewWnd);
+    // The chosen row's text into the editor, which takes the focus again.
+    void Choose();
+};
+
+// "EditTextAuto": a text editor that offers the row's quick-entry texts
+// starting with what is typed.
+class CFListCtrlEditTextAuto : public CEdit {
+    DECLARE_MESSAGE_MAP()
+public:
+    CFListCtrlEditTextAuto(CFListCtrl* list, int row, int col);
+    void Init();
+    void MoveNext();
+    void MoveUp();
+    void MoveDown();
+    void OpenNext();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The editor's text set to a drop-down row's, the caret at its end.
+    void TakeText(const CString& text, BOOL focus);
+    BOOL DropDownShown();
+
+    CString m_strInitial = "-999";
+    CFListCtrlEditTextAutoList m_DropDown;
+    CFListCtrl* m_pList;
+    CTable m_Texts;
+    int m_nNextCol = -1;
+    int m_nNextRow = -1;
+    int m_nRow;
+    int m_nCol;
+    CAdoCtrl m_Ado;
+    int m_bTextsLoaded = 0;
+    int m_nNavRow;
+    int m_nNavCol;
+
+protected:
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKillFocus();
+    void PostNcDestroy() override;
+    void LoadTexts();
+    void MakeDropDown();
+    void HideDropDown();
 };

@@ -5,6 +5,7 @@
 #include "controls/FListCtrlEdits.h"
 #include "controls/tests/FormsFake.h"
 #include "data/GlobalHelpers.h"
+#include "data/tests/SiteFixture.h"
 #include "platform/system/Clipboard.h"
 #include <gtest/gtest.h>
 
@@ -320,5 +321,107 @@ TEST_F(FListEdits, F2OpensTheDetailTextFromTheTextEditorOnly) {
     EXPECT_EQ(list.GetItemText(1, 4), "uzun açıklama");
     EXPECT_TRUE(list.IsCellChanged(1, 4));
     EXPECT_GE(ChangedMarks(), 1);
+}
+}  // namespace
+
+namespace {
+using mexor_test::TestHost;
+
+// The quick-entry editor on a site database: the rows name their texts by
+// HIZLI_GIRIS_TEXT_ID.
+class FListQuickEntry : public SiteTest {
+protected:
+    void SetUp() override {
+        SiteTest::SetUp();
+        if (HasFatalFailure()) return;
+        Run("CREATE TABLE HIZLI_GIRIS_TEXT (ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY, TEXT TEXT NULL)");
+        Run("INSERT INTO HIZLI_GIRIS_TEXT (TEXT) VALUES ('Normal\r\n  Negatif \r\n\r\nPozitif')");
+        g_HizliGirisTable.m_bLoaded = FALSE;  // a new site: the texts are read again
+        ASSERT_TRUE(m_window.CreateEx(0, "#32770", "Sonuç", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 500, 360),
+                                      nullptr, 0));
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(5, 5, 490, 350),
+                                  &m_window, 1001));
+        m_list.SetFont(reinterpret_cast<CFont*>(::GetStockObject(DEFAULT_GUI_FONT)));
+        m_list.AddColumn(0, "SONUC", "Sonuç", LVCFMT_LEFT, 200, VT_BSTR, 0, 0);
+        m_list.AddColumn(1, "HIZLI_GIRIS_TEXT_ID", "", LVCFMT_LEFT, 0, VT_I4, 0, 0);
+        for (int id : {1, 0}) {
+            int row = m_list.InsertItem(m_list.GetItemCount(), CString());
+            m_list.SetItemText(row, 1, id);
+        }
+        m_list.AddSubControl(0, "EditTextAuto", "");
+        TestHost::Pump();
+    }
+    void TearDown() override {
+        if (m_list.m_hWnd) m_list.DestroyWindow();
+        if (m_window.m_hWnd) m_window.DestroyWindow();
+        TestHost::Pump();
+        SiteTest::TearDown();
+    }
+    CFListCtrlEditTextAuto* Open(int row) {
+        CRect cell;
+        m_list.GetSubItemRect(row, 0, LVIR_LABEL, cell);
+        TestHost::Click(m_list, cell.CenterPoint());
+        TestHost::Pump();
+        return dynamic_cast<CFListCtrlEditTextAuto*>(m_list.GetDlgItem(1000));
+    }
+    std::vector<CString> Offered(CFListCtrlEditTextAuto* editor) {
+        std::vector<CString> out;
+        for (int r = 0; r < editor->m_DropDown.GetItemCount(); ++r) out.push_back(editor->m_DropDown.GetItemText(r, 0));
+        return out;
+    }
+
+    mexor_test::TestHost m_host;
+    CWnd m_window;
+    CFListCtrl m_list;
+};
+
+// The row's lines up to the first empty one, trimmed, those starting with the
+// text typed so far; Down goes into them, Enter takes one.
+TEST_F(FListQuickEntry, OffersTheRowsLinesThatStartWithTheTypedText) {
+    CFListCtrlEditTextAuto* editor = Open(0);
+    ASSERT_NE(editor, nullptr);
+    TestHost::Type("n");
+    ASSERT_TRUE(editor->m_DropDown.GetSafeHwnd());
+    EXPECT_EQ(editor->m_Texts.GetCount(), 2) << "up to the empty line";
+    EXPECT_TRUE(editor->m_DropDown.IsWindowVisible());
+    EXPECT_EQ(Offered(editor), (std::vector<CString>{"Normal", "Negatif"}));
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) TestHost::SavePng(m_window, CString(dir) + "/flist-quick-entry.png");
+    TestHost::Type("e");
+    EXPECT_EQ(Offered(editor), std::vector<CString>{"Negatif"});
+    TestHost::KeyPress(VK_DOWN);
+    TestHost::Pump();
+    EXPECT_EQ(m_list.GetDlgItem(1000), editor) << "the editor stays while the focus is in its texts";
+    TestHost::KeyPress(VK_RETURN);
+    TestHost::Pump();
+    EXPECT_FALSE(editor->m_DropDown.IsWindowVisible());
+    CString text;
+    editor->GetWindowText(text);
+    EXPECT_EQ(text, "Negatif");
+    m_list.SetFocus();
+    TestHost::Pump();
+    EXPECT_EQ(m_list.GetDlgItem(1000), nullptr);
+    EXPECT_EQ(m_list.GetItemText(0, 0), "Negatif");
+    EXPECT_TRUE(m_list.IsCellChanged(0, 0));
+}
+
+TEST_F(FListQuickEntry, ARowWithoutTextsOffersNothingAndAnEmptyTextHidesThem) {
+    CFListCtrlEditTextAuto* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    TestHost::Type("n");
+    EXPECT_TRUE(editor->m_bTextsLoaded);
+    EXPECT_FALSE(editor->m_DropDown.GetSafeHwnd());
+    m_list.SetFocus();
+    TestHost::Pump();
+
+    editor = Open(0);
+    ASSERT_NE(editor, nullptr);
+    TestHost::Type("p");  // after the empty line: not offered
+    EXPECT_FALSE(editor->m_DropDown.IsWindowVisible());
+    TestHost::KeyPress(VK_BACK);
+    TestHost::Type("n");
+    EXPECT_TRUE(editor->m_DropDown.IsWindowVisible());
+    TestHost::KeyPress(VK_BACK);
+    TestHost::Pump();
+    EXPECT_FALSE(editor->m_DropDown.IsWindowVisible());
 }
 }  // namespace
