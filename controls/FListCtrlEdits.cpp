@@ -69,7 +69,59 @@ void OpenTarget(CFListCtrl* list, int nextRow, int nextCol, bool editableOnly) {
     list->OpenEditor(nextRow, nextCol);
 }
 
+void ClearFocusedState(CFListCtrl* list, int row) { list->SetItemState(row, 0, LVIS_FOCUSED); }
+
 bool IsKeyDown(const MSG* msg, UINT key) { return msg->message == WM_KEYDOWN && msg->wParam == key; }
+
+// The moves every editor class has, over its own members.
+template <class Editor>
+void MoveNextA(Editor& e) {
+    bool down;
+    if (!NextCellA(e.m_pList, e.m_nRow, e.m_nCol, e.m_nNextRow, e.m_nNextCol, down)) return;
+    if (down) e.MoveDown();
+    else e.OpenNext();
+}
+// Variant B (the date and multi-line editors).
+template <class Editor>
+void MoveNextB(Editor& e) {
+    if (e.m_pList->HasEditor(e.m_nRow, e.m_nCol + 1, CString())) {
+        e.m_nNextRow = e.m_nRow;
+        e.m_nNextCol = e.m_nCol + 1;
+        e.OpenNext();
+    } else if (e.m_nRow < e.m_pList->GetItemCount() - 1 && e.m_pList->HasEditor(e.m_nRow + 1, e.m_nCol - 1, CString())) {
+        e.m_nNextRow = e.m_nRow + 1;
+        e.m_nNextCol = e.m_nCol - 1;
+        e.OpenNext();
+    } else {
+        e.MoveDown();
+    }
+}
+template <class Editor>
+void SearchMove(Editor& e, int navRow, int navCol, int step) {
+    if (SearchRow(e.m_pList, navRow, navCol, step, e.m_nNextRow, e.m_nNextCol)) e.OpenNext();
+}
+template <class Editor>
+void StepMove(Editor& e, int row, int col, int step) {
+    if (StepRow(e.m_pList, row, col, step, e.m_nNextRow, e.m_nNextCol)) e.OpenNext();
+}
+// Enter, Up and Down as most editors take them; false for other messages.
+template <class Editor>
+bool MoveKeys(Editor& e, const MSG* msg) {
+    if (IsKeyDown(msg, VK_RETURN)) e.MoveNext();
+    else if (IsKeyDown(msg, VK_UP)) e.MoveUp();
+    else if (IsKeyDown(msg, VK_DOWN)) e.MoveDown();
+    else return false;
+    return true;
+}
+// The text editors' write-back: the text, its mark, the row's focus off.
+template <class Editor>
+void WriteBackText(Editor& e) {
+    CString text;
+    e.GetWindowText(text);
+    e.m_pList->SetItemText(e.m_nRow, e.m_nCol, text);
+    if (text != e.m_strInitial) e.m_pList->SetItemChanged(e.m_nRow, e.m_nCol, TRUE);
+    ClearFocusedState(e.m_pList, e.m_nRow);
+}
 
 // After writing back: the row drawn again, the editor's window gone (the
 // object goes with it, PostNcDestroy). Nothing of the editor is used after.
@@ -79,7 +131,6 @@ void Finish(CWnd* editor, CFListCtrl* list, int row) {
     editor->DestroyWindow();
 }
 
-void ClearFocusedState(CFListCtrl* list, int row) { list->SetItemState(row, 0, LVIS_FOCUSED); }
 
 // F2: the detail text. The list, row and column are copied first: the form
 // takes the focus, so the editor writes back and is gone while it is open.
@@ -153,26 +204,12 @@ void CFListCtrlEditPara::Init() {
     SetSel(0, -1);
 }
 
-void CFListCtrlEditPara::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlEditPara::MoveUp() {
-    if (SearchRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditPara::MoveDown() {
-    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlEditPara::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditPara::MoveUp() { SearchMove(*this, m_nRow, m_nCol, -1); }
+void CFListCtrlEditPara::MoveDown() { SearchMove(*this, m_nRow, m_nCol, 1); }
 void CFListCtrlEditPara::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
 
-BOOL CFListCtrlEditPara::PreTranslateMessage(MSG* pMsg) {
-    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
-    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
-    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
-    return CEditPara::PreTranslateMessage(pMsg);
-}
+BOOL CFListCtrlEditPara::PreTranslateMessage(MSG* pMsg) { return MoveKeys(*this, pMsg) || CEditPara::PreTranslateMessage(pMsg); }
 
 void CFListCtrlEditPara::OnKillFocus() {
     CFListCtrl* list = m_pList;
@@ -207,26 +244,12 @@ void CFListCtrlEditInt::Init() {
     SetSel(0, -1);
 }
 
-void CFListCtrlEditInt::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlEditInt::MoveUp() {
-    if (StepRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditInt::MoveDown() {
-    if (StepRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlEditInt::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditInt::MoveUp() { StepMove(*this, m_nRow, m_nCol, -1); }
+void CFListCtrlEditInt::MoveDown() { StepMove(*this, m_nRow, m_nCol, 1); }
 void CFListCtrlEditInt::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
 
-BOOL CFListCtrlEditInt::PreTranslateMessage(MSG* pMsg) {
-    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
-    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
-    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
-    return CEdit::PreTranslateMessage(pMsg);
-}
+BOOL CFListCtrlEditInt::PreTranslateMessage(MSG* pMsg) { return MoveKeys(*this, pMsg) || CEdit::PreTranslateMessage(pMsg); }
 
 void CFListCtrlEditInt::OnKillFocus() {
     CFListCtrl* list = m_pList;
@@ -257,37 +280,20 @@ void CFListCtrlEditText::Init() {
     SetSel(0, -1);
 }
 
-void CFListCtrlEditText::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlEditText::MoveUp() {
-    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditText::MoveDown() {
-    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlEditText::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditText::MoveUp() { SearchMove(*this, m_nNavRow, m_nNavCol, -1); }
+void CFListCtrlEditText::MoveDown() { SearchMove(*this, m_nNavRow, m_nNavCol, 1); }
 void CFListCtrlEditText::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
 
 BOOL CFListCtrlEditText::PreTranslateMessage(MSG* pMsg) {
-    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
-    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
-    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
+    if (MoveKeys(*this, pMsg)) return TRUE;
     if (IsKeyDown(pMsg, VK_F2)) return DetailText(this, m_pList, m_nRow, m_nCol), TRUE;
     return CEdit::PreTranslateMessage(pMsg);
 }
 
 void CFListCtrlEditText::OnKillFocus() {
-    CFListCtrl* list = m_pList;
-    const int row = m_nRow, col = m_nCol;
-    CString text;
-    GetWindowText(text);
-    list->SetItemText(row, col, text);
-    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
-    ClearFocusedState(list, row);
-    Finish(this, list, row);
+    WriteBackText(*this);
+    Finish(this, m_pList, m_nRow);
 }
 
 void CFListCtrlEditText::PostNcDestroy() { delete this; }
@@ -307,25 +313,13 @@ void CFListCtrlEditDouble::Init() {
     SetSel(0, -1);
 }
 
-void CFListCtrlEditDouble::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlEditDouble::MoveUp() {
-    if (SearchRow(m_pList, m_nRow, m_nCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditDouble::MoveDown() {
-    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlEditDouble::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditDouble::MoveUp() { SearchMove(*this, m_nRow, m_nCol, -1); }
+void CFListCtrlEditDouble::MoveDown() { SearchMove(*this, m_nRow, m_nCol, 1); }
 void CFListCtrlEditDouble::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
 
 BOOL CFListCtrlEditDouble::PreTranslateMessage(MSG* pMsg) {
-    if (IsKeyDown(pMsg, VK_RETURN)) return MoveNext(), TRUE;
-    if (IsKeyDown(pMsg, VK_UP)) return MoveUp(), TRUE;
-    if (IsKeyDown(pMsg, VK_DOWN)) return MoveDown(), TRUE;
-    if (IsKeyDown(pMsg, VK_F2)) return TRUE;
+    if (MoveKeys(*this, pMsg) || IsKeyDown(pMsg, VK_F2)) return TRUE;  // F2 goes nowhere
     return CEditFloat::PreTranslateMessage(pMsg);
 }
 
@@ -380,15 +374,8 @@ void CFListCtrlComboBox::Init(const CString& param) {
     SetFocus();
 }
 
-void CFListCtrlComboBox::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlComboBox::MoveDown() {
-    if (SearchRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlComboBox::MoveNext() { MoveNextA(*this); }
+void CFListCtrlComboBox::MoveDown() { SearchMove(*this, m_nRow, m_nCol, 1); }
 void CFListCtrlComboBox::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
 
 BOOL CFListCtrlComboBox::PreTranslateMessage(MSG* pMsg) {
@@ -436,24 +423,8 @@ void CFListCtrlDateTime::Init() {
     SetFocus();
 }
 
-// Variant B: the cell to the right with an editor, else the one a column to
-// the left in the next row, else down.
-void CFListCtrlDateTime::MoveNext() {
-    if (m_pList->HasEditor(m_nRow, m_nCol + 1, CString())) {
-        m_nNextRow = m_nRow;
-        m_nNextCol = m_nCol + 1;
-        OpenNext();
-    } else if (m_nRow < m_pList->GetItemCount() - 1 && m_pList->HasEditor(m_nRow + 1, m_nCol - 1, CString())) {
-        m_nNextRow = m_nRow + 1;
-        m_nNextCol = m_nCol - 1;
-        OpenNext();
-    } else {
-        MoveDown();
-    }
-}
-void CFListCtrlDateTime::MoveDown() {
-    if (StepRow(m_pList, m_nRow, m_nCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlDateTime::MoveNext() { MoveNextB(*this); }
+void CFListCtrlDateTime::MoveDown() { StepMove(*this, m_nRow, m_nCol, 1); }
 void CFListCtrlDateTime::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
 
 BOOL CFListCtrlDateTime::PreTranslateMessage(MSG* pMsg) {
@@ -506,26 +477,10 @@ void CFListCtrlEditRich::Init() {
     SetSel(end, end);
 }
 
-// Not bound to a key: Enter makes a new line.
-void CFListCtrlEditRich::MoveNext() {
-    if (m_pList->HasEditor(m_nRow, m_nCol + 1, CString())) {
-        m_nNextRow = m_nRow;
-        m_nNextCol = m_nCol + 1;
-        OpenNext();
-    } else if (m_nRow < m_pList->GetItemCount() - 1 && m_pList->HasEditor(m_nRow + 1, m_nCol - 1, CString())) {
-        m_nNextRow = m_nRow + 1;
-        m_nNextCol = m_nCol - 1;
-        OpenNext();
-    } else {
-        MoveDown();
-    }
-}
-void CFListCtrlEditRich::MoveUp() {
-    if (StepRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditRich::MoveDown() {
-    if (StepRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+// Variant B, not bound to a key: Enter makes a new line.
+void CFListCtrlEditRich::MoveNext() { MoveNextB(*this); }
+void CFListCtrlEditRich::MoveUp() { StepMove(*this, m_nNavRow, m_nNavCol, -1); }
+void CFListCtrlEditRich::MoveDown() { StepMove(*this, m_nNavRow, m_nNavCol, 1); }
 void CFListCtrlEditRich::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, false); }
 
 BOOL CFListCtrlEditRich::PreTranslateMessage(MSG* pMsg) {
@@ -583,14 +538,8 @@ void CFListCtrlEditRich::OnCopy() {
 void CFListCtrlEditRich::OnPaste() { SendMessage(WM_PASTE); }
 
 void CFListCtrlEditRich::OnKillFocus() {
-    CFListCtrl* list = m_pList;
-    const int row = m_nRow, col = m_nCol;
-    CString text;
-    GetWindowText(text);
-    list->SetItemText(row, col, text);
-    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
-    ClearFocusedState(list, row);
-    Finish(this, list, row);
+    WriteBackText(*this);
+    Finish(this, m_pList, m_nRow);
 }
 
 void CFListCtrlEditRich::PostNcDestroy() { delete this; }
@@ -617,18 +566,9 @@ void CFListCtrlEditTextAuto::Init() {
     SetSel(0, -1);
 }
 
-void CFListCtrlEditTextAuto::MoveNext() {
-    bool down;
-    if (!NextCellA(m_pList, m_nRow, m_nCol, m_nNextRow, m_nNextCol, down)) return;
-    if (down) MoveDown();
-    else OpenNext();
-}
-void CFListCtrlEditTextAuto::MoveUp() {
-    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, -1, m_nNextRow, m_nNextCol)) OpenNext();
-}
-void CFListCtrlEditTextAuto::MoveDown() {
-    if (SearchRow(m_pList, m_nNavRow, m_nNavCol, 1, m_nNextRow, m_nNextCol)) OpenNext();
-}
+void CFListCtrlEditTextAuto::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditTextAuto::MoveUp() { SearchMove(*this, m_nNavRow, m_nNavCol, -1); }
+void CFListCtrlEditTextAuto::MoveDown() { SearchMove(*this, m_nNavRow, m_nNavCol, 1); }
 void CFListCtrlEditTextAuto::OpenNext() { OpenTarget(m_pList, m_nNextRow, m_nNextCol, true); }
 
 BOOL CFListCtrlEditTextAuto::DropDownShown() {
@@ -741,16 +681,10 @@ void CFListCtrlEditTextAuto::OnKillFocus() {
     // the user went down into the offered texts: the editor stays
     CWnd* now = CWnd::GetFocus();
     if (now && now == &m_DropDown && DropDownShown()) return;
-    CFListCtrl* list = m_pList;
-    const int row = m_nRow, col = m_nCol;
-    CString text;
-    GetWindowText(text);
-    list->SetItemText(row, col, text);
-    if (text != m_strInitial) list->SetItemChanged(row, col, TRUE);
-    ClearFocusedState(list, row);
+    WriteBackText(*this);
     // the drop-down is a window of the list: it goes first
     if (m_DropDown.GetSafeHwnd()) m_DropDown.DestroyWindow();
-    Finish(this, list, row);
+    Finish(this, m_pList, m_nRow);
 }
 
 void CFListCtrlEditTextAuto::PostNcDestroy() { delete this; }
