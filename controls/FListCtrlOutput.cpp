@@ -15,33 +15,7 @@
 #include <vector>
 
 namespace {
-FListOutputs g_outputs;
-
-// The columns as the user sees them: in the header's order, hidden
-// (zero-wide) ones left out.
-std::vector<int> ShownColumns(CFListCtrl& list) {
-    std::vector<std::pair<int, int>> at;  // left edge, column
-    CHeaderCtrl* header = list.GetHeaderCtrl();
-    const int count = header ? header->GetItemCount() : 0;
-    for (int col = 0; col < count; ++col) {
-        CRect r;
-        if (header->GetItemRect(col, &r) && r.Width() > 0) at.push_back({r.left, col});
-    }
-    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> cols;
-    for (const auto& a : at) cols.push_back(a.second);
-    return cols;
-}
-
-CString HeadingText(CHeaderCtrl* header, int col) {
-    char buf[512] = "";
-    HDITEM it;
-    it.mask = HDI_TEXT;
-    it.pszText = buf;
-    it.cchTextMax = (int)sizeof buf;
-    header->GetItem(col, &it);
-    return CString(buf);
-}
+FListOutputs g_outputs = DefaultFListOutputs();
 
 // A field of the file, in UTF-8: quoted when a spreadsheet would otherwise
 // split it (a separator, a quote or a line break), quotes doubled.
@@ -57,6 +31,33 @@ struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 }  // namespace
+
+// The columns as the user sees them: in the header's order, hidden
+// (zero-wide) ones left out.
+std::vector<int> FListShownColumns(CFListCtrl& list) {
+    std::vector<std::pair<int, int>> at;  // left edge, column
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    const int count = header ? header->GetItemCount() : 0;
+    for (int col = 0; col < count; ++col) {
+        CRect r;
+        if (header->GetItemRect(col, &r) && r.Width() > 0) at.push_back({r.left, col});
+    }
+    std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> cols;
+    for (const auto& a : at) cols.push_back(a.second);
+    return cols;
+}
+
+CString FListHeadingText(CHeaderCtrl* header, int col) {
+    char buf[512] = "";
+    HDITEM it;
+    it.mask = HDI_TEXT;
+    it.pszText = buf;
+    it.cchTextMax = (int)sizeof buf;
+    header->GetItem(col, &it);
+    return CString(buf);
+}
+
 
 void SetFListOutputs(const FListOutputs& outputs) { g_outputs = outputs; }
 const FListOutputs& GetFListOutputs() { return g_outputs; }
@@ -112,9 +113,9 @@ void CFListCtrl::SendToExcel() {
     std::unique_ptr<FILE, FileCloser> file(fopen(cp1254::ToUtf8(path.str()).c_str(), "wb"));
     if (!file) return;
     CHeaderCtrl* header = GetHeaderCtrl();
-    const std::vector<int> cols = ShownColumns(*this);
+    const std::vector<int> cols = FListShownColumns(*this);
     std::string out = "\xEF\xBB\xBF";
-    for (size_t i = 0; i < cols.size(); ++i) out += (i ? ";" : "") + CsvField(HeadingText(header, cols[i]));
+    for (size_t i = 0; i < cols.size(); ++i) out += (i ? ";" : "") + CsvField(FListHeadingText(header, cols[i]));
     out += "\r\n";
     // 5. the rows as shown, without a line break after the last
     const int rows = GetItemCount();

@@ -1,10 +1,20 @@
 #pragma once
 // The report list's page outputs: printing, the e-mailed printout and the
-// word-processor table are made by the printing work, which fills this table.
-// An output whose entry is empty does nothing.
+// word-processor table. The table starts with the printer's outputs
+// (FListCtrlPrint.cpp); a test may put others in. An output whose entry is
+// empty does nothing (the word-processor table has none on Linux).
+#include "platform/base/String.h"
+#include <vector>
+
 class CFListCtrl;
+class CHeaderCtrl;
 class CPrinterDC;
 struct RECT;
+
+// The columns as the user sees them: in the header's order, hidden
+// (zero-wide) ones left out; and a header item's title.
+std::vector<int> FListShownColumns(CFListCtrl& list);
+CString FListHeadingText(CHeaderCtrl* header, int col);
 
 struct FListOutputs {
     void (*print)(CFListCtrl* list) = nullptr;
@@ -15,4 +25,5 @@ struct FListOutputs {
 };
 
 void SetFListOutputs(const FListOutputs& outputs);
+FListOutputs DefaultFListOutputs();
 const FListOutputs& GetFListOutputs();

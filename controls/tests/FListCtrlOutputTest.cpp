@@ -94,19 +94,19 @@ std::vector<CFListCtrl*> g_printed;
 int g_headingCalls = 0;
 }  // namespace
 
-TEST_F(FListHostTest, ThePageOutputsRunThroughTheirTableOnceItIsFilled) {
-    list.Print();
-    list.SendByEmail();
-    list.SendToWord();
+TEST_F(FListHostTest, ThePageOutputsRunThroughTheirTable) {
     RECT band{};
+    // the printer's outputs are there from the start; a heading needs a context
     EXPECT_EQ(list.PrintPageHeading(nullptr, &band), -1);
     FListOutputs outputs;
     outputs.print = [](CFListCtrl* l) { g_printed.push_back(l); };
     outputs.printPageHeading = [](CFListCtrl*, CPrinterDC*, RECT*) { return ++g_headingCalls; };
     SetFListOutputs(outputs);
     list.Print();
-    list.SendToWord();  // still empty
+    list.SendByEmail();  // empty entries do nothing
+    list.SendToWord();
     EXPECT_EQ(list.PrintPageHeading(nullptr, &band), 1);
-    SetFListOutputs(FListOutputs());
+    SetFListOutputs(DefaultFListOutputs());
     EXPECT_EQ(g_printed, std::vector<CFListCtrl*>{&list});
+    EXPECT_TRUE(host.BoxTexts().empty());
 }

@@ -1,7 +1,9 @@
 // The printing context end to end on the tests' own spooler: choosing the
 // printer (the print dialog answered by this program), the three ways a
 // document ends, and what CUPS, the PDF and the page pictures show.
+#include "ComboTestSupport.h"
 #include "FormsFake.h"
+#include "controls/FListCtrl.h"
 #include "controls/PrinterDC.h"
 #include "controls/PrinterDCGrid.h"
 #include "data/Email.h"
@@ -475,3 +477,61 @@ TEST_F(PrintingTest, APageOfEveryKindAndOperation) {
     if (const char* dir = getenv("MEXOR_PNG_DIR")) page.save(QString::fromUtf8(dir) + "/every-operation.png");
 }
 }  // namespace
+
+// The report list on paper: the unit's name, the heading lines (the date and
+// user ones made at the first printout and kept), the titles of the shown
+// columns in header order and the texts the list shows; a hidden column is
+// left out. A list without rows prints nothing.
+TEST_F(PrintingTest, AReportListPrintsItsShownColumnsUnderItsHeading) {
+    combo_test::SetGlobalValue("HASTANE_ADI", "Merkez Sağlık Ocağı");
+    site_fixture::SetUser("AYSE");
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "#32770", "Liste", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(0, 0, 600, 300), nullptr, 0));
+    CFListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 590, 290), &window, 1));
+    list.AddColumn(0, "AD", "Adı", LVCFMT_LEFT, 150, VT_BSTR, 0, 0);
+    list.AddColumn(1, "GIZLI", "Gizli", LVCFMT_LEFT, 0, VT_BSTR, 0, 0);
+    list.AddColumn(2, "TUTAR", "Tutar", LVCFMT_RIGHT, 90, VT_CY, 0, 0);
+    list.Print();
+    EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Yazdırılacak Satır Yok"});
+    EXPECT_EQ(DialogsOpened(), 0);
+
+    const char* names[] = {"Şükrü Öztürk", "İpek Çelik", "Gülşen Ağa"};
+    for (int r = 0; r < 3; ++r) {
+        list.InsertItem(r, CString(names[r]));
+        list.SetItemText(r, 1, CString("görünmez"));
+        list.SetItemText(r, 2, COleCurrency(10 * (r + 1), 5000));
+    }
+    list.m_strPrintTitle1 = "Hasta Listesi";
+    mexor_test::TestHost::Pump();
+    for (int printout = 0; printout < 2; ++printout) {
+        SCOPED_TRACE(printout);
+        list.Print();
+        ASSERT_TRUE(queue.WaitForOutput());
+        const std::string text = PdfText(queue.OutputFile(), 1);
+        for (const char* shown : {"Merkez Sağlık Ocağı", "Tarih", "Kullanıcı : AYSE", "Adı", "Tutar", "Şükrü Öztürk",
+                                  "İpek Çelik", "30,50"})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown;
+        EXPECT_EQ(text.find("Gizli"), std::string::npos);
+        EXPECT_EQ(text.find("görünmez"), std::string::npos);
+        EXPECT_EQ(text.find("Hasta Listesi"), std::string::npos) << "the kept lines are the date and user ones";
+    }
+    ASSERT_EQ(list.m_PrintHeadings.GetSize(), 2);
+    EXPECT_EQ(list.m_PrintHeadings[1], "Kullanıcı : AYSE");
+
+    // the same pages for an e-mail: one file a page, attached, nothing printed
+    std::vector<CString> attached;
+    forms_fake::On("EMAIL", [&](void* arg) {
+        auto* mail = static_cast<CEmail*>(arg);
+        for (POSITION p = mail->m_Dosyalar.GetHeadPosition(); p;) attached.push_back(mail->m_Dosyalar.GetNext(p));
+        return FALSE;
+    });
+    const size_t jobs = queue.Jobs().size();
+    list.SendByEmail();
+    ASSERT_EQ(attached.size(), 1u);
+    const std::string mailed = PdfText((LPCTSTR)mexor_paths::Map(attached[0]));
+    EXPECT_NE(mailed.find("Gülşen Ağa"), std::string::npos);
+    EXPECT_EQ(queue.Jobs().size(), jobs);
+    list.DestroyWindow();
+    window.DestroyWindow();
+}
