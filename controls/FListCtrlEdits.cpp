@@ -645,7 +645,7 @@ void CFListCtrlEditTextAuto::MakeDropDown() {
     m_DropDown.m_pOwner = this;
 }
 
-void CFListCtrlEditTextAuto::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+void CFListCtrlEditTextAuto::OnChar(UINT, UINT, UINT) {
     Default();
     CString text;
     GetWindowText(text);
@@ -664,9 +664,6 @@ void CFListCtrlEditTextAuto::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (rect.Width() < width) m_DropDown.SetWindowPos(nullptr, 0, 0, width + 5, rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_DropDown.ShowWindow(m_DropDown.GetItemCount() > 0 ? SW_SHOW : SW_HIDE);
     m_DropDown.RedrawItems(0, m_DropDown.GetItemCount() - 1);
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
 }
 
 void CFListCtrlEditTextAuto::TakeText(const CString& text, BOOL focus) {
@@ -711,7 +708,10 @@ BOOL CFListCtrlEditTextAutoList::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     if (m_pOwner && IsKeyDown(pMsg, VK_UP) && GetSelectedItem() == 0) {
-        m_pOwner->TakeText(m_pOwner->m_DropDown.GetItemText(0, 0), TRUE);
+        // back to the editor, which shows the row's text already (the preview)
+        CString text;
+        m_pOwner->GetWindowText(text);
+        m_pOwner->TakeText(text, TRUE);
         return TRUE;
     }
     return CFListCtrl::PreTranslateMessage(pMsg);
