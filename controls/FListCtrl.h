@@ -204,6 +204,9 @@ public:
 
     // --- drawing and bands
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    // A row whose owner leaves the drawing to the list (a screen that does not
+    // forward it, a drop-down on a plain window) is drawn all the same.
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override { OnDrawItem(GetDlgCtrlID(), lpDrawItemStruct); }
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void SetColorsForCode(CDC* pDC, int bkCode, int textCode);
     void AddBand(int firstCol, int lastCol, CString caption);

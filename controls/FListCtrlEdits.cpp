@@ -170,6 +170,7 @@ CWnd* CreateFListEditor(const char* typeWord, CFListCtrl* list, int row, int col
     if (word == "ComboBox") return new CFListCtrlComboBox(list, row, col, FALSE);
     if (word == "ComboBoxSql") return new CFListCtrlComboBox(list, row, col, TRUE);
     if (word == "DateTime" || word == "DateTimeSaat") return new CFListCtrlDateTime(list, row, col);
+    if (word == "EditSecim") return new CFListCtrlEditSecim(list, row, col);
     return nullptr;
 }
 
@@ -186,6 +187,10 @@ void InitFListEditor(CWnd* editor, const char*, const CString& param) {
     else if (auto* e = dynamic_cast<CFListCtrlEditRich*>(editor)) e->Init();
     else if (auto* e = dynamic_cast<CFListCtrlComboBox*>(editor)) e->Init(param);
     else if (auto* e = dynamic_cast<CFListCtrlDateTime*>(editor)) e->Init();
+    else if (auto* e = dynamic_cast<CFListCtrlEditSecim*>(editor)) {
+        e->CEditSecim::Init(param, 0);
+        e->Init();
+    }
 }
 
 
@@ -731,4 +736,63 @@ void CFListCtrlEditTextAutoList::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) 
 void CFListCtrlEditTextAutoList::OnKillFocus(CWnd* pNewWnd) {
     CFListCtrl::OnKillFocus(pNewWnd);
     if (m_pOwner && pNewWnd != m_pOwner) ShowWindow(SW_HIDE);
+}
+
+// ---------------------------------------------------------------- selection
+
+BEGIN_MESSAGE_MAP(CFListCtrlEditSecim, CEditSecim)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CFListCtrlEditSecim::CFListCtrlEditSecim(CFListCtrl* list, int row, int col) : m_pList(list), m_nRow(row), m_nCol(col) {}
+
+CString CFListCtrlEditSecim::IdColumn() const {
+    CString field = m_nCol < (int)m_pList->m_FieldNames.GetSize() ? m_pList->m_FieldNames[m_nCol] : CString();
+    return field + "_ID";
+}
+
+void CFListCtrlEditSecim::Init() {
+    CString text;
+    m_pList->GetItemValue(m_nRow, m_nCol, text);
+    if (!text.IsEmpty()) {
+        int id = 0;
+        m_pList->GetItemValue(m_nRow, IdColumn(), id);
+        SetSelection(id, text);
+    }
+    SetFocus();
+    SetSel(0, -1);
+}
+
+void CFListCtrlEditSecim::MoveNext() { MoveNextA(*this); }
+void CFListCtrlEditSecim::MoveUp() { StepMove(*this, m_nRow, m_nCol, -1); }
+void CFListCtrlEditSecim::MoveDown() { StepMove(*this, m_nRow, m_nCol, 1); }
+// The list destroys this editor (it is m_pEditor) before it opens the next.
+void CFListCtrlEditSecim::OpenNext() {
+    if (m_nNextRow >= 0 && m_nNextCol >= 0) m_pList->OpenEditor(m_nNextRow, m_nNextCol);
+}
+
+BOOL CFListCtrlEditSecim::PreTranslateMessage(MSG* pMsg) {
+    // a move may free this editor: nothing of it is touched afterwards
+    if (IsKeyDown(pMsg, VK_RETURN)) {
+        MoveNext();
+        return TRUE;
+    }
+    if (IsKeyDown(pMsg, VK_UP)) {
+        MoveUp();
+        return TRUE;
+    }
+    if (IsKeyDown(pMsg, VK_DOWN) && m_nRow < m_pList->GetItemCount() - 1 && !DropDownVisible()) {
+        MoveDown();
+        return TRUE;
+    }
+    return CEditSecim::PreTranslateMessage(pMsg);
+}
+
+void CFListCtrlEditSecim::OnDestroy() {
+    Default();
+    if (!m_pList->GetSafeHwnd() || m_pList->GetItemCount() == 0 || m_nRow >= m_pList->GetItemCount()) return;
+    m_pList->SetItemText(m_nRow, m_nCol, m_strText);
+    m_pList->SetItemText(m_nRow, IdColumn(), m_nSelectedId);
+    m_pList->SetItemChanged(m_nRow, m_nCol, TRUE);
+    m_pList->RedrawItems(m_nRow, m_nRow);
 }

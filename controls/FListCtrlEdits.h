@@ -6,6 +6,7 @@
 // and the arrow keys. A focus-driven editor frees itself once written back.
 #include "controls/EditFloat.h"
 #include "controls/EditPara.h"
+#include "controls/EditSecim.h"
 #include "controls/FColorEdit.h"
 #include "controls/FComboBox.h"
 #include "controls/FListCtrl.h"
@@ -265,4 +266,29 @@ protected:
     void LoadTexts();
     void MakeDropDown();
     void HideDropDown();
+};
+
+// "EditSecim": a record chosen through the selection edit of the column's
+// screen key; the text goes into the cell and the id into "<column>_ID".
+// The list destroys it when it opens the next editor; it writes back then.
+class CFListCtrlEditSecim : public CEditSecim {
+    DECLARE_MESSAGE_MAP()
+public:
+    CFListCtrlEditSecim(CFListCtrl* list, int row, int col);
+    void Init();
+    void MoveNext();
+    void MoveUp();
+    void MoveDown();
+    void OpenNext();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CFListCtrl* m_pList;
+    int m_nRow;
+    int m_nCol;
+    int m_nNextCol = -1;
+    int m_nNextRow = -1;
+
+protected:
+    void OnDestroy();
+    CString IdColumn() const;
 };

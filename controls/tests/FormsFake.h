@@ -6,6 +6,7 @@
 #include <vector>
 
 class CPrinterDC;
+class CTable;
 
 namespace forms_fake {
 using Form = std::function<BOOL(void* arg)>;
@@ -16,4 +17,7 @@ void Reset();
 const std::vector<CString>& Opened();
 // The printing contexts handed to the preview; the test owns them.
 std::vector<CPrinterDC*>& Previews();
+// The screen table VelkorDll's GetEkranTable answers for the key (the test
+// owns it); null forgets it. Reset forgets them all.
+void SetScreenTable(const char* key, CTable* table);
 }
