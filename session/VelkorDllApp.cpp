@@ -318,15 +318,20 @@ int CVelkorDllApp::SecimEkraniEkle(const char* name, const char* sql) {
     return 1;
 }
 
-CTable* CVelkorDllApp::GetEkranTable(const char* name) {
+CGenelEkran* CVelkorDllApp::FindEkran(const char* name) {
     for (POSITION pos = m_EkranTables.GetHeadPosition(); pos;) {
         CGenelEkran* entry = m_EkranTables.GetNext(pos);
-        if (entry->m_strName != name) continue;
-        CAdoCtrl query;
-        entry->m_Table.Load(entry->m_strSql, &query);
-        return &entry->m_Table;
+        if (entry->m_strName == name) return entry;
     }
     return nullptr;
+}
+
+CTable* CVelkorDllApp::GetEkranTable(const char* name) {
+    CGenelEkran* entry = FindEkran(name);
+    if (!entry) return nullptr;
+    CAdoCtrl query;
+    entry->m_Table.Load(entry->m_strSql, &query);
+    return &entry->m_Table;
 }
 
 CTable* CVelkorDllApp::GetSecimTable(const CString& sql, CAdoCtrl* query) {

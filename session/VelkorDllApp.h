@@ -35,6 +35,8 @@ public:
     int SecimEkraniEkle(const char* name, const char* sql);
     // The first table registered under the name, loaded once; null when none.
     CTable* GetEkranTable(const char* name);
+    // The first screen table registered under the name, not loaded; null when none.
+    CGenelEkran* FindEkran(const char* name);
 
     void SetGlobalValue(const char* name, const char* value);
     void GetGlobalValue(const char* name, CString& value);

@@ -13,6 +13,8 @@
 #define IDD_SABLON_SECIM 9109
 #define IDD_GENEL_SECIM 9121
 #define IDD_UYARI_LIST 9154
+#define IDD_GENEL_SECIM_TNM 9153
+#define IDD_STOK_MALZEME_GRUP 1002
 
 #define IDC_HATA_KOPYALA_DETAY 3
 #define IDC_HATA_MESAJ 1034
@@ -31,6 +33,13 @@
 #define IDC_TARIH 9007
 #define IDC_SAAT 9005
 #define IDC_SABLON_SIL 9108
+// The code-table screens: the new-record and detail buttons of the choice
+// screen, the group's name and its delete button.
+#define IDC_SECIM_YENI_KAYIT 9334
+#define IDC_SECIM_DETAY 3
+#define IDC_GRUP_KODU 1043
+#define IDC_GRUP_ADI 9052
+#define IDC_GRUP_SIL 9108
 
 #define IDC_UYARI_TEXT 9265
 #define IDC_UYARI_OKUDUM 9049
