@@ -1,7 +1,13 @@
 #include "platform/ado/Procedures.h"
 #include "platform/base/AfxBase.h"
 #include "platform/system/System.h"
+#include "platform/system/Paths.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
 
 // Goes through the module loader as the other deliverables do.
 TEST(VelkorLibrary, LoadsByItsWindowsNameAndCallsExportsByName) {
@@ -30,4 +36,32 @@ TEST(VelkorLibrary, MissingLibraryFailsWithoutCrashing) {
 TEST(VelkorLibrary, BringsTheDatabasesProcedures) {
     ASSERT_NE(LoadLibrary(".\\Velkor.dll"), nullptr) << GetModuleLoadError().GetString();
     EXPECT_TRUE(mexor_sql::FindProcedure("dbo.GETSIRANO", nullptr));
+}
+
+// The library's dynamic symbols are the names of its definition file, each
+// ordinal once, and nothing of the shared code beside them.
+TEST(VelkorLibrary, ExportsExactlyTheNamesOfItsDefinitionFile) {
+    std::set<std::string> listed, ordinals;
+    std::ifstream def(MEXOR_TESTS_DIR "/../Velkor.def");
+    ASSERT_TRUE(def.good());
+    const std::regex line(R"(^\s+([A-Za-z_]\w*)\s+@(\d+)\s*$)");
+    for (std::string text; std::getline(def, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        listed.insert(m[1]);
+        EXPECT_TRUE(ordinals.insert(m[2]).second) << "ordinal " << m[2] << " twice";
+    }
+    EXPECT_EQ(listed.size(), 25u);
+    const std::string lib = std::string(mexor_paths::ProgramFolder()) + "/libVelkor.so";
+    FILE* nm = popen(("nm -D --defined-only " + lib).c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::set<std::string> exported;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, nm)) {
+        std::string s(buf);
+        const size_t last = s.find_last_of(' ');
+        exported.insert(s.substr(last + 1, s.find_last_not_of("\r\n") - last));
+    }
+    EXPECT_EQ(pclose(nm), 0);
+    EXPECT_EQ(exported, listed);
 }
