@@ -164,6 +164,13 @@ public:
     void FitText(int leftColumn, int rightColumn, int topRow, int bottomRow, CString text);
     void NextLine();
 
+    // Rich text through Mornal's window: the RTF printed into the box from
+    // the cell (leftColumn, topRow) to the printable area's right edge less
+    // rightMarginColumns and down to its bottom (what does not fit is left
+    // out); the row under the printed text.
+    int PrintRtf(int leftColumn, int rightMarginColumns, int topRow, CString rtf);
+    CString RtfToText(CString rtf);
+
     // A new empty grid; the caller owns it.
     CPrinterDCGrid* CreateGrid();
 
