@@ -2,6 +2,7 @@
 // chart record's copy.
 #include "controls/Chart.h"
 #include "controls/FChartStatic.h"
+#include "controls/Grafik.h"
 #include "data/GlobalHelpers.h"
 #include "platform/afx/TestHost.h"
 #include <gtest/gtest.h>
@@ -79,5 +80,93 @@ TEST(Chart, CloneCopiesTheUsedValuesAndBothLabelArrays) {
     ASSERT_EQ(copy->m_ColumnLabels.GetSize(), 3);
     EXPECT_EQ(copy->m_ColumnLabels[1], "Şubat");
     EXPECT_EQ(copy->m_RowLabels[0], "Kadın");
+}
+}  // namespace
+
+namespace {
+// A window that draws its graph as the graph views do.
+class CGraphWindow : public CWnd {
+    DECLARE_MESSAGE_MAP()
+public:
+    void OnPaint() {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        DrawGrafik(&dc, graph.get(), client);
+    }
+    std::unique_ptr<CGrafik> graph;
+};
+BEGIN_MESSAGE_MAP(CGraphWindow, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CSeri* Series(const char* name, std::vector<int> values, std::vector<const char*> labels = {}) {
+    auto* s = new CSeri;
+    s->m_strName = name;
+    for (int v : values) s->m_Values.Add((DWORD)v);
+    for (const char* l : labels) s->m_PointLabels.Add(l);
+    return s;
+}
+
+TEST(Grafik, TheAxisStepIsTheLastOfTheTableNotAboveASixthOfTheMaximum) {
+    const int cases[][3] = {{23, 2, 24}, {5, 1, 6}, {400000, 50000, 450000}, {0, 1, 1}, {60, 10, 70}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GrafikStep(c[0]), c[1]) << c[0];
+        EXPECT_EQ((c[0] / GrafikStep(c[0]) + 1) * GrafikStep(c[0]), c[2]) << c[0];
+    }
+}
+
+// Three series of four points: groups 175 wide, bars 41 side by side after a
+// margin of 25, a zero bar 3 high, legend rows 30 apart.
+TEST(Grafik, BarsStandInTheirGroupsInTheirSeriesColours) {
+    TestHost host;
+    CGraphWindow window;
+    ASSERT_TRUE(window.CreateEx(0, "AfxWnd", "Grafik", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1150, 470), nullptr, 0));
+    window.graph = std::make_unique<CGrafik>();
+    window.graph->m_strTitle = "Aylık Muayene";
+    window.graph->m_GroupLabels.Add("Ocak");
+    window.graph->m_Series.AddTail(Series("Kadın", {23, 10, 0, 5}));
+    window.graph->m_Series.AddTail(Series("Erkek", {12, 20, 3, 4}));
+    window.graph->m_Series.AddTail(Series("Çocuk", {1, 2, 3, 4}));
+    window.Invalidate();
+    TestHost::Pump();
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) TestHost::SavePng(window, CString(dir) + "/Grafik.png");
+    const int colors[] = {1, 3, 8};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        // the first group's bar of series s, just above the base line
+        const int left = 100 + 25 + s * 41;
+        EXPECT_EQ(TestHost::PixelAt(window, left + 20, 405), ColorCodeToRgb(colors[s]));
+        EXPECT_EQ(TestHost::PixelAt(window, 830, 60 + 30 * s + 12), ColorCodeToRgb(colors[s])) << "legend";
+    }
+    // Kadın's 23 of an axis up to 24: 335 of 350 units high
+    EXPECT_EQ(TestHost::PixelAt(window, 100 + 25 + 20, 410 - 330), ColorCodeToRgb(1));
+    EXPECT_EQ(TestHost::PixelAt(window, 100 + 25 + 20, 410 - 340), RGB(196, 196, 128));
+    // the zero bar of the third group: 3 units
+    EXPECT_EQ(TestHost::PixelAt(window, 100 + 2 * 175 + 25 + 20, 408), ColorCodeToRgb(1));
+    EXPECT_EQ(TestHost::PixelAt(window, 100 + 2 * 175 + 25 + 20, 405), RGB(196, 196, 128));
+    window.DestroyWindow();
+}
+
+TEST(Grafik, TheSummaryHasOneBarPerSeriesWithItsTotal) {
+    CGrafik graph;
+    graph.m_strSummaryTitle = "Toplam";
+    graph.m_strSummarySeriesName = "Hepsi";
+    graph.m_Series.AddTail(Series("A", {1, 2}, {"x", "y"}));
+    graph.m_Series.AddTail(Series("B", {5}, {"z"}));
+    std::unique_ptr<CGrafik> summary(SummarizeGrafik(graph));
+    EXPECT_EQ(summary->m_strTitle, "Toplam");
+    EXPECT_EQ(summary->m_strSummaryTitle, "");
+    ASSERT_EQ(summary->m_Series.GetCount(), 1);
+    CSeri* totals = summary->m_Series.GetHead();
+    EXPECT_EQ(totals->m_strName, "Hepsi");
+    ASSERT_EQ(totals->m_Values.GetSize(), 2);
+    EXPECT_EQ(totals->m_Values[0], 3u);
+    EXPECT_EQ(totals->m_Values[1], 5u);
+    EXPECT_EQ(totals->m_PointLabels[1], "B");
+    // the summary of the summary: the grand total, untitled
+    std::unique_ptr<CGrafik> again(SummarizeGrafik(*summary));
+    EXPECT_EQ(again->m_Series.GetHead()->m_Values[0], 8u);
+    EXPECT_EQ(again->m_strTitle, "");
 }
 }  // namespace
