@@ -5,6 +5,7 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include "platform/afx/RichEditCtrl.h"
+#include "platform/afx/ChartCtrl.h"
 
 using mexor_afx::ControlClass;
 using mexor_afx::FromQ;

@@ -106,6 +106,7 @@ QWidget* MakeScrollBar(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
 QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeRichEdit(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeChart(DWORD style, const char* text, QWidget* parent);
 
 void SetEditText(QWidget* w, const char* text, DWORD style);
 CString GetEditText(const QWidget* w);
@@ -134,6 +135,7 @@ bool IsListBoxWidget(const QWidget* w);
 bool IsHeaderWidget(const QWidget* w);
 bool IsDateTimeWidget(const QWidget* w);
 bool IsProgressWidget(const QWidget* w);
+bool IsChartWidget(const QWidget* w);
 bool IsScrollBarWidget(const QWidget* w);
 
 UINT ButtonDlgCode(DWORD style);
