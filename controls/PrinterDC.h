@@ -159,6 +159,12 @@ public:
     void DrawBoxDevice(const CRect& box);
     void DrawHLine(int leftColumn, int rightColumn, float row);
 
+    // Pictures from enhanced-metafile files; a file that cannot be read draws nothing.
+    void DrawPictureByRows(int topRow, int bottomRow, int leftColumn, CString path);
+    void DrawPictureByColumns(int leftColumn, int rightColumn, int topRow, CString path);
+    void DrawPictureInBox(int topRow, int bottomRow, int leftColumn, int rightColumn, CString path);
+    void DrawPictureInBoxDevice(int left, int top, int right, int bottom, CString path);
+
     // Fitting.
     void WrapText(int leftColumn, int rightColumn, CString text, CStringArray* lines);
     void FitText(int leftColumn, int rightColumn, int topRow, int bottomRow, CString text);

@@ -4,6 +4,8 @@
 #include "data/GlobalHelpers.h"
 #include "data/WindowHelpers.h"
 #include "platform/afx/TestHost.h"
+#include "platform/gdi/TestPrinters.h"
+#include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -341,5 +343,77 @@ TEST_F(PrinterOperations, FitTextShrinksUntilTheLinesFit) {
     ASSERT_TRUE(dc.GetCurrentFont()->GetLogFont(&lf));
     EXPECT_EQ(lf.lfHeight, -16);
     dc.SelectObject((CFont*)GetStockObject(SYSTEM_FONT));
+}
+}  // namespace
+
+// Pictures from metafile files placed by rows, by columns and fitted in boxes,
+// on a memory context with a cell of 10 x 20.
+namespace {
+class PrinterPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 300, 200));
+        dc.SelectObject(&bmp);
+        p.m_pDC = &dc;
+        p.m_nCharWidth = 10;
+        p.m_nCharHeight = 20;
+        // a picture of 99 x 49 device units on a frame of 20 x 10 mm, all red
+        const int bounds[4] = {0, 0, 99, 49}, frame[4] = {0, 0, 2000, 1000}, box[4] = {0, 0, 100, 50};
+        path = temp.Path() + "/logo.emf";
+        ASSERT_TRUE(mexor_test::WriteTestMetaFile(path, bounds, frame, RGB(200, 0, 0), box));
+    }
+    void TearDown() override { p.m_pDC = nullptr; }
+    // The red part of the context, cleared for the next case.
+    CRect RedArea() {
+        CRect box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (dc.GetPixel(x, y) == RGB(200, 0, 0)) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        dc.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+        return box.left == INT32_MAX ? CRect() : box;
+    }
+    mexor_test::TestHost host;
+    mexor_test::TempRoot temp{"mexor-pictures"};
+    std::string path;
+    CDC dc;
+    CBitmap bmp;
+    CPrinterDC p;
+};
+
+TEST_F(PrinterPictures, EachPlacementSizesThePictureByItsHeader) {
+    dc.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+    const CString file(path.c_str());
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        CRect expected;
+    } cases[] = {
+        // 2 rows high, as wide as the frame's proportion gives
+        {"ByRows", [&] { p.DrawPictureByRows(1, 3, 2, file); }, CRect(20, 20, 100, 60)},
+        // 10 columns wide, as high as the bounds' proportion gives
+        {"ByColumns", [&] { p.DrawPictureByColumns(2, 12, 1, file); }, CRect(20, 20, 120, 69)},
+        // a box of 8 x 5 cells: 2 rows is the height whose width fits, centred
+        {"InBox", [&] { p.DrawPictureInBox(0, 5, 0, 8, file); }, CRect(0, 30, 80, 70)},
+        // the same box in device units: a row less than the box first
+        {"InBoxDevice", [&] { p.DrawPictureInBoxDevice(0, 0, 80, 100, file); }, CRect(0, 30, 80, 70)},
+        // no row of the box is low enough for the width
+        {"InBoxNarrow", [&] { p.DrawPictureInBox(0, 5, 0, 3, file); }, CRect()},
+        {"Missing", [&] { p.DrawPictureByRows(1, 3, 2, CString(temp.Path().c_str()) + "/yok.emf"); }, CRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draw();
+        const CRect red = RedArea();
+        EXPECT_NEAR(red.left, c.expected.left, 1);
+        EXPECT_NEAR(red.top, c.expected.top, 1);
+        EXPECT_NEAR(red.right, c.expected.right, 1);
+        EXPECT_NEAR(red.bottom, c.expected.bottom, 1);
+    }
 }
 }  // namespace

@@ -7,6 +7,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSvgRenderer>
+#include <emf2svg.h>
+#include "platform/system/Paths.h"
+#include <fstream>
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,8 +47,11 @@ struct PageRecording {
 struct HENHMETAFILE__ {
     std::shared_ptr<const mexor_gdi::PageSteps> steps;
     std::shared_ptr<const mexor_gdi::PageGeometry> page;
-    QSize size;  // the printable area it was recorded on
+    QSize size;  // the printable area it was recorded on; a file's picture: its bounds
     RECT frame;
+    // a picture read from a file, drawn instead of recorded steps
+    std::shared_ptr<QSvgRenderer> picture;
+    RECTL bounds{0, 0, 0, 0};
 };
 
 namespace {
@@ -428,6 +435,10 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE h) {
 
 BOOL CDC::PlayMetaFile(HENHMETAFILE h, LPCRECT r) {
     QPainter* p = m_core->P();
+    if (p && h && r && h->picture) {
+        h->picture->render(p, QRectF(r->left, r->top, r->right - r->left, r->bottom - r->top));
+        return TRUE;
+    }
     if (!p || !h || !r || h->size.isEmpty()) return FALSE;
     p->save();
     p->translate(r->left, r->top);
@@ -488,4 +499,69 @@ BOOL WriteEnhMetaFilePdf(HENHMETAFILE h, const char* path) {
     }
     if (close(fd) != 0) ok = false;
     return ok;
+}
+
+// --- pictures from enhanced-metafile files
+
+namespace {
+const DWORD kEmrHeader = 1;
+const DWORD kEmfSignature = 0x464D4520;  // " EMF"
+const size_t kHeaderBytes = 88;
+const std::streamsize kMaxMetaFileBytes = 64 << 20;
+
+DWORD Dword(const std::string& b, size_t at) {
+    return (DWORD)(unsigned char)b[at] | (DWORD)(unsigned char)b[at + 1] << 8 | (DWORD)(unsigned char)b[at + 2] << 16 |
+           (DWORD)(unsigned char)b[at + 3] << 24;
+}
+RECTL Rectl(const std::string& b, size_t at) {
+    return {(LONG)(int32_t)Dword(b, at), (LONG)(int32_t)Dword(b, at + 4), (LONG)(int32_t)Dword(b, at + 8),
+            (LONG)(int32_t)Dword(b, at + 12)};
+}
+}  // namespace
+
+HENHMETAFILE GetEnhMetaFile(LPCTSTR path) {
+    if (!path || !*path) return nullptr;
+    const CString mapped = mexor_paths::Map(path);
+    if (mapped.IsEmpty()) return nullptr;
+    std::ifstream in(cp1254::ToUtf8(mapped.GetString()), std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamsize size = in.tellg();
+    if (size < (std::streamsize)kHeaderBytes || size > kMaxMetaFileBytes) return nullptr;
+    std::string bytes((size_t)size, '\0');
+    in.seekg(0);
+    if (!in.read(&bytes[0], size)) return nullptr;
+    // the header record first, with its signature
+    if (Dword(bytes, 0) != kEmrHeader || Dword(bytes, 40) != kEmfSignature) return nullptr;
+    const DWORD headerSize = Dword(bytes, 4);
+    if (headerSize < kHeaderBytes || headerSize > (DWORD)size) return nullptr;
+    generatorOptions options{};
+    options.nameSpace = (char*)"";
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    char* svg = nullptr;
+    size_t svgLength = 0;
+    const int converted = emf2svg(&bytes[0], bytes.size(), &svg, &svgLength, &options);
+    std::shared_ptr<QSvgRenderer> picture;
+    if (converted && svg && svgLength) picture = std::make_shared<QSvgRenderer>(QByteArray(svg, (int)svgLength));
+    free(svg);
+    if (!picture || !picture->isValid()) return nullptr;
+    auto* h = new HENHMETAFILE__;
+    h->picture = std::move(picture);
+    h->bounds = Rectl(bytes, 8);
+    const RECTL frame = Rectl(bytes, 24);
+    h->frame = {frame.left, frame.top, frame.right, frame.bottom};
+    h->size = QSize(std::max<LONG>(0, h->bounds.right - h->bounds.left), std::max<LONG>(0, h->bounds.bottom - h->bounds.top));
+    return h;
+}
+
+UINT GetEnhMetaFileHeader(HENHMETAFILE h, UINT nSize, ENHMETAHEADER* header) {
+    if (!h) return 0;
+    if (!header) return sizeof(ENHMETAHEADER);
+    if (nSize < sizeof(ENHMETAHEADER)) return 0;
+    header->iType = kEmrHeader;
+    header->nSize = sizeof(ENHMETAHEADER);
+    header->rclBounds = h->bounds;
+    header->rclFrame = {h->frame.left, h->frame.top, h->frame.right, h->frame.bottom};
+    header->dSignature = kEmfSignature;
+    return sizeof(ENHMETAHEADER);
 }

@@ -89,6 +89,23 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE hemf);
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hemf, LPCRECT lpRect);
 // The page's printable area in its own pixels and its frame (hundredths of a mm).
 BOOL GetEnhMetaFileSize(HENHMETAFILE hemf, SIZE* pixels, RECT* frame);
+// A picture from an enhanced-metafile file (a Windows path, mapped; a POSIX
+// one as it is): null when the file is missing or is no such picture. The
+// header gives its bounds (device units of the device it was made on) and
+// frame (hundredths of a millimetre); it plays into any rectangle.
+struct RECTL {
+    LONG left, top, right, bottom;
+};
+struct ENHMETAHEADER {
+    DWORD iType;
+    DWORD nSize;
+    RECTL rclBounds;
+    RECTL rclFrame;
+    DWORD dSignature;
+};
+HENHMETAFILE GetEnhMetaFile(LPCTSTR lpszMetaFile);
+UINT GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, ENHMETAHEADER* header);
+
 // Writes the page as a one-page PDF on its paper, readable by the owner only
 // (mode 0600, an existing file replaced). posixPath: an already mapped path.
 BOOL WriteEnhMetaFilePdf(HENHMETAFILE hemf, const char* posixPath);

@@ -197,3 +197,30 @@ std::string RunForOutput(const std::vector<std::string>& argv, int* exitCode) {
     return out;
 }
 }  // namespace mexor_test
+
+namespace mexor_test {
+bool WriteTestMetaFile(const std::string& path, const int bounds[4], const int frame[4], unsigned fillColor,
+                       const int box[4]) {
+    std::string b;
+    auto put = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b += (char)((v >> (8 * i)) & 0xFF);
+    };
+    auto rect = [&put](const int r[4]) {
+        for (int i = 0; i < 4; ++i) put((uint32_t)r[i]);
+    };
+    // header: type, size, bounds, frame, " EMF", version, bytes, records, handles, description, palette, device, mm
+    put(1), put(88), rect(bounds), rect(frame), put(0x464D4520), put(0x10000);
+    const size_t bytesAt = b.size();
+    put(0), put(5), put(2), put(0), put(0), put(0), put(1024), put(768), put(320), put(240);
+    put(39), put(24), put(1), put(0), put(fillColor), put(0);  // a solid brush
+    put(37), put(12), put(1);                                     // selected
+    put(43), put(24), rect(box);                                  // the rectangle
+    put(14), put(20), put(0), put(16), put(20);                   // the end
+    const uint32_t total = (uint32_t)b.size();
+    for (int i = 0; i < 4; ++i) b[bytesAt + i] = (char)((total >> (8 * i)) & 0xFF);
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = fwrite(b.data(), 1, b.size(), f) == b.size();
+    return fclose(f) == 0 && written;
+}
+}  // namespace mexor_test

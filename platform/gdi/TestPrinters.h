@@ -57,6 +57,10 @@ std::string Cp1254(const std::string& utf8);
 std::string PdfText(const std::string& pdf, int page = 0);
 // The value of one of pdfinfo's lines ("Page size:", "Pages:").
 std::string PdfInfo(const std::string& pdf, const char* key);
+// Writes an enhanced metafile of one filled rectangle (box, in the picture's
+// device units), with the header's bounds and frame (hundredths of a mm).
+bool WriteTestMetaFile(const std::string& path, const int bounds[4], const int frame[4], unsigned fillColor,
+                       const int box[4]);
 // The first page's size in whole millimetres.
 std::pair<int, int> PageMM(const std::string& pdf);
 }  // namespace mexor_test
