@@ -11,23 +11,6 @@
 #include <atomic>
 #include <thread>
 
-// Parts of a web address the dialog needs (cp1254 texts, taken as they stand).
-namespace web_address {
-// The address shown: the credentials between "//" and the at sign cut out,
-// the at sign kept.
-CString WithoutCredentials(const CString& address);
-// The text between the at sign and the next "/", else between "://" and the
-// next "/"; empty when there is no "/" after it.
-CString HostOf(const CString& address);
-// User (between "://" and ":") and password (second ":" field before the at
-// sign) as written, percent-encoding still in them; FALSE without an at sign.
-BOOL CredentialsOf(const CString& address, CString& user, CString& password);
-// "%xx" sequences decoded.
-CString PercentDecoded(const CString& text);
-// Standard Base64; characters outside the alphabet are skipped.
-CString Base64Decoded(const CString& text);
-}  // namespace web_address
-
 class CWebSorgualamaDlg : public CFDialog {
     DECLARE_MESSAGE_MAP()
 public:
