@@ -29,6 +29,7 @@ public:
         bool chunked = false;      // Transfer-Encoding: chunked, in pieces of 700 bytes
         bool silent = false;       // no answer; waits for the client to close
         long long streamBytes = 0; // a body of this many 'a's, streamed
+        int delayMs = 0;           // before the answer
     };
     struct Request {
         std::string method, path, body;
@@ -170,6 +171,7 @@ private:
             m_changed.notify_all();
             return;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_answer.delayMs));
         std::string head = "HTTP/1.1 " + std::to_string(m_answer.status) + " Status\r\nContent-Type: " +
                            m_answer.contentType + "\r\nConnection: close\r\n";
         if (m_answer.streamBytes > 0) {
