@@ -93,8 +93,8 @@ protected:
 };
 }  // namespace
 
-// With Ctrl held the dialog stays open on the answer: the record, what the
-// server received, and the four buttons' files.
+// With Ctrl held the dialog stays open on the answer until timer 2 ends it:
+// the record, what the server received, and the four buttons' files.
 TEST_F(WebSorgualama, TheRequestGoesAsUtf8WithBasicCredentialsAndTheAnswerFillsTheRecordAndTheFiles) {
     const CString gidenXml = "<Istek>Hasta Şükrü Çağlayan</Istek>";
     const CString gelenXml = "<Cevap>Provizyon alındı: Gül İnce</Cevap>";
@@ -119,7 +119,7 @@ TEST_F(WebSorgualama, TheRequestGoesAsUtf8WithBasicCredentialsAndTheAnswerFillsT
     SetKey(VK_CONTROL, true);
     CString caption, shownUrl, shownGiden, shownGelen;
     bool urlShown = false, labelShown = false, cancelLockedAtFirst = false, cancelFreedByTimer = false;
-    bool answered = false, xmlButtons = false;
+    bool answered = false, xmlButtons = false, endedByTimer = false;
     COLORREF gidenGround = 0;
     host.OnModal(IDD_WEB, [&](CDialog& d) {
         d.GetWindowText(caption);
@@ -136,7 +136,7 @@ TEST_F(WebSorgualama, TheRequestGoesAsUtf8WithBasicCredentialsAndTheAnswerFillsT
         cancelFreedByTimer = d.GetDlgItem(IDCANCEL)->IsWindowEnabled();
         EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/WebSorgualama.png"));
         for (int id : {IDC_GIDEN_GOSTER, IDC_GELEN_GOSTER, IDC_GIDEN_XML, IDC_GELEN_XML}) TestHost::Press(d, id);
-        TestHost::Press(d, IDOK);
+        endedByTimer = TestHost::FireTimer(d, 2) && !d.IsModalRunning();
     });
 
     EXPECT_TRUE(CDllVelkor::FormCagir("WebSorgualamaDlg", &bilgi));
@@ -151,6 +151,7 @@ TEST_F(WebSorgualama, TheRequestGoesAsUtf8WithBasicCredentialsAndTheAnswerFillsT
     EXPECT_TRUE(cancelFreedByTimer);
     ASSERT_TRUE(answered);
     EXPECT_TRUE(xmlButtons);
+    EXPECT_TRUE(endedByTimer);
     CString decoded = answer;
     DecodeHtmlEntities(decoded);
     EXPECT_EQ(shownGelen, decoded);
