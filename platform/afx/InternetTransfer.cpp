@@ -56,18 +56,22 @@ public:
             if (colon <= 0) continue;
             request.setRawHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8());
         }
-        // the form type a body without a type of its own is sent as
-        if (!request.hasRawHeader("Content-Type"))
+        QByteArray verb = QByteArray(operation.GetString()).toUpper();
+        if (verb.isEmpty()) verb = "GET";
+        // the form type a posted body without a type of its own is sent as
+        if (verb == "POST" && !request.hasRawHeader("Content-Type"))
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         if (!target.isValid() || target.host().isEmpty()) {
-            // reported from the event loop, as a failed connection is
-            QTimer::singleShot(0, this, [this] { Report(icError); });
+            // reported from the event loop, as a failed connection is, unless
+            // another request or a cancel came first
+            const unsigned started = m_started;
+            QTimer::singleShot(0, this, [this, started] {
+                if (started == m_started) Report(icError);
+            });
             return;
         }
         if (!m_manager) m_manager = new QNetworkAccessManager(this);
         QByteArray body(data.GetString(), data.GetLength());
-        QByteArray verb = QByteArray(operation.GetString()).toUpper();
-        if (verb.isEmpty()) verb = "GET";
         if (verb == "GET" && body.isEmpty()) m_reply = m_manager->get(request);
         else if (verb == "POST") m_reply = m_manager->post(request, body);
         else m_reply = m_manager->sendCustomRequest(request, verb, body);
@@ -99,6 +103,7 @@ public:
     }
 
     void Drop() {
+        ++m_started;
         m_timer.stop();
         if (!m_reply) return;
         QNetworkReply* reply = m_reply;
@@ -182,6 +187,7 @@ private:
     QByteArray m_body;
     bool m_failed = false, m_receiving = false, m_completed = false, m_done = false;
     QEventLoop* m_wait = nullptr;
+    unsigned m_started = 0;  // counts requests and cancels
     std::string m_answer;
     size_t m_read = 0;
 };
