@@ -110,7 +110,9 @@ TEST(MexorWebSorgualama, EachEndingFillsTheRecordAsItsOutcomeSays) {
         EXPECT_EQ(kayit.m_strHata, c.hata);
         std::vector<LocalHttpServer::Request> requests = server.Requests();
         ASSERT_EQ(requests.size(), c.method ? 1u : 0u);
-        if (c.method) EXPECT_EQ(requests[0].method, c.method);
+        if (c.method) {
+            EXPECT_EQ(requests[0].method, c.method);
+        }
         EXPECT_TRUE(host.LeftOpen().empty());
         EXPECT_TRUE(host.Unexpected().empty());
     }
