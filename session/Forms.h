@@ -22,6 +22,7 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("SablonSec", FormSablonSec, kFormReadsArgument)                \
     FORM("GenelTanimlama", FormGenelTanimlama, kFormReadsArgument)      \
     FORM("GenelSecimTnm", FormGenelSecimTnm, kFormReadsArgument)        \
+    FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kFormReadsArgument)  \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

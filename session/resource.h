@@ -54,3 +54,16 @@
 // The product caption: VelkorDll's application name, the title of its message
 // boxes and the name of its profile. A setting of the library, kept here.
 #define IDS_VELKOR_CAPTION 9001
+
+// The web-service dialog.
+#define IDD_WEB_SORGULAMA 147
+#define IDC_WEB_BUSY 1000
+#define IDC_WEB_URL_LABEL 1002
+#define IDC_WEB_INET 1054
+#define IDC_WEB_GIDEN 9171
+#define IDC_WEB_GELEN 9172
+#define IDC_WEB_URL 9173
+#define IDC_WEB_GELEN_GOSTER 9209
+#define IDC_WEB_GIDEN_GOSTER 9210
+#define IDC_WEB_GIDEN_XML 9211
+#define IDC_WEB_GELEN_XML 9212

@@ -4,6 +4,7 @@
 #include "platform/afx/ControlClasses.h"
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
+#include "platform/afx/InternetTransfer.h"
 #include "platform/afx/RichEditCtrl.h"
 #include "platform/afx/ChartCtrl.h"
 

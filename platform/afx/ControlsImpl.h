@@ -107,6 +107,7 @@ QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
 QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeRichEdit(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeChart(DWORD style, const char* text, QWidget* parent);
+QWidget* MakeInternetTransfer(DWORD style, const char* text, QWidget* parent);
 
 void SetEditText(QWidget* w, const char* text, DWORD style);
 CString GetEditText(const QWidget* w);
