@@ -21,6 +21,8 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("Renkler", FormRenkler, kFormReadsArgument)                    \
     FORM("SablonSec", FormSablonSec, kFormReadsArgument)                \
     FORM("GenelTanimlama", FormGenelTanimlama, kFormReadsArgument)      \
+    FORM("PrintDialog", FormPrintDialog, kFormReadsArgument)            \
+    FORM("EMAIL", FormEmail, kFormReadsArgument)                        \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never
