@@ -456,13 +456,13 @@ QByteArray Writer::Run() {
             Ctl("\\stylesheet");
             Sym("{");
             Ctl("\\s0");
-            Bytes(" Normal;");
+            Bytes("Normal;");
             Sym("}{");
             Ctl("\\*");
             Ctl("\\ts", kTableStyle);
             Ctl("\\tsrowd");
             Ctl("\\snext", kTableStyle);
-            Bytes(" " + page_->tableStyle + ";");
+            Bytes(page_->tableStyle + ";");
             Sym("}}");
             out_ += "\r\n";
         }
