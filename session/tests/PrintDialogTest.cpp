@@ -284,8 +284,18 @@ TEST_F(VelkorPrinting, SendChecksTheEntriesInOrderAndNeverSends) {
     CString shownSender, keptSender;
     bool stillOpen = true;
     host.OnModal(IDD_HATA, [](CDialog& d) { TestHost::Press(d, IDOK); });
+    CString typedSender, typedSubject, typedMessage;
     host.OnModal(IDD_EMAIL, [&](CDialog& d) {
         shownSender = ItemText(d, IDC_GONDEREN);
+        // typed letters: the addresses lowered the Turkish way, the subject in capitals
+        for (int id : {IDC_GONDEREN, IDC_KONU, IDC_MESAJ}) {
+            TestHost::SetText(d, id, "");
+            d.GetDlgItem(id)->SetFocus();
+            TestHost::Type("İlk Işık");
+        }
+        typedSender = ItemText(d, IDC_GONDEREN);
+        typedSubject = ItemText(d, IDC_KONU);
+        typedMessage = ItemText(d, IDC_MESAJ);
         for (const Case& c : cases) {
             mexor_msgbox::Clear();
             TestHost::SetText(d, IDC_GONDEREN, c.sender);
@@ -301,6 +311,9 @@ TEST_F(VelkorPrinting, SendChecksTheEntriesInOrderAndNeverSends) {
     EXPECT_FALSE(CDllVelkor::FormCagir("EMAIL", &mail));
 
     EXPECT_EQ(shownSender, "ayse@merkez");
+    EXPECT_EQ(typedSender, "ilk işık");  // I by the system's lower case
+    EXPECT_EQ(typedSubject, "İLK IŞIK");
+    EXPECT_EQ(typedMessage, "İlk Işık");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(keptSender, " ayse@merkez");
     EXPECT_EQ(mail.m_strGonderen, "ayse@merkez") << "the record is not written";
@@ -313,7 +326,7 @@ TEST_F(VelkorPrinting, SendChecksTheEntriesInOrderAndNeverSends) {
     EXPECT_EQ(boxes.back().front(), "MAILSERVER Field Bilgisine Ulaşılamadı.Velkora Haber Veriniz");
 }
 
-// "Kapat" removes attached files of the printouts' folder only.
+// "Kapat" and Esc remove the attached files of the printouts' folder, and only those.
 TEST_F(VelkorPrinting, ClosingTheFormLeavesFilesOutsideThePrintoutsFolder) {
     const CString temp = MEXOR_TEMP_FOLDER;
     ASSERT_TRUE(mexor_paths::EnsureFolder(mexor_paths::Map(temp)));
@@ -336,4 +349,19 @@ TEST_F(VelkorPrinting, ClosingTheFormLeavesFilesOutsideThePrintoutsFolder) {
     EXPECT_TRUE(Exists(outside));
     EXPECT_TRUE(Exists(climbing));
     EXPECT_EQ(mail.m_Dosyalar.GetCount(), 4);
+
+    // Esc as "Kapat"; a second opening lists the files that are gone
+    FILE* again = fopen(Utf8(mexor_paths::Map(inside)).c_str(), "wb");
+    ASSERT_TRUE(again);
+    fclose(again);
+    int rows = 0;
+    host.OnModal(IDD_EMAIL, [&](CDialog& d) {
+        rows = static_cast<CListCtrl*>(d.GetDlgItem(IDC_DOSYALAR))->GetItemCount();
+        d.GetDlgItem(IDC_KONU)->SetFocus();
+        TestHost::KeyPress(VK_ESCAPE);
+    });
+    EXPECT_FALSE(CDllVelkor::FormCagir("EMAIL", &mail));
+    EXPECT_EQ(rows, 4);
+    EXPECT_FALSE(Exists(inside));
+    EXPECT_TRUE(host.LeftOpen().empty());
 }
