@@ -1,7 +1,8 @@
 // A QTextDocument written as RTF the way the Windows rich edit control
 // writes it: the font and colour tables first, then paragraphs whose
 // formats are written where they change, and character runs with only the
-// properties that changed since the run before.
+// properties that changed since the run before. A document of one table
+// (RtfTable.h) is laid out on an A4 sheet first.
 #include "platform/afx/Rtf.h"
 #include "platform/afx/RtfTable.h"
 #include "platform/base/CodePage.h"
