@@ -1,8 +1,8 @@
 #pragma once
 // The report list's page outputs: printing, the e-mailed printout and the
 // word-processor table. The table starts with the printer's outputs
-// (FListCtrlPrint.cpp); a test may put others in. An output whose entry is
-// empty does nothing (the word-processor table has none on Linux).
+// (FListCtrlPrint.cpp) and the word-processor table (FListCtrlWord.cpp); a
+// test may put others in. An output whose entry is empty does nothing.
 #include "platform/base/String.h"
 #include <vector>
 
@@ -23,6 +23,9 @@ struct FListOutputs {
     // The index of the last printed header column; -1 when nothing is printed.
     int (*printPageHeading)(CFListCtrl* list, CPrinterDC* dc, RECT* band) = nullptr;
 };
+
+// The rows as a table in an RTF document, opened with the desktop's program.
+void FListSendToWord(CFListCtrl* list);
 
 void SetFListOutputs(const FListOutputs& outputs);
 FListOutputs DefaultFListOutputs();

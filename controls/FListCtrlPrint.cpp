@@ -229,6 +229,7 @@ FListOutputs DefaultFListOutputs() {
     FListOutputs outputs;
     outputs.print = PrintList;
     outputs.sendByEmail = EmailList;
+    outputs.sendToWord = FListSendToWord;
     outputs.printPageHeading = PrintHeading;
     return outputs;
 }

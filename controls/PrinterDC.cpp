@@ -343,7 +343,7 @@ void CPrinterDC::EndDoc() {
     if (m_bEmail) {
         COleDateTime now = CDllVelkor::GetCurrentDateTime();
         CString stamp = now.Format("%d.%m%Y %H%M%S");
-        CString folder = "C:\\HASTANE\\MEXOR\\TEMP\\";
+        CString folder = MEXOR_TEMP_FOLDER;
         mexor_paths::EnsureFolder(mexor_paths::Map(folder));
         for (INT_PTR i = 0; i < m_Pages.GetSize(); ++i) {
             CString name;

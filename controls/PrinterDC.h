@@ -16,6 +16,10 @@
 class CEmail;
 class CPrinterDCGrid;
 
+// Where printouts leave their files: the e-mailed pages, the word-processor
+// table. The e-mail form deletes only files right inside it.
+#define MEXOR_TEMP_FOLDER "C:\\HASTANE\\MEXOR\\TEMP\\"
+
 // A new font of the kind (the kinds table in PrinterDC.cpp) at `size` points
 // of the context's resolution; the caller owns it. Not selected. The size is
 // recorded as the last font size.

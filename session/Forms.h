@@ -23,6 +23,8 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("GenelTanimlama", FormGenelTanimlama, kFormReadsArgument)      \
     FORM("GenelSecimTnm", FormGenelSecimTnm, kFormReadsArgument)        \
     FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kFormReadsArgument)  \
+    FORM("PrintDialog", FormPrintDialog, kFormReadsArgument)            \
+    FORM("EMAIL", FormEmail, kFormReadsArgument)                        \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

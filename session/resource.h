@@ -1,8 +1,10 @@
 // Resource ids of VelkorDll.
 #pragma once
 
+#define IDD_FPRINT_DIALOG 1538
 #define IDD_HATA_GOSTER 9000
 #define IDD_TARIH_SECIM 9065
+#define IDD_EMAIL_GONDERME 9077
 #define IDD_GENEL_FORM 9084
 #define IDD_GENEL_TANIMLAMA 9089
 #define IDD_ACIKLAMA 9091
@@ -15,6 +17,18 @@
 #define IDD_UYARI_LIST 9154
 #define IDD_GENEL_SECIM_TNM 9153
 #define IDD_STOK_MALZEME_GRUP 1002
+
+// The print dialog keeps the print dialog's own control ids
+// (platform/afx/PrintDialog.h); this one is its own.
+#define IDC_ONIZLEMEYE_AL 1000
+// The frames of the print dialog without an id of their own.
+#define IDC_PRINT_COPIES_FRAME 1073
+
+// The e-mail form's four texts, in this order.
+#define IDC_EMAIL_GONDEREN 9220
+#define IDC_EMAIL_KIME 9221
+#define IDC_EMAIL_KONU 9222
+#define IDC_EMAIL_MESAJ 9223
 
 #define IDC_HATA_KOPYALA_DETAY 3
 #define IDC_HATA_MESAJ 1034

@@ -12,6 +12,8 @@
 // The writer writes as the rich edit control does: \ansicpg1254, fonts with
 // \fcharset162, \'hh for bytes above 127, \uN? for characters outside the
 // code page, a colour table, paragraphs and character runs, and tables.
+// For a whole document (RtfTable.h) it also writes the sheet, a table style
+// and a least row height.
 #include <QByteArray>
 
 class QTextDocument;

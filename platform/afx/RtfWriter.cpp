@@ -1,8 +1,10 @@
 // A QTextDocument written as RTF the way the Windows rich edit control
 // writes it: the font and colour tables first, then paragraphs whose
 // formats are written where they change, and character runs with only the
-// properties that changed since the run before.
+// properties that changed since the run before. A document of one table
+// (RtfTable.h) is laid out on an A4 sheet first.
 #include "platform/afx/Rtf.h"
+#include "platform/afx/RtfTable.h"
 #include "platform/base/CodePage.h"
 #include <QBuffer>
 #include <QImage>
@@ -19,6 +21,17 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 // The text width of a page (6.5 inches) for tables whose columns have no fixed width.
 constexpr int kTextWidthTwips = 9360;
+// The A4 sheet and the margins of a document laid out here (2 cm).
+constexpr int kA4ShortTwips = 11906, kA4LongTwips = 16838, kMarginTwips = 1134;
+constexpr int kTableStyle = 11;
+
+// What a whole document adds to its content: the sheet, and for its tables
+// a least row height and a table style.
+struct PageLayout {
+    bool landscape = false;
+    int minRowTwips = 0;
+    QByteArray tableStyle;  // cp1254; empty: none
+};
 
 struct Run {
     bool bold = false, italic = false, underline = false, strike = false;
@@ -40,7 +53,9 @@ struct Para {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument* doc) : doc_(doc) {}
+    explicit Writer(const QTextDocument* doc, const PageLayout* page = nullptr) : doc_(doc), page_(page) {
+        if (page_) textWidth_ = (page_->landscape ? kA4LongTwips : kA4ShortTwips) - 2 * kMarginTwips;
+    }
     QByteArray Run();
 
 private:
@@ -80,6 +95,8 @@ private:
     void Bytes(const QByteArray& cp1254Text);
 
     const QTextDocument* doc_;
+    const PageLayout* page_;
+    int textWidth_ = kTextWidthTwips;
     QByteArray out_;
     bool word_ = false;
     QStringList fonts_;
@@ -340,11 +357,11 @@ void Writer::Table(const QTextTable* t) {
     std::vector<int> right((size_t)cols);
     int x = 0;
     for (int c = 0; c < cols; ++c) {
-        int w = kTextWidthTwips / std::max(1, cols);
+        int w = textWidth_ / std::max(1, cols);
         if (c < widths.size()) {
             const QTextLength& l = widths[c];
             if (l.type() == QTextLength::FixedLength) w = Twips(l.rawValue());
-            else if (l.type() == QTextLength::PercentageLength) w = qRound(l.rawValue() * kTextWidthTwips / 100);
+            else if (l.type() == QTextLength::PercentageLength) w = qRound(l.rawValue() * textWidth_ / 100);
         }
         x += std::max(1, w);
         right[(size_t)c] = x;
@@ -354,6 +371,8 @@ void Writer::Table(const QTextTable* t) {
         Ctl("\\trowd");
         Ctl("\\trgaph108");
         Ctl("\\trleft-108");
+        if (page_ && !page_->tableStyle.isEmpty()) Ctl("\\ts", kTableStyle);
+        if (page_ && page_->minRowTwips > 0) Ctl("\\trrh", page_->minRowTwips);  // positive: at least
         for (int c = 0; c < cols; ++c) {
             if (borders)
                 for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
@@ -432,6 +451,33 @@ QByteArray Writer::Run() {
         Sym("}");
         out_ += "\r\n";
     }
+    if (page_) {
+        if (!page_->tableStyle.isEmpty()) {
+            Sym("{");
+            Ctl("\\stylesheet");
+            Sym("{");
+            Ctl("\\s0");
+            Bytes("Normal;");
+            Sym("}{");
+            Ctl("\\*");
+            Ctl("\\ts", kTableStyle);
+            Ctl("\\tsrowd");
+            Ctl("\\snext", kTableStyle);
+            Bytes(page_->tableStyle + ";");
+            Sym("}}");
+            out_ += "\r\n";
+        }
+        const bool turned = page_->landscape;
+        Ctl("\\paperw", turned ? kA4LongTwips : kA4ShortTwips);
+        Ctl("\\paperh", turned ? kA4ShortTwips : kA4LongTwips);
+        for (const char* m : {"\\margl", "\\margr", "\\margt", "\\margb"}) Ctl(m, kMarginTwips);
+        if (turned) Ctl("\\landscape");
+        Ctl("\\sectd");
+        if (turned) Ctl("\\lndscpsxn");
+        Ctl("\\pgwsxn", turned ? kA4LongTwips : kA4ShortTwips);
+        Ctl("\\pghsxn", turned ? kA4ShortTwips : kA4LongTwips);
+        out_ += "\r\n";
+    }
     Ctl("\\viewkind4");
     Ctl("\\uc1");
     Frame(doc_->rootFrame());
@@ -443,4 +489,44 @@ QByteArray Writer::Run() {
 
 namespace mexor_afx {
 QByteArray WriteRtf(const QTextDocument* doc) { return Writer(doc).Run(); }
+
+std::string WriteRtfTable(const RtfTableDocument& table) {
+    QTextDocument doc;
+    const int rows = (int)table.rows.size();
+    const int cols = rows ? (int)table.rows[0].size() : 0;
+    if (rows && cols) {
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setCellPadding(2);
+        QList<QTextLength> widths;
+        for (int c = 0; c < cols; ++c) widths << QTextLength(QTextLength::PercentageLength, 100.0 / cols);
+        tf.setColumnWidthConstraints(widths);
+        QTextCursor cursor(&doc);
+        QTextTable* t = cursor.insertTable(rows, cols, tf);
+        QTextCharFormat text;
+        if (table.fontPoints > 0) text.setFontPointSize(table.fontPoints);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols && c < (int)table.rows[(size_t)r].size(); ++c) {
+                QTextTableCell cell = t->cellAt(r, c);
+                if (r == 0) {
+                    QTextCharFormat shaded = cell.format();
+                    shaded.setBackground(QColor(217, 217, 217));
+                    cell.setFormat(shaded);
+                }
+                QTextCursor at = cell.firstCursorPosition();
+                if (r == 0 && c < (int)table.headerAlign.size() && table.headerAlign[(size_t)c]) {
+                    QTextBlockFormat bf = at.blockFormat();
+                    bf.setAlignment(table.headerAlign[(size_t)c] == 2 ? Qt::AlignRight : Qt::AlignHCenter);
+                    at.setBlockFormat(bf);
+                }
+                const std::string& cp = table.rows[(size_t)r][(size_t)c].str();
+                at.insertText(QString::fromStdString(cp1254::ToUtf8(cp)), text);
+            }
+    }
+    PageLayout page;
+    page.landscape = table.landscape;
+    page.minRowTwips = qRound(table.minRowPoints * 20);
+    page.tableStyle = QByteArray::fromStdString(table.styleName.str());
+    return Writer(&doc, &page).Run().toStdString();
+}
 }  // namespace mexor_afx

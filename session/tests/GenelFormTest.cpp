@@ -5,12 +5,13 @@
 #include "controls/FListCtrl.h"
 #include "data/GlobalHelpers.h"
 #include "platform/afx/TestHost.h"
+#include "platform/gdi/TestPrinters.h"
 #include <gtest/gtest.h>
 
 using mexor_test::TestHost;
 
 namespace {
-enum { IDD_GENEL_FORM = 9084, IDC_LIST = 9016, IDC_YAZDIR = 3 };
+enum { IDD_GENEL_FORM = 9084, IDC_LIST = 9016, IDC_YAZDIR = 3, IDD_FPRINT_DIALOG = 1538 };
 
 CListCtrl& ListOf(CDialog& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(IDC_LIST)); }
 std::vector<CString> Column(CDialog& d, int col) {
@@ -64,6 +65,14 @@ protected:
 
 TEST_F(GenelForm, ShowsTheRowsColouredAndTotalledAndSortsThemByAHeadingInTurkishOrder) {
     TestHost host;
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;  // a printer the print dialog can offer
+    ASSERT_EQ(queue.Error(), "");
+    bool printDialogAsked = false;
+    host.OnModal(IDD_FPRINT_DIALOG, [&](CDialog& d) {
+        printDialogAsked = true;
+        TestHost::Press(d, IDCANCEL);
+    });
     CString caption, printTitle;
     std::vector<CString> names, dates, money, renk, sorted, reversed;
     std::vector<COLORREF> grounds, sortedGrounds;
@@ -116,11 +125,10 @@ TEST_F(GenelForm, ShowsTheRowsColouredAndTotalledAndSortsThemByAHeadingInTurkish
     EXPECT_EQ(reversed, (std::vector<CString>{"Şule", "Selim", "İpek", "Irmak", "Çetin", "Cemil", "<<Toplam>> 6 Satır"}));
     // the rows keep the colours they were first drawn with
     EXPECT_EQ(sortedGrounds, (std::vector<COLORREF>{ColorCodeToRgb(3), b, a, a, b, a, ColorCodeToRgb(12)}));
-    // "Yazdır" went to the printer: it asked for the print dialog, which this
-    // library does not have yet, and so found no printer
-    const std::vector<CString> boxes = host.BoxTexts();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().Find("PrintDialog"), 0) << boxes.front().GetString();
+    // "Yazdır" went to the printer: it asked for the print dialog, where the user cancelled
+    EXPECT_TRUE(printDialogAsked);
+    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_TRUE(host.Unexpected().empty());
     EXPECT_TRUE(host.LeftOpen().empty());
 }
 
