@@ -21,6 +21,7 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("Renkler", FormRenkler, kFormReadsArgument)                    \
     FORM("SablonSec", FormSablonSec, kFormReadsArgument)                \
     FORM("GenelTanimlama", FormGenelTanimlama, kFormReadsArgument)      \
+    FORM("DinamikDlg", FormDinamikDlg, kFormReadsArgument)              \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

@@ -45,3 +45,6 @@
 // The product caption: VelkorDll's application name, the title of its message
 // boxes and the name of its profile. A setting of the library, kept here.
 #define IDS_VELKOR_CAPTION 9001
+
+// The XML-described dialog: no controls of its own.
+#define IDD_DINAMIK_DLG 9138
