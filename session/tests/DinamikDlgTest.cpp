@@ -501,4 +501,73 @@ TEST_F(DinamikDlg, ARequiredValueLeftEmptyIsAskedForAndNothingIsWritten) {
         EXPECT_TRUE(m_site.Column("SELECT METIN FROM ZORUNLU", "METIN").empty());
     }
 }
+
+// The working periods of a person: a new period only after the last one is
+// closed and after its exit date, with no exit of its own; a change closes a
+// period with an exit date and reason not before its entry.
+TEST_F(DinamikDlg, WorkingPeriodRules) {
+    ASSERT_TRUE(m_site.Run("CREATE TABLE PersonelCalismaTablosu (ID INT IDENTITY(1,1) PRIMARY KEY, Personel_ID INT, "
+                           "GirisTarihi DATETIME, CikisTarihi DATETIME, Pcn_ID INT)"));
+    enum { IDC_PERSONEL = kFirstId, IDC_GIRIS, IDC_GIRIS_AKTIF, IDC_CIKIS, IDC_CIKIS_AKTIF, IDC_NEDEN, IDC_KAYDET };
+    const char* kOpen = "INSERT INTO PersonelCalismaTablosu (Personel_ID, GirisTarihi) VALUES (5, '2020-01-01')";
+    const char* kClosed = "INSERT INTO PersonelCalismaTablosu (Personel_ID, GirisTarihi, CikisTarihi, Pcn_ID) "
+                          "VALUES (5, '2020-01-01', '2022-06-30', 1)";
+    COleDateTime none;  // left unticked
+    none.SetStatus(COleDateTime::null);
+    const COleDateTime earlier(2021, 12, 31, 0, 0, 0), later(2022, 7, 1, 0, 0, 0);
+    struct Case {
+        const char* name;
+        const char* existing;
+        int row;  // 0: a new period
+        COleDateTime giris, cikis;
+        int neden;  // the reason's entry, -1 for none
+        const char* message;
+    } cases[] = {
+        {"open period", kOpen, 0, later, none, -1, "Personel Girişi Zaten Mevcut Yeni Giriş Yapamazsınız!!!"},
+        {"before the last exit", kClosed, 0, earlier, none, -1, "Giriş Tarihi Önceki Çıkış Tarihilerinden Küçük Olamaz!!!"},
+        {"new with exit", kClosed, 0, later, later, -1, "Giriş Yapılırken Çıkış Tarihi Boş Olmalıdır"},
+        {"new with reason", kClosed, 0, later, none, 1, "Giriş Yapılırken Çıkış Nedeni Boş Olmalıdır"},
+        {"new", kClosed, 0, later, none, -1, "Kaydedildi."},
+        {"exit before entry", kOpen, 1, later, earlier, 1, "Çıkış Tarihi Giriş Tarihinden Küçük Olamaz!!!"},
+        {"exit before entry, entry unticked", kOpen, 1, none, COleDateTime(2019, 5, 1, 0, 0, 0), 1,
+         "Çıkış Tarihi Önceki Giriş Tarihlerinden Küçük Olamaz!!!"},
+        {"no exit", kOpen, 1, earlier, none, 1, "Çıkış Tarihi Boş Geçilemez!!!"},
+        {"no reason", kOpen, 1, earlier, later, 0, "Çıkış Nedeni Boş Geçilemez"},
+        {"closed", kOpen, 1, earlier, later, 2, "Kaydedildi."},
+    };
+    Describe("PersonelCalismaTablosu",
+             Description("PersonelCalismaTablosu", "ID", "Çalışma Dönemi",
+                         {Edit("VT_I4", "Personel_ID", 100, 10), Date("GirisTarihi", 100, 60, "Enable"),
+                          Date("CikisTarihi", 100, 120, "Pasif"),
+                          Combo("VT_I4", "Pcn_ID", 100, 170, "0:Yok;1:İstifa;2:Emeklilik"), Button("Kaydet", 100, 210)}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_site.Run("DELETE FROM PersonelCalismaTablosu"));
+        ASSERT_TRUE(m_site.Run(c.existing));
+        const CString existingId = m_site.Column("SELECT ID FROM PersonelCalismaTablosu", "ID").at(0);
+        CDinamik record;
+        record.Set("PersonelCalismaTablosu", nullptr);
+        record.m_nId = c.row ? atoi(existingId) : 0;
+        const size_t boxes = m_host.BoxTexts().size();
+        m_host.OnModal(IDD_DINAMIK, [&](CDialog& d) {
+            if (!c.row) TestHost::SetText(d, IDC_PERSONEL, "5");
+            const bool giris = c.giris.GetStatus() == COleDateTime::valid, cikis = c.cikis.GetStatus() == COleDateTime::valid;
+            TestHost::Check(d, IDC_GIRIS_AKTIF, giris);
+            if (giris) SetDate(d, 1, c.giris);
+            TestHost::Check(d, IDC_CIKIS_AKTIF, cikis);
+            if (cikis) SetDate(d, 3, c.cikis);
+            if (c.neden >= 0) TestHost::Choose(d, IDC_NEDEN, c.neden);
+            TestHost::Press(d, IDC_KAYDET);
+            d.EndDialog(IDCANCEL);
+        });
+        EXPECT_TRUE(CDllVelkor::FormCagir("DinamikDlg", &record));
+        ASSERT_EQ(m_host.BoxTexts().size(), boxes + 1);
+        EXPECT_EQ(m_host.BoxTexts().back(), c.message);
+        const bool saved = CString(c.message) == "Kaydedildi.";
+        EXPECT_EQ(m_site.Column("SELECT ID FROM PersonelCalismaTablosu", "ID").size(), saved && !c.row ? 2u : 1u);
+        const char* closedCount = "SELECT ID FROM PersonelCalismaTablosu WHERE CikisTarihi IS NOT NULL";
+        const size_t closedBefore = CString(c.existing) == kClosed ? 1 : 0;
+        EXPECT_EQ(m_site.Column(closedCount, "ID").size(), closedBefore + (saved && c.row ? 1 : 0));
+    }
+}
 }  // namespace
