@@ -6,6 +6,7 @@
 #include "platform/afx/TestHost.h"
 #include "session/VelkorDllApp.h"
 #include "data/Dinamik.h"
+#include "controls/FListCtrl.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -276,10 +277,20 @@ TEST_F(DinamikKurum, LoadsEditsAndSavesARow) {
 
 // A new row saved twice is inserted once and then updated; "Yeni Kayıt"
 // shows the defaults again and the next save inserts another row. The
-// registered screen table of the table is read again after each save.
+// registered screen table of the table is read again after each save, and
+// the caller's list refilled from it.
 TEST_F(DinamikKurum, ANewRowSavedTwiceIsInsertedOnceThenUpdated) {
     CDllVelkor::SecimEkraniEkle("KURUM", "SELECT KURUM_ID AS ID, ADI AS ACIKLAMA FROM KURUM");
     ASSERT_EQ(CDllVelkor::GetEkranTable("KURUM")->GetCount(), 0);
+    // the caller's list, refilled from the screen table after each save
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "AfxWnd", "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    CFListCtrl list;
+    ASSERT_TRUE(list.CreateEx(0, "SysListView32", "", WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &owner, 1));
+    list.AddColumn(0, "ID", "ID", LVCFMT_RIGHT, 40, VT_I4, 0, 0);
+    list.AddColumn(1, "ACIKLAMA", "Adı", LVCFMT_LEFT, 200, VT_BSTR, 0, 0);
+    m_record.Set("KURUM", &list);
+    std::vector<CString> listed;
     CString durumAfterNew, adiAfterNew;
     bool aktifAfterNew = false;
     int screenRows = -1;
@@ -289,6 +300,7 @@ TEST_F(DinamikKurum, ANewRowSavedTwiceIsInsertedOnceThenUpdated) {
         TestHost::SetText(d, IDC_ADI, "Ebe Evi");
         TestHost::Press(d, IDC_KAYDET);
         screenRows = CDllVelkor::GetEkranTable("KURUM")->GetCount();
+        for (int r = 0; r < list.GetItemCount(); ++r) listed.push_back(list.GetItemText(r, 1));
         TestHost::Check(d, IDC_AKTIF, false);
         TestHost::Press(d, IDC_YENI);
         adiAfterNew = TextOf(d, 1);
@@ -303,6 +315,8 @@ TEST_F(DinamikKurum, ANewRowSavedTwiceIsInsertedOnceThenUpdated) {
               (std::vector<CString>{"Ebe Evi", "Sağlık Evi"}));
     EXPECT_EQ(m_host.BoxTexts(), std::vector<CString>(3, "Kaydedildi."));
     EXPECT_EQ(screenRows, 1);
+    EXPECT_EQ(listed, std::vector<CString>{"Ebe Evi"});
+    EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(CDllVelkor::GetEkranTable("KURUM")->GetCount(), 2);
     EXPECT_EQ(adiAfterNew, "");
     EXPECT_EQ(durumAfterNew, "");  // the default is the opening's, not the new record's
