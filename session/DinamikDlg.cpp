@@ -180,10 +180,16 @@ void CDinamikDlg::CreateControl(CTable& controls, POSITION row, UINT& nextId) {
     } else if (kind == "Edit") {
         windowClass = "EDIT";
         text = defaultValue;
-        if (type.IsEmpty() || type == "VT_BSTR" || (type == "VT_I4" && key.IsEmpty())) wnd = new CEdit;
-        else if (type == "VT_I4") wnd = new CEditSecim, text.Empty();
-        else if (type == "VT_R8") wnd = new CEditFloat;
-        else if (type == "VT_CY") wnd = new CEditPara;
+        if (type.IsEmpty() || type == "VT_BSTR" || (type == "VT_I4" && key.IsEmpty())) {
+            wnd = new CEdit;
+        } else if (type == "VT_I4") {
+            wnd = new CEditSecim;  // shows a chosen record only
+            text.Empty();
+        } else if (type == "VT_R8") {
+            wnd = new CEditFloat;
+        } else if (type == "VT_CY") {
+            wnd = new CEditPara;
+        }
     } else if (kind == "ComboBox") {
         wnd = new CFComboBox;
         windowClass = "COMBOBOX";
