@@ -4,7 +4,7 @@
 // builds its controls, loads, edits and saves a row on the site's database.
 #include "VelkorSite.h"
 #include "platform/afx/TestHost.h"
-#include "session/VelkorDllApp.h"
+#include "VelkorDescriptions.h"
 #include "data/Dinamik.h"
 #include "controls/FListCtrl.h"
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 using mexor_test::TestHost;
 
 namespace {
-enum { IDD_DINAMIK = 9138, IDD_ACIKLAMA = 9091, IDC_BANNER = 65520, kFirstId = 10000 };
+enum { IDD_DINAMIK = 9138, IDC_BANNER = 65520, kFirstId = 10000 };
 
 const DWORD kStatic = WS_CHILD | WS_VISIBLE;
 const DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
@@ -92,29 +92,14 @@ class DinamikDlg : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_site.Open("AYSE"));
-        m_app = VelkorApp();
+        m_app = velkor_descriptions::VelkorApp(m_host);
         ASSERT_NE(m_app, nullptr);
     }
     void TearDown() override {
-        if (!m_app) return;
-        m_app->m_DialogResourceNames.RemoveAll();
-        m_app->m_DialogResources.RemoveAll();
+        if (m_app) velkor_descriptions::Forget(m_app);
     }
-    // VelkorDll's application object, as one of its own screens finds it.
-    CVelkorDllApp* VelkorApp() {
-        CWinApp* app = nullptr;
-        m_host.OnModal(IDD_ACIKLAMA, [&](CDialog& d) {
-            app = AfxGetApp();
-            d.EndDialog(IDCANCEL);
-        });
-        CString text;
-        CDllVelkor::FormCagir("Aciklama", &text);
-        return static_cast<CVelkorDllApp*>(app);
-    }
-    void Describe(const char* name, const CString& xml) {
-        m_app->m_DialogResourceNames.Add(name);
-        m_app->m_DialogResources.Add(xml);
-    }
+    void Describe(const char* name, const CString& xml) { velkor_descriptions::Describe(m_app, name, xml); }
+    void Forget() { velkor_descriptions::Forget(m_app); }
     static CWnd& Item(CDialog& d, int index) { return *d.GetDlgItem(kFirstId + index); }
     static CString TextOf(CDialog& d, int index) {
         CString text;
@@ -134,7 +119,7 @@ protected:
 
     velkor_site::Site m_site;
     TestHost m_host;
-    CVelkorDllApp* m_app = nullptr;
+    CWinApp* m_app = nullptr;
 };
 
 // No description for the name: its message, no screen, and TRUE, through the
@@ -406,8 +391,7 @@ TEST_F(DinamikDlg, TheDatesCheckBoxEnablesItAndAnUntickedDateIsNull) {
         SCOPED_TRACE(std::string(c.def) + (c.row ? " row" : " new") + (c.tick ? " ticked" : ""));
         ASSERT_TRUE(m_site.Run("DELETE FROM OLAY WHERE OLAY_ID > 1"));
         ASSERT_TRUE(m_site.Run("UPDATE OLAY SET TARIH = NULL"));
-        m_app->m_DialogResourceNames.RemoveAll();
-        m_app->m_DialogResources.RemoveAll();
+        Forget();
         Describe("OLAY", Description("OLAY", "OLAY_ID", "Olay",
                                      {Date("TARIH", 10, 30, c.def), Button("Kaydet", 10, 80), Button("Kapat", 100, 80)}));
         CDinamik record;
@@ -449,8 +433,7 @@ TEST_F(DinamikDlg, EnterSavesWithExactlyOneDataControl) {
                  {{Edit("VT_BSTR", "METIN", 100, 10), Check("VT_I4", "SIRA", 100, 40, "Sıralı")}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saves ? "one" : "two");
-        m_app->m_DialogResourceNames.RemoveAll();
-        m_app->m_DialogResources.RemoveAll();
+        Forget();
         Describe("NOT_", Description("NOT_", "NOT_ID", "Not", c.controls));
         ASSERT_TRUE(m_site.Run("DELETE FROM NOT_"));
         CDinamik record;
@@ -494,8 +477,7 @@ TEST_F(DinamikDlg, ARequiredValueLeftEmptyIsAskedForAndNothingIsWritten) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.message);
         c.control.Set("m_AllowNull", "H");
-        m_app->m_DialogResourceNames.RemoveAll();
-        m_app->m_DialogResources.RemoveAll();
+        Forget();
         Describe("ZORUNLU", Description("ZORUNLU", "ZORUNLU_ID", "Zorunlu",
                                         {Edit("VT_BSTR", "METIN", 100, 60), c.control, Button("Kaydet", 10, 100)}));
         CDinamik record;

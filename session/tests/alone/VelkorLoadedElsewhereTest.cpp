@@ -3,7 +3,7 @@
 // calls itself by ".\Velkor.dll" too) find that copy and never load another.
 #include "platform/afx/TestHost.h"
 #include "platform/system/Paths.h"
-#include "session/VelkorDllApp.h"
+#include "session/tests/VelkorDescriptions.h"
 #include "data/Dinamik.h"
 #include "data/DllVelkor.h"
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 using mexor_test::TestHost;
 
 namespace {
-enum { IDD_DINAMIK = 9138, IDD_ACIKLAMA = 9091 };
+enum { IDD_DINAMIK = 9138 };
 
 // A one-field description with a selection edit: preparing the edit asks
 // VelkorDll's screen tables through VelkorDll's own binder.
@@ -33,18 +33,9 @@ TEST(VelkorLoadedElsewhere, CDinamikShowOpensTheDialogOfTheCopyAlreadyLoaded) {
     ASSERT_TRUE(CDllVelkor::LoadVelkorDll());
     EXPECT_EQ((void*)g_hVelkorDll.load(), loaded);
 
-    // that copy's application object, as one of its own screens finds it
-    CWinApp* app = nullptr;
-    host.OnModal(IDD_ACIKLAMA, [&](CDialog& d) {
-        app = AfxGetApp();
-        d.EndDialog(IDCANCEL);
-    });
-    CString text;
-    CDllVelkor::FormCagir("Aciklama", &text);
+    CWinApp* app = velkor_descriptions::VelkorApp(host);
     ASSERT_NE(app, nullptr);
-    auto* velkor = static_cast<CVelkorDllApp*>(app);
-    velkor->m_DialogResourceNames.Add("UNVAN");
-    velkor->m_DialogResources.Add(kDescription);
+    velkor_descriptions::Describe(app, "UNVAN", kDescription);
 
     CWinApp* dialogsApp = nullptr;
     CString caption;
@@ -61,6 +52,5 @@ TEST(VelkorLoadedElsewhere, CDinamikShowOpensTheDialogOfTheCopyAlreadyLoaded) {
     EXPECT_EQ(dialogsApp, app);
     EXPECT_TRUE(host.BoxTexts().empty());  // no "Velkor.dll Yüklenemedi" from either binder
     EXPECT_TRUE(host.Unexpected().empty());
-    velkor->m_DialogResourceNames.RemoveAll();
-    velkor->m_DialogResources.RemoveAll();
+    velkor_descriptions::Forget(app);
 }
