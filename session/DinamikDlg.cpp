@@ -362,8 +362,8 @@ void CDinamikDlg::LoadRow() {
             } else {
                 continue;
             }
-            if (const ComboEntry* e = EntryWithCode(ComboEntries(rec->m_strComboData), code))
-                combo->SelectByText(e->text);
+            const std::vector<ComboEntry> entries = ComboEntries(rec->m_strComboData);
+            if (const ComboEntry* e = EntryWithCode(entries, code)) combo->SelectByText(e->text);
         }
     }
 }
