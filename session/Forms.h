@@ -25,6 +25,7 @@ enum VelkorFormArgument { kFormReadsNone, kFormReadsArgument };
     FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kFormReadsArgument)  \
     FORM("PrintDialog", FormPrintDialog, kFormReadsArgument)            \
     FORM("EMAIL", FormEmail, kFormReadsArgument)                        \
+    FORM("DinamikDlg", FormDinamikDlg, kFormReadsArgument)              \
     FORM("TovuCalistir", FormTovuCalistir, kFormReadsNone)
 
 // Each runner is defined beside its screen. arg is the caller's record, never

@@ -318,6 +318,12 @@ int CVelkorDllApp::SecimEkraniEkle(const char* name, const char* sql) {
     return 1;
 }
 
+CString CVelkorDllApp::GetDialogResource(const char* name) const {
+    for (INT_PTR i = 0; i < m_DialogResourceNames.GetSize() && i < m_DialogResources.GetSize(); ++i)
+        if (m_DialogResourceNames[i] == name) return m_DialogResources[i];
+    return CString();
+}
+
 CGenelEkran* CVelkorDllApp::FindEkran(const char* name) {
     for (POSITION pos = m_EkranTables.GetHeadPosition(); pos;) {
         CGenelEkran* entry = m_EkranTables.GetNext(pos);

@@ -38,6 +38,13 @@ public:
     // The first screen table registered under the name, not loaded; null when none.
     CGenelEkran* FindEkran(const char* name);
 
+    // The description text of an XML-described dialog by its name; empty for
+    // every name, as the system holds none. Tests hand theirs through
+    // m_DialogResourceNames and m_DialogResources, which nothing else fills.
+    CString GetDialogResource(const char* name) const;
+    CStringArray m_DialogResourceNames;
+    CStringArray m_DialogResources;
+
     void SetGlobalValue(const char* name, const char* value);
     void GetGlobalValue(const char* name, CString& value);
 

@@ -81,3 +81,5 @@
 #define IDC_WEB_GIDEN_GOSTER 9210
 #define IDC_WEB_GIDEN_XML 9211
 #define IDC_WEB_GELEN_XML 9212
+// The XML-described dialog: no controls of its own.
+#define IDD_DINAMIK_DLG 9138

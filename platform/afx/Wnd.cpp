@@ -931,7 +931,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         w->setWindowFlags(Qt::Window);
         if (pParentWnd) Rec(m_hWnd)->ownerWnd = pParentWnd->m_hWnd;
     }
-    w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    int height = rect.bottom - rect.top;
+    // a combo box's height holds its drop-down list too, as in a dialog template
+    if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, w->fontMetrics().height() + 8);
+    w->setGeometry(rect.left, rect.top, rect.right - rect.left, height);
     if (dwStyle & WS_DISABLED) w->setEnabled(false);
     PreSubclassWindow();
     CREATESTRUCT cs;
@@ -948,6 +951,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     if (m_hWnd && (dwStyle & WS_VISIBLE)) w->show();
+    // without WS_VISIBLE it stays hidden when its parent is shown later, as on Windows
+    else if (m_hWnd) w->hide();
     return m_hWnd != nullptr;
 }
 

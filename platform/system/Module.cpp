@@ -31,7 +31,12 @@ HMODULE LoadLibrary(const char* name) {
         t_lastError.Format("%s: libraries are loaded only from the program's folder", name ? name : "");
         return nullptr;
     }
-    void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // A deliverable already in the process is that one, wherever it was loaded
+    // from: a second copy would have globals (session, application object) of
+    // its own. VelkorDll binds its own file too, and must find itself.
+    CString file = path.Mid(path.ReverseFind('/') + 1);
+    void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!h) h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = dlerror();
         t_lastError = e ? e : "dlopen";

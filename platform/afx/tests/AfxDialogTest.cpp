@@ -288,3 +288,30 @@ TEST(AfxDialog, ListItemsOfTheScriptFillTheirControlsInOrder) {
     EXPECT_EQ(c->FindString(-1, "e"), CB_ERR);
     dlg.DestroyWindow();
 }
+
+// Controls a dialog makes while it is not shown yet: one without WS_VISIBLE
+// stays hidden when the dialog shows, and a combo box's height holds its
+// drop-down list, as in a template.
+TEST(AfxDialog, ControlsMadeBeforeTheDialogShowsKeepTheirStyleAndHeight) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    CEdit hidden, shown;
+    CComboBox combo;
+    ASSERT_TRUE(hidden.CreateEx(0, "EDIT", "", WS_CHILD, CRect(5, 5, 60, 25), &dlg, 200));
+    ASSERT_TRUE(shown.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(5, 30, 60, 50), &dlg, 201));
+    ASSERT_TRUE(combo.CreateEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(5, 60, 120, 260),
+                               &dlg, 202));
+    dlg.ShowWindow(SW_SHOW);
+    TestHost::Pump();
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_TRUE(shown.IsWindowVisible());
+    CRect r;
+    combo.GetWindowRect(&r);
+    EXPECT_GT(r.Height(), 10);
+    EXPECT_LT(r.Height(), 40);
+    hidden.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(hidden.IsWindowVisible());
+    dlg.DestroyWindow();
+}

@@ -3,6 +3,7 @@
 #include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -108,6 +109,23 @@ TEST(ModuleLoader, LoadsOnlyFromTheProgramFolder) {
         EXPECT_EQ(LoadLibrary(name), nullptr) << name;
         EXPECT_NE(GetModuleLoadError().Find("only from the program's folder"), -1) << name;
     }
+}
+
+// A library already in the process is the one its name loads, wherever it
+// was loaded from: never a second copy with globals of its own.
+TEST(ModuleLoader, ALibraryAlreadyLoadedIsTheOneItsNameLoads) {
+    EXPECT_EQ(LoadLibrary(".\\ModuleProbe.dll"), nullptr);  // not in the program folder
+    void* loaded = dlopen(MEXOR_PROBE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(loaded, nullptr) << dlerror();
+    HMODULE h = LoadLibrary(".\\ModuleProbe.dll");
+    EXPECT_EQ((void*)h, loaded);
+    EXPECT_EQ(LoadLibrary("ModuleProbe.dll"), h);
+    auto probe = (int (*)())GetProcAddress(h, "ModuleProbe");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe(), 7);
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_TRUE(FreeLibrary(h));
+    dlclose(loaded);
 }
 
 TEST(MessageBoxSeam, AnswersFromTheQueueAndRecordsEveryText) {
