@@ -56,7 +56,6 @@ protected:
         ASSERT_EQ(queue.Error(), "");
         ASSERT_TRUE(CDllVelkor::LoadVelkorDll()) << GetModuleLoadError().GetString();
         ForgetKeptPrinter();
-        CPrinterDC::Kept().device = queue.Name();
     }
     void TearDown() override {
         if (CWinApp* app = VelkorApp())
@@ -76,6 +75,8 @@ protected:
     // A document of `pages` pages reading "Sayfa n", ended in preview mode as
     // the print dialog's "Ön İzlemeye Al" leaves it.
     void Preview(int pages, bool landscape = false) {
+        // kept, as a print dialog keeps it (a preview forgets the kept device)
+        CPrinterDC::Kept().device = queue.Name();
         auto* p = new CountedPrinterDC(&deleted);
         p->m_strDevice = queue.Name();
         p->m_strDriver = "Local Raw Printer";
@@ -97,6 +98,8 @@ protected:
         p->EndDoc();
         EXPECT_EQ(AfxGetResourceHandle(), before);
         TestHost::Pump();
+        EXPECT_TRUE(host.BoxTexts().empty());
+        EXPECT_TRUE(host.Unexpected().empty());
     }
 
     CMDIFrameWnd* Frame() {
@@ -197,28 +200,43 @@ TEST_F(PrintPreviewTest, OpensInVelkorsFrameAndPagesWithButtonsAndKeys) {
     EXPECT_EQ(deleted, 0);
 }
 
-// A 600-dpi page on the 96-dpi screen starts at factor 6: "&Büyüt" enlarges
-// until a factor is 1, "&Küçült" shrinks until the whole paper shows.
+// A 600-dpi page on the 96-dpi screen starts at factor 6, a landscape one at
+// 6 x 20 / 15 = 8: "&Büyüt" enlarges until a factor is 1, "&Küçült" shrinks
+// until the whole paper shows.
 TEST_F(PrintPreviewTest, ZoomStopsAtOnePixelAndAtTheWholePaper) {
-    Preview(2);
-    ASSERT_TRUE(View());
-    Draw();
-    int enlarged = 0;
-    while (Enabled(kBuyut) && enlarged < 20) {
-        Press(kBuyut);
-        ++enlarged;
+    struct Case {
+        bool landscape;
+        int enlargements;
+    } cases[] = {{false, 5}, {true, 7}};
+    for (const Case& c : cases) {
+        if (c.landscape) {
+            DEVMODE* dm = NewPrinterSettings(queue.Name());
+            ASSERT_TRUE(dm);
+            dm->dmOrientation = DMORIENT_LANDSCAPE;
+            dm->dmFields |= DM_ORIENTATION;
+            CPrinterDC::Kept().devMode = dm;
+        }
+        Preview(2);
+        size_t last = Frame()->MDIChildren().size() - 1;
+        ASSERT_TRUE(View(last));
+        Draw(last);
+        int enlarged = 0;
+        while (Enabled(kBuyut, last) && enlarged < 20) {
+            Press(kBuyut, last);
+            ++enlarged;
+        }
+        EXPECT_EQ(enlarged, c.enlargements) << c.landscape;
+        EXPECT_FALSE(Enabled(kBuyut, last));
+        EXPECT_TRUE(Enabled(kKucult, last));
+        int shrunk = 0;
+        while (Enabled(kKucult, last) && shrunk < 60) {
+            Press(kKucult, last);
+            ++shrunk;
+        }
+        EXPECT_LT(shrunk, 60) << c.landscape;
+        EXPECT_FALSE(Enabled(kKucult, last));
+        EXPECT_TRUE(Enabled(kBuyut, last));
     }
-    EXPECT_EQ(enlarged, 5);  // 6 - 5 = 1
-    EXPECT_FALSE(Enabled(kBuyut));
-    EXPECT_TRUE(Enabled(kKucult));
-    int shrunk = 0;
-    while (Enabled(kKucult) && shrunk < 60) {
-        Press(kKucult);
-        ++shrunk;
-    }
-    EXPECT_LT(shrunk, 60);
-    EXPECT_FALSE(Enabled(kKucult));
-    EXPECT_TRUE(Enabled(kBuyut));
 }
 
 TEST_F(PrintPreviewTest, OnePagePrintsAtOnceAndPageDownScrolls) {
