@@ -2,7 +2,9 @@
 #include "PrintPreviewFrm.h"
 #include "PrintPreviewYazdir.h"
 #include "controls/PrinterDC.h"
+#ifndef MEXOR_PREVIEW_MEXORDLL
 #include "data/Email.h"
+#endif
 #include "platform/system/MessageBox.h"
 #include "platform/system/Paths.h"
 #include <algorithm>
@@ -207,6 +209,7 @@ BOOL CPrintPreview::PrintPages(const CDWordArray& pages) {
     return TRUE;
 }
 
+#ifndef MEXOR_PREVIEW_MEXORDLL
 void CPrintPreview::OnEmailGonder() {
     if (m_nPageCount == 0 || !m_pPrinterDC) return;
     CEmail email;
@@ -223,3 +226,4 @@ void CPrintPreview::OnEmailGonder() {
     }
     email.Show();
 }
+#endif

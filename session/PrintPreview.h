@@ -33,7 +33,9 @@ public:
     void OnKucult();
     void OnBuyut();
     void OnYazdir();
+#ifndef MEXOR_PREVIEW_MEXORDLL
     void OnEmailGonder();
+#endif
 
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnTimer(UINT_PTR nIDEvent);
