@@ -12,6 +12,7 @@
 #include "platform/system/TempRoot.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 using mexor_test::TestHost;
 using mexor_test::TestQueue;
@@ -26,6 +27,7 @@ enum {
     kBuyut = 1004,
     kYazdir = 1120,
     kKapat = 1003,
+    kEmail = 1005,
     kSayfaBilgi = 2454,
     kTumu = 2420,
     kGecerli = 2421,
@@ -346,6 +348,26 @@ TEST_F(PrintPreviewTest, TwoPreviewsShareOneFrameAndTheLastCloseTakesTheFrame) {
     Preview(1);
     EXPECT_TRUE(Frame());
     EXPECT_TRUE(View());
+}
+
+// "&E-Mail Gönder" writes each page into the temporary folder, readable by
+// the owner only, for the e-mail form.
+TEST_F(PrintPreviewTest, EmailWritesEveryPageIntoTheTemporaryFolder) {
+    Preview(3);
+    ASSERT_TRUE(View());
+    Press(kEmail);
+    for (int i = 1; i <= 3; ++i) {
+        CString name;
+        name.Format("C:\\HASTANE\\MEXOR\\TEMP\\Rapor_%d.pdf", i);
+        std::string file = mexor_paths::Map(name).GetString();
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        CString want;
+        want.Format("Sayfa %d", i);
+        EXPECT_NE(mexor_test::PdfText(file).find(want.GetString()), std::string::npos) << i;
+    }
+    EXPECT_TRUE(View());  // the preview stays
 }
 
 // Closing the frame by its close box closes the document; the library's frame stays.
