@@ -35,6 +35,8 @@ BOOL CView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
         pal.setColor(QPalette::Window, Qt::white);
         w->setPalette(pal);
         w->setAutoFillBackground(true);
+        // a click in a view gives it the keys, as its activation does
+        w->setFocusPolicy(Qt::ClickFocus);
     }
     return TRUE;
 }
@@ -89,21 +91,27 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
 CPoint CScrollView::GetScrollPosition() const { return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)); }
 
 void CScrollView::UpdateBars() {
-    CRect client;
-    // the area without bars decides whether a bar is needed
-    if (QWidget* w = GetWidget()) client = CRect(0, 0, w->width(), w->height());
-    int total[2] = {(int)m_totalLog.cx, (int)m_totalLog.cy};
-    int extent[2] = {client.Width(), client.Height()};
     CPoint before = GetScrollPosition();
-    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
-        SCROLLINFO si;
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        si.nMin = 0;
-        si.nMax = std::max(total[bar] - 1, 0);
-        si.nPage = total[bar] > extent[bar] ? (UINT)std::max(extent[bar], 1) : (UINT)std::max(total[bar], 1);
-        int last = std::max(total[bar] - extent[bar], 0);
-        si.nPos = std::clamp(bar == SB_HORZ ? (int)before.x : (int)before.y, 0, last);
-        SetScrollInfo(bar, &si, TRUE);
+    int total[2] = {(int)m_totalLog.cx, (int)m_totalLog.cy};
+    // first against the whole window, then against what the bars leave of it
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect client;
+        if (pass == 0) {
+            if (QWidget* w = GetWidget()) client = CRect(0, 0, w->width(), w->height());
+        } else {
+            GetClientRect(&client);
+        }
+        int extent[2] = {client.Width(), client.Height()};
+        for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+            SCROLLINFO si;
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            si.nMin = 0;
+            si.nMax = std::max(total[bar] - 1, 0);
+            si.nPage = (UINT)std::max(std::min(extent[bar], total[bar]), 1);
+            int last = std::max(total[bar] - extent[bar], 0);
+            si.nPos = std::clamp(bar == SB_HORZ ? (int)before.x : (int)before.y, 0, last);
+            SetScrollInfo(bar, &si, TRUE);
+        }
     }
     if (GetScrollPosition() != before) Invalidate(TRUE);
 }

@@ -237,6 +237,8 @@ TEST_F(PrintPreviewTest, ZoomStopsAtOnePixelAndAtTheWholePaper) {
         }
         EXPECT_LT(shrunk, 60) << c.landscape;
         EXPECT_FALSE(Enabled(kKucult, last));
+        EXPECT_TRUE(TestHost::SavePng(*Frame(), mexor_paths::ProgramFolder() +
+                                                    (c.landscape ? "/PrintPreviewLandscape.png" : "/PrintPreviewWhole.png")));
         EXPECT_TRUE(Enabled(kBuyut, last));
     }
 }
