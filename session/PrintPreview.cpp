@@ -38,7 +38,10 @@ CPrintPreview::CPrintPreview() : m_pApp(AfxGetApp()), m_pPrinterDC(PendingPrevie
     PendingPreviewData() = nullptr;
 }
 
-CPrintPreview::~CPrintPreview() { delete m_pPrinterDC; }
+CPrintPreview::~CPrintPreview() {
+    if (m_pFrame && m_pFrame->m_pView == this) m_pFrame->m_pView = nullptr;
+    delete m_pPrinterDC;
+}
 
 void CPrintPreview::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();

@@ -134,6 +134,11 @@ public:
     void OnPaint();
 
     CDocument* m_pDocument = nullptr;
+
+private:
+    // The frame that made the view; its windows go after the view's.
+    CFrameWnd* m_pMadeBy = nullptr;
+    friend class CFrameWnd;
 };
 
 // A view whose picture is larger than its window: the window's own scroll

@@ -178,6 +178,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
         delete view;
         return nullptr;
     }
+    view->m_pMadeBy = this;
     if (pContext->m_pCurrentDoc) pContext->m_pCurrentDoc->AddView(view);
     if (!m_pViewActive) m_pViewActive = view;
     RecalcLayout();

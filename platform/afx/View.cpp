@@ -15,7 +15,8 @@ END_MESSAGE_MAP()
 CView::CView() = default;
 
 CView::~CView() {
-    CFrameWnd* frame = GetParentFrame();
+    // the window is gone already when its end deletes the view: the frame is known from its making
+    CFrameWnd* frame = m_pMadeBy ? m_pMadeBy : GetParentFrame();
     if (frame && frame->m_pViewActive == this) frame->m_pViewActive = nullptr;
     if (m_pDocument) m_pDocument->RemoveView(this);
 }
