@@ -360,12 +360,8 @@ void CPrinterDC::EndDoc() {
     }
     if (m_bPreview) {
         Kept().device.Empty();
-        // a preview that cannot be shown does not keep the pages alive
-        if (!CDllVelkor::LoadVelkorDll()) {
-            delete this;
-            return;
-        }
-        CDllVelkor::Onizleme(this);
+        // a preview that cannot be shown (no library, no export) does not keep the pages alive
+        if (!CDllVelkor::LoadVelkorDll() || !CDllVelkor::Onizleme(this)) delete this;
         return;
     }
     if (m_pDC && m_pDC->EndDoc() <= 0) {

@@ -108,8 +108,11 @@ int CDllVelkor::HataGoster(LPCTSTR message, LPCTSTR detail) {
     return fn ? fn(message, detail) : 0;
 }
 
-void CDllVelkor::Onizleme(CPrinterDC* preview) {
-    if (auto fn = VelkorExport<void(CPrinterDC*)>("Onizleme")) fn(preview);
+BOOL CDllVelkor::Onizleme(CPrinterDC* preview) {
+    auto fn = VelkorExport<void(CPrinterDC*)>("Onizleme");
+    if (!fn) return FALSE;
+    fn(preview);
+    return TRUE;
 }
 
 void CDllVelkor::Chart(CChart* chart) {

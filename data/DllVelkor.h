@@ -44,7 +44,8 @@ public:
     static CTable* GetEkranTable(LPCTSTR screenName);
     static void* GetMember(LPCTSTR name);
     static int HataGoster(LPCTSTR message, LPCTSTR detail);
-    static void Onizleme(CPrinterDC* preview);
+    // TRUE when VelkorDll took the printing context (it owns it from then on).
+    static BOOL Onizleme(CPrinterDC* preview);
     static void Chart(CChart* chart);
     static int Grafik(CGrafik* graph);
     static int ConvertUTF8(int arg);

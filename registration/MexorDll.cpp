@@ -2,6 +2,7 @@
 // MexorDLL's module state.
 #include "MexorDLLApp.h"
 #include "data/FnkDll.h"
+#include "controls/PrinterDC.h"
 
 // MexorDLL's copy of its own binder tells the user when MexorDLL is missing.
 BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
@@ -10,4 +11,18 @@ BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
 MEXOR_EXPORT CWinApp* AfxGetAppDll() {
     AFX_EXPORT_STATE();
     return AfxGetApp();
+}
+
+// MexorDLL's own preview of a printing context: the view that opens takes it
+// over; one that no view took is freed here, pages and all.
+MEXOR_EXPORT void Onizleme(void* data) {
+    AFX_EXPORT_STATE();
+    CMexorDLLApp& app = theMexorApp();
+    auto* preview = static_cast<CPrinterDC*>(data);
+    app.m_pPreviewData = preview;
+    app.OpenViewByName("Önizleme");
+    if (preview && app.m_pPreviewData == preview) {
+        app.m_pPreviewData = nullptr;
+        delete preview;
+    }
 }

@@ -1,4 +1,6 @@
 #include "VelkorDllApp.h"
+#include "PrintPreview.h"
+#include "PrintPreviewFrm.h"
 #include "platform/system/System.h"
 #include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
@@ -144,7 +146,36 @@ BOOL CVelkorDllApp::InitInstance() {
     if (AfxLoadString(IDS_VELKOR_CAPTION, caption, m_hInstance)) m_strAppName = caption;
     m_pszAppName = m_strAppName.IsEmpty() ? nullptr : m_strAppName.GetString();
     SetRegistryKey(m_strRegistryKey);
+    AddDocTemplate(new CMultiDocTemplate(IDR_ONIZLEME, RUNTIME_CLASS(CPrintPreviewDoc), RUNTIME_CLASS(CPrintPreviewFrm),
+                                         RUNTIME_CLASS(CPrintPreview)));
     return CWinApp::InitInstance();
+}
+
+CPrinterDC*& PendingPreviewData() { return theVelkorApp().m_pPreviewData; }
+
+void CVelkorDllApp::OpenTemplate(const char* docName) {
+    CDocTemplate* found = nullptr;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos && !found;) {
+        CDocTemplate* t = GetNextDocTemplate(pos);
+        CString name;
+        if (t->GetDocString(name, CDocTemplate::docName) && name == (docName ? docName : "")) found = t;
+    }
+    if (!found) return;
+    if (m_pMainWnd) {
+        m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+        m_pMainWnd->UpdateWindow();
+        m_pMainWnd->SetActiveWindow();
+    } else {
+        auto* frame = new CMDIFrameWnd;
+        if (!frame->LoadFrame(IDR_VELKOR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+            delete frame;
+            return;
+        }
+        m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->UpdateWindow();
+    }
+    found->OpenDocumentFile(nullptr, TRUE);
 }
 
 void* CVelkorDllApp::GetMember(const char* name) {

@@ -47,8 +47,13 @@ public:
     CString ProfileFile() const;
     CString GetProfileString(const char* section, const char* entry, const char* def = "") const;
 
-    // Start-up of the library, when it has loaded.
+    // Start-up of the library, when it has loaded: also VelkorDll's document templates.
     BOOL InitInstance() override;
+
+    // Opens a new document of the first template with that document name, in
+    // VelkorDll's own frame (made on the first call); an unknown name, or a
+    // frame that cannot be made, opens nothing.
+    void OpenTemplate(const char* docName);
 
     // A member by its exact name: the two check-box image lists, or for
     // "TarihSec" a new date the user chose (01.01.1900 when he cancelled),

@@ -3,6 +3,7 @@
 // string object. Each runs in VelkorDll's module state.
 #include "VelkorDllApp.h"
 #include "data/FnkDll.h"
+#include "controls/PrinterDC.h"
 
 // VelkorDll's copy of the MexorDLL binder tells the user when MexorDLL is missing.
 BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
@@ -67,6 +68,19 @@ MEXOR_EXPORT void* GetMember(const char* name) {
 MEXOR_EXPORT void GetRegister(const char* section, const char* entry, CString& out) {
     AFX_EXPORT_STATE();
     out = theVelkorApp().GetProfileString(section, entry, "");
+}
+
+// The preview of a printing context: the view that opens takes it over. One
+// that no view took (no frame could be made) is freed here, pages and all.
+MEXOR_EXPORT void Onizleme(CPrinterDC* data) {
+    AFX_EXPORT_STATE();
+    CVelkorDllApp& app = theVelkorApp();
+    app.m_pPreviewData = data;
+    app.OpenTemplate("Önizleme");
+    if (data && app.m_pPreviewData == data) {
+        app.m_pPreviewData = nullptr;
+        delete data;
+    }
 }
 
 // Exports kept for their callers; they do nothing.

@@ -54,3 +54,22 @@
 // The product caption: VelkorDll's application name, the title of its message
 // boxes and the name of its profile. A setting of the library, kept here.
 #define IDS_VELKOR_CAPTION 9001
+
+// VelkorDll's own frame (menu and icon), the preview's template (document
+// string), its button bar and its print dialog.
+#define IDR_VELKOR_MAINFRAME 129
+#define IDR_ONIZLEME 1003
+#define IDD_ONIZLEME_BAR 101
+#define IDD_ONIZLEME_YAZDIR 613
+#define IDC_ONIZLEME_ONCEKI 2533
+#define IDC_ONIZLEME_SONRAKI 2532
+#define IDC_ONIZLEME_KUCULT 1121
+#define IDC_ONIZLEME_BUYUT 1004
+#define IDC_ONIZLEME_YAZDIR 1120
+#define IDC_ONIZLEME_EMAIL 1005
+#define IDC_ONIZLEME_KAPAT 1003
+#define IDC_ONIZLEME_SAYFA_BILGI 2454
+#define IDC_YAZDIR_TUMU 2420
+#define IDC_YAZDIR_GECERLI 2421
+#define IDC_YAZDIR_SAYFA 2422
+#define IDC_YAZDIR_SAYFALAR 2423

@@ -193,6 +193,10 @@ void TestHost::KeyPress(int vk) {
     case VK_SPACE: key = Qt::Key_Space; text = " "; break;
     case VK_DELETE: key = Qt::Key_Delete; break;
     case VK_BACK: key = Qt::Key_Backspace; text = QChar(8); break;
+    case VK_PRIOR: key = Qt::Key_PageUp; break;
+    case VK_NEXT: key = Qt::Key_PageDown; break;
+    case VK_HOME: key = Qt::Key_Home; break;
+    case VK_END: key = Qt::Key_End; break;
     default:
         if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key(Qt::Key_F1 + (vk - VK_F1));
         else if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = Qt::Key(vk);

@@ -1,4 +1,5 @@
 #include "platform/afx/WinApp.h"
+#include "platform/afx/DocView.h"
 #include "platform/system/System.h"
 #include <QApplication>
 #include <algorithm>
@@ -62,11 +63,24 @@ CWinApp::~CWinApp() {
         std::lock_guard<std::mutex> g(g_startLock);
         g_notStarted.erase(std::remove(g_notStarted.begin(), g_notStarted.end(), this), g_notStarted.end());
     }
+    delete m_pDocManager;
     AFX_MODULE_STATE* state = mexor_afx::ModuleStateOf(m_hInstance);
     if (state->m_pCurrentWinApp == this) {
         state->m_pCurrentWinApp = nullptr;
         state->m_lpszCurrentAppName = nullptr;
     }
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (!pTemplate) return;
+    if (!m_pDocManager) m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
+}
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
+    return m_pDocManager ? m_pDocManager->GetNextDocTemplate(pos) : nullptr;
 }
 
 int CWinApp::Run() {

@@ -2,6 +2,9 @@
 // The application object of a module, and its profile settings.
 #include "platform/afx/Wnd.h"
 
+class CDocManager;
+class CDocTemplate;
+
 class CWinApp : public CCmdTarget {
 public:
     // The module is the one whose code constructs the application object.
@@ -19,6 +22,13 @@ public:
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+
+    // Document templates: the manager is made on the first template unless the
+    // program installed its own; the application object deletes it.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    CDocManager* m_pDocManager = nullptr;
 
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszRegistryKey = nullptr;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
@@ -1630,9 +1631,18 @@ BOOL CWnd::IsWindowEnabled() const {
     WndRecord* r = Rec(m_hWnd);
     return r && r->widget && r->widget->isEnabled() && !r->modalDisabled;
 }
+namespace {
+// A child frame of a multiple-document frame shows, hides and maximises as
+// the window of the area that holds it.
+QWidget* ShownAs(QWidget* w) {
+    auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    return sub && sub->widget() == w ? sub : w;
+}
+}  // namespace
+
 BOOL CWnd::ShowWindow(int nCmdShow) {
     MEXOR_UI_CALL(ShowWindow(nCmdShow));
-    QWidget* w = GetWidget();
+    QWidget* w = ShownAs(GetWidget());
     if (!w) return FALSE;
     BOOL was = w->isVisible();
     switch (nCmdShow) {
@@ -1653,12 +1663,12 @@ BOOL CWnd::IsWindowVisible() const {
 }
 BOOL CWnd::IsIconic() const {
     MEXOR_UI_CALL(IsIconic());
-    QWidget* w = GetWidget();
+    QWidget* w = ShownAs(GetWidget());
     return w && w->isMinimized();
 }
 BOOL CWnd::IsZoomed() const {
     MEXOR_UI_CALL(IsZoomed());
-    QWidget* w = GetWidget();
+    QWidget* w = ShownAs(GetWidget());
     return w && w->isMaximized();
 }
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {

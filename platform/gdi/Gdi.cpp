@@ -299,6 +299,7 @@ QPainter* CDC::Core::P() {
     painter = own.get();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
+    base = QTransform();
     ApplyClip();
     return painter;
 }
@@ -313,6 +314,8 @@ void CDC::Core::EndPainter() {
 
 void CDC::Core::ApplyClip() {
     if (!painter) return;
+    // the clip is kept in device pixels: it is set with the mapping off
+    painter->setWorldTransform(base);
     QRegion r;
     bool any = false;
     if (baseClipped) {
@@ -325,6 +328,19 @@ void CDC::Core::ApplyClip() {
     }
     if (any) painter->setClipRegion(r);
     else painter->setClipping(false);
+    ApplyMapping();
+}
+
+QTransform CDC::Core::Mapping() const {
+    const State& s = st;
+    double sx = s.windowExt.width() ? (double)s.viewportExt.width() / s.windowExt.width() : 1.0;
+    double sy = s.windowExt.height() ? (double)s.viewportExt.height() / s.windowExt.height() : 1.0;
+    return QTransform::fromTranslate(-s.windowOrg.x(), -s.windowOrg.y()) * QTransform::fromScale(sx, sy) *
+           QTransform::fromTranslate(s.viewportOrg.x(), s.viewportOrg.y());
+}
+
+void CDC::Core::ApplyMapping() {
+    if (painter) painter->setWorldTransform(Mapping() * base);
 }
 
 CDC::CDC() : m_core(new Core) { m_core->owner = this; }
@@ -377,6 +393,7 @@ void BeginOnPainter(CDC* dc, QPainter* painter) {
     painter->save();
     c->baseClipped = painter->hasClipping();
     c->baseClip = painter->clipRegion();
+    c->base = painter->worldTransform();
     QPaintDevice* dev = painter->device();
     c->size = dev ? QSize(dev->width(), dev->height()) : QSize();
     c->st = CDC::Core::State();
@@ -505,6 +522,9 @@ QRect Surface(const CDC::Core* c) { return QRect(QPoint(0, 0), c->size); }
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
     Core* c = m_core;
     if (!m_hDC) return 0;
+    CRect logical(x1, y1, x2, y2);
+    LPtoDP(&logical);
+    x1 = logical.left, y1 = logical.top, x2 = logical.right, y2 = logical.bottom;
     QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
     if (x1 == x2 || y1 == y2) r = QRect();
     c->st.clip = (c->st.clipped ? c->st.clip : QRegion(Surface(c))).intersected(r);
@@ -526,8 +546,74 @@ int CDC::GetClipBox(LPRECT lpRect) const {
     if (c->st.clipped) r = r.intersected(c->st.clip);
     QRect b = r.boundingRect();
     *lpRect = r.isEmpty() ? CRect() : CRect(b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+    if (!r.isEmpty()) DPtoLP(lpRect);
     return RegionKind(r);
 }
+int CDC::SetMapMode(int nMapMode) {
+    auto& s = m_core->st;
+    if (nMapMode != MM_TEXT && nMapMode != MM_ANISOTROPIC) return 0;
+    int old = s.mapMode;
+    s.mapMode = nMapMode;
+    if (nMapMode == MM_TEXT) s.windowExt = s.viewportExt = QSize(1, 1);
+    m_core->ApplyMapping();
+    return old;
+}
+int CDC::GetMapMode() const { return m_core->st.mapMode; }
+CPoint CDC::SetViewportOrg(int x, int y) {
+    CPoint old = GetViewportOrg();
+    m_core->st.viewportOrg = QPoint(x, y);
+    m_core->ApplyMapping();
+    return old;
+}
+CPoint CDC::GetViewportOrg() const { return CPoint(m_core->st.viewportOrg.x(), m_core->st.viewportOrg.y()); }
+CPoint CDC::SetWindowOrg(int x, int y) {
+    CPoint old = GetWindowOrg();
+    m_core->st.windowOrg = QPoint(x, y);
+    m_core->ApplyMapping();
+    return old;
+}
+CPoint CDC::GetWindowOrg() const { return CPoint(m_core->st.windowOrg.x(), m_core->st.windowOrg.y()); }
+CSize CDC::SetViewportExt(int cx, int cy) {
+    CSize old = GetViewportExt();
+    // an extent of 0 has no meaning; MM_TEXT keeps its own
+    if (m_core->st.mapMode != MM_ANISOTROPIC || !cx || !cy) return old;
+    m_core->st.viewportExt = QSize(cx, cy);
+    m_core->ApplyMapping();
+    return old;
+}
+CSize CDC::GetViewportExt() const { return CSize(m_core->st.viewportExt.width(), m_core->st.viewportExt.height()); }
+CSize CDC::SetWindowExt(int cx, int cy) {
+    CSize old = GetWindowExt();
+    if (m_core->st.mapMode != MM_ANISOTROPIC || !cx || !cy) return old;
+    m_core->st.windowExt = QSize(cx, cy);
+    m_core->ApplyMapping();
+    return old;
+}
+CSize CDC::GetWindowExt() const { return CSize(m_core->st.windowExt.width(), m_core->st.windowExt.height()); }
+
+void CDC::LPtoDP(POINT* pts, int n) const {
+    QTransform t = m_core->Mapping();
+    for (int i = 0; pts && i < n; ++i) {
+        QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+        pts[i].x = (LONG)std::lround(d.x());
+        pts[i].y = (LONG)std::lround(d.y());
+    }
+}
+void CDC::DPtoLP(POINT* pts, int n) const {
+    QTransform t = m_core->Mapping().inverted();
+    for (int i = 0; pts && i < n; ++i) {
+        QPointF d = t.map(QPointF(pts[i].x, pts[i].y));
+        pts[i].x = (LONG)std::lround(d.x());
+        pts[i].y = (LONG)std::lround(d.y());
+    }
+}
+void CDC::LPtoDP(LPRECT r) const {
+    if (r) LPtoDP(reinterpret_cast<POINT*>(r), 2);
+}
+void CDC::DPtoLP(LPRECT r) const {
+    if (r) DPtoLP(reinterpret_cast<POINT*>(r), 2);
+}
+
 int CDC::GetDeviceCaps(int nIndex) const {
     if (const mexor_gdi::PageGeometry* g = m_core->page.get()) {
         switch (nIndex) {

@@ -116,6 +116,11 @@ typedef struct HWND__* HWND;
 #define PHYSICALOFFSETX 112
 #define PHYSICALOFFSETY 113
 
+// mapping modes: MM_TEXT, one logical unit a pixel; MM_ANISOTROPIC, the
+// window and viewport extents give the scale of each axis
+#define MM_TEXT 1
+#define MM_ANISOTROPIC 8
+
 // clip region results
 #define NULLREGION 1
 #define SIMPLEREGION 2
@@ -373,6 +378,28 @@ public:
     int SelectClipRgn(void* pRgn);
     int GetClipBox(LPRECT lpRect) const;
     int GetDeviceCaps(int nIndex) const;
+
+    // Coordinates: every drawing call takes logical units, which the mapping
+    // turns into device pixels. The origins are kept in any mode; the extents
+    // only change in MM_ANISOTROPIC (MM_TEXT sets them to 1 again). Clipping
+    // calls take and give logical units as well.
+    int SetMapMode(int nMapMode);
+    int GetMapMode() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT pt) { return SetViewportOrg(pt.x, pt.y); }
+    CPoint GetViewportOrg() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const;
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+    CSize GetViewportExt() const;
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+    CSize GetWindowExt() const;
+    void LPtoDP(POINT* lpPoints, int nCount = 1) const;
+    void LPtoDP(LPRECT lpRect) const;
+    void DPtoLP(POINT* lpPoints, int nCount = 1) const;
+    void DPtoLP(LPRECT lpRect) const;
 
     // Lines and shapes with the selected pen and brush.
     CPoint MoveTo(int x, int y);

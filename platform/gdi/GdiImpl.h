@@ -2,6 +2,7 @@
 // Inside the platform layer only: the Qt side of device contexts and bitmaps.
 #include "platform/gdi/Gdi.h"
 #include <QImage>
+#include <QTransform>
 #include <QPainter>
 #include <QRegion>
 #include <QString>
@@ -40,6 +41,10 @@ struct CDC::Core {
         CPoint pos;
         bool clipped = false;
         QRegion clip;  // device pixels, when clipped
+        // logical to device: (l - windowOrg) * viewportExt / windowExt + viewportOrg
+        int mapMode = MM_TEXT;
+        QPoint windowOrg, viewportOrg;
+        QSize windowExt{1, 1}, viewportExt{1, 1};
     };
     CDC* owner = nullptr;
     bool memory = false;
@@ -51,6 +56,7 @@ struct CDC::Core {
     QRegion baseClip;                // a borrowed painter's own clip
     bool baseClipped = false;
     QSize size;
+    QTransform base;                 // the painter's own transform; the mapping goes over it
     // A printer's or a page recording's: capabilities and font metrics are the printer's.
     std::shared_ptr<const mexor_gdi::PageGeometry> page;
     std::shared_ptr<mexor_gdi::PrintJob> job;
@@ -70,6 +76,9 @@ struct CDC::Core {
     QPainter* P();                   // the painter, begun on the bitmap when needed
     void EndPainter();
     void ApplyClip();
+    // The mapping of logical units to device pixels, and its setting on the painter.
+    QTransform Mapping() const;
+    void ApplyMapping();
     QImage* Image() const { return bitmap ? &bitmap->Impl()->image : nullptr; }
 };
 

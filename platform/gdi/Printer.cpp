@@ -307,6 +307,7 @@ int CDC::StartDoc(DOCINFO* di) {
     // the context's origin is the printable area's
     job.painter->translate(c->page->printable.topLeft());
     c->painter = job.painter.get();
+    c->base = c->painter->worldTransform();
     c->ApplyClip();
     job.pages = 0;
     job.inPage = false;
@@ -402,6 +403,7 @@ BOOL CMetaFileDC::CreateEnhanced(CDC* pDCRef, LPCTSTR lpszFileName, LPCRECT lpBo
     c->page = g;
     c->recording = rec;
     c->painter = rec->painter.get();
+    c->base = QTransform();
     c->size = g->printable.size();
     c->st = Core::State();
     c->st.pen = (CPen*)GetStockObject(BLACK_PEN);
