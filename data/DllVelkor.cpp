@@ -1,4 +1,6 @@
 #include "DllVelkor.h"
+#include "controls/Chart.h"
+#include "controls/Grafik.h"
 #include "platform/system/System.h"
 
 std::atomic<HMODULE> g_hVelkorDll{nullptr};
@@ -115,13 +117,17 @@ BOOL CDllVelkor::Onizleme(CPrinterDC* preview) {
     return TRUE;
 }
 
+// The chart and the graph belong to VelkorDll once handed over; without the
+// library nobody takes them, and they go here.
 void CDllVelkor::Chart(CChart* chart) {
     if (auto fn = VelkorExport<void(CChart*)>("Chart")) fn(chart);
+    else delete chart;
 }
 
 // The export returns nothing; its callers get 0.
 int CDllVelkor::Grafik(CGrafik* graph) {
     if (auto fn = VelkorExport<void(CGrafik*)>("Grafik")) fn(graph);
+    else delete graph;
     return 0;
 }
 

@@ -58,6 +58,14 @@ void CPrintPreviewFrm::OnKapat() {
     if (doc) doc->OnCloseDocument();
     else DestroyWindow();
 #ifndef MEXOR_PREVIEW_MEXORDLL
+    CloseFrameWithoutPreviews(app);
+#else
+    (void)app;
+#endif
+}
+
+#ifndef MEXOR_PREVIEW_MEXORDLL
+void CloseFrameWithoutPreviews(CWinApp* app) {
     if (!app) return;
     for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
         CDocTemplate* t = app->GetNextDocTemplate(pos);
@@ -67,7 +75,5 @@ void CPrintPreviewFrm::OnKapat() {
         if (!t->GetFirstDocPosition() && app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
         break;
     }
-#else
-    (void)app;
-#endif
 }
+#endif

@@ -5,6 +5,10 @@
 
 class CPrintPreview;
 
+// The library's own frame goes, with every window in it, when no preview
+// document is open any more.
+void CloseFrameWithoutPreviews(CWinApp* app);
+
 class CPrintPreviewDoc : public COleDocument {
     DECLARE_DYNCREATE(CPrintPreviewDoc)
 };

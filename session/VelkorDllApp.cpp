@@ -1,6 +1,9 @@
 #include "VelkorDllApp.h"
 #include "PrintPreview.h"
 #include "PrintPreviewFrm.h"
+#include "BalyaDocument.h"
+#include "ChartView.h"
+#include "GrafikView.h"
 #include "platform/system/System.h"
 #include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
@@ -148,10 +151,16 @@ BOOL CVelkorDllApp::InitInstance() {
     SetRegistryKey(m_strRegistryKey);
     AddDocTemplate(new CMultiDocTemplate(IDR_ONIZLEME, RUNTIME_CLASS(CPrintPreviewDoc), RUNTIME_CLASS(CPrintPreviewFrm),
                                          RUNTIME_CLASS(CPrintPreview)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_GRAFIK, RUNTIME_CLASS(CBalyaDocument), RUNTIME_CLASS(CBalyaChildWnd),
+                                         RUNTIME_CLASS(CGrafikView)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_GRAFIK_EKRANI, RUNTIME_CLASS(CBalyaDocument), RUNTIME_CLASS(CBalyaChildWnd),
+                                         RUNTIME_CLASS(CChartView)));
     return CWinApp::InitInstance();
 }
 
 CPrinterDC*& PendingPreviewData() { return theVelkorApp().m_pPreviewData; }
+CGrafik*& PendingGrafikData() { return theVelkorApp().m_pGrafikData; }
+CChart*& PendingChartData() { return theVelkorApp().m_pChartData; }
 
 void CVelkorDllApp::OpenTemplate(const char* docName) {
     CDocTemplate* found = nullptr;

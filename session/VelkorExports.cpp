@@ -4,6 +4,8 @@
 #include "VelkorDllApp.h"
 #include "data/FnkDll.h"
 #include "controls/PrinterDC.h"
+#include "controls/Chart.h"
+#include "controls/Grafik.h"
 
 // VelkorDll's copy of the MexorDLL binder tells the user when MexorDLL is missing.
 BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
@@ -79,6 +81,30 @@ MEXOR_EXPORT void Onizleme(CPrinterDC* data) {
     app.OpenTemplate("Önizleme");
     if (data && app.m_pPreviewData == data) {
         app.m_pPreviewData = nullptr;
+        delete data;
+    }
+}
+
+// A graph, which the view that opens owns from then on; one no view took is freed.
+MEXOR_EXPORT void Grafik(CGrafik* data) {
+    AFX_EXPORT_STATE();
+    CVelkorDllApp& app = theVelkorApp();
+    app.m_pGrafikData = data;
+    app.OpenTemplate("Grafik");
+    if (data && app.m_pGrafikData == data) {
+        app.m_pGrafikData = nullptr;
+        delete data;
+    }
+}
+
+// A chart, the copy its caller made for the view, which frees it when it closes.
+MEXOR_EXPORT void Chart(CChart* data) {
+    AFX_EXPORT_STATE();
+    CVelkorDllApp& app = theVelkorApp();
+    app.m_pChartData = data;
+    app.OpenTemplate("Grafik Ekranı");
+    if (data && app.m_pChartData == data) {
+        app.m_pChartData = nullptr;
         delete data;
     }
 }

@@ -376,6 +376,45 @@ std::string PlaceOf(const DialogTemplate* t, const DialogControlTemplate& c) {
 }
 }  // namespace
 
+namespace {
+// The template's controls as children of the host's widget, in the dialog
+// units of the base given; the first default push button becomes the host's
+// default. False, with the class named, for a control of no known class.
+template <class Px, class Py>
+bool BuildTemplateControls(const DialogTemplate* t, QWidget* w, HWND host, Px px, Py py, const QFontMetrics& fm) {
+    for (const DialogControlTemplate& c : t->controls) {
+        CString cls;
+        DWORD style;
+        ControlClassOf(c, cls, style);
+        QWidget* cw = mexor_afx::CreateControlWidget(cls, style | WS_CHILD, c.exStyle, c.text, w);
+        if (!cw) {
+            // the script reader refuses such classes; a template made otherwise fails here, named
+            fprintf(stderr, "unknown control class '%s' in %s\n", cls.GetString(), PlaceOf(t, c).c_str());
+            return false;
+        }
+        int height = py(c.cy);
+        if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, fm.height() + 8);  // cy holds the drop-down too
+        cw->setGeometry(px(c.x), py(c.y), px(c.cx), height);
+        CWnd* wrapper = mexor_afx::NewWrapperFor(cls);
+        wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
+        WndRecord* r = Rec(wrapper->m_hWnd);
+        r->wrapper.reset(wrapper);
+        r->font = Rec(host)->font;
+        // list items the script gives are added as the dialog opens, in order
+        for (const CString& item : c.initItems) {
+            if (auto* combo = dynamic_cast<CComboBox*>(wrapper)) combo->AddString(item);
+            else if (auto* list = dynamic_cast<CListBox*>(wrapper)) list->AddString(item);
+        }
+        if (style & WS_DISABLED) cw->setEnabled(false);
+        if (!(style & WS_VISIBLE)) cw->hide();
+        if ((mexor_afx::DialogCodeOf(r) & DLGC_DEFPUSHBUTTON) && !Rec(host)->defId)
+            Rec(host)->defId = c.id;
+    }
+    mexor_afx::GroupRadios(w);
+    return true;
+}
+}  // namespace
+
 bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
     mexor_afx::EnsureApp();
     if (!t || m_hWnd) return false;
@@ -407,36 +446,10 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         dr->font = dr->templateFont->GetSafeHandle();
     }
     if (!child && parent) Rec(m_hWnd)->ownerWnd = parent->m_hWnd;
-    for (const DialogControlTemplate& c : t->controls) {
-        CString cls;
-        DWORD style;
-        ControlClassOf(c, cls, style);
-        QWidget* cw = mexor_afx::CreateControlWidget(cls, style | WS_CHILD, c.exStyle, c.text, w);
-        if (!cw) {
-            // the script reader refuses such classes; a template made otherwise fails here, named
-            fprintf(stderr, "unknown control class '%s' in %s\n", cls.GetString(), PlaceOf(t, c).c_str());
-            DestroyWindow();
-            return false;
-        }
-        int height = py(c.cy);
-        if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, fm.height() + 8);  // cy holds the drop-down too
-        cw->setGeometry(px(c.x), py(c.y), px(c.cx), height);
-        CWnd* wrapper = mexor_afx::NewWrapperFor(cls);
-        wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
-        WndRecord* r = Rec(wrapper->m_hWnd);
-        r->wrapper.reset(wrapper);
-        r->font = Rec(m_hWnd)->font;
-        // list items the script gives are added as the dialog opens, in order
-        for (const CString& item : c.initItems) {
-            if (auto* combo = dynamic_cast<CComboBox*>(wrapper)) combo->AddString(item);
-            else if (auto* list = dynamic_cast<CListBox*>(wrapper)) list->AddString(item);
-        }
-        if (style & WS_DISABLED) cw->setEnabled(false);
-        if (!(style & WS_VISIBLE)) cw->hide();
-        if ((mexor_afx::DialogCodeOf(r) & DLGC_DEFPUSHBUTTON) && !Rec(m_hWnd)->defId)
-            Rec(m_hWnd)->defId = c.id;
+    if (!BuildTemplateControls(t, w, m_hWnd, px, py, fm)) {
+        DestroyWindow();
+        return false;
     }
-    mexor_afx::GroupRadios(w);
     if (t->style & WS_DISABLED) w->setEnabled(false);
     return true;
 }
@@ -637,4 +650,38 @@ void CDialog::SetDefID(UINT nID) {
 DWORD CDialog::GetDefID() const {
     WndRecord* r = Rec(m_hWnd);
     return r && r->defId ? MAKELONG(r->defId, 0x534B) : 0;  // DC_HASDEFID in the high word
+}
+
+// --- form views
+
+#include "platform/afx/FormView.h"
+
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
+
+BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID, void* pContext) {
+    const DialogTemplate* t = AfxFindDialogTemplate(m_nIDTemplate, AfxGetResourceHandle());
+    if (!t || !CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext)) return FALSE;
+    const char* face = t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString();
+    const int points = t->fontSize > 0 ? t->fontSize : 8;
+    QWidget* w = GetWidget();
+    QFont font = mexor_afx::MapFont(face, points);
+    w->setFont(font);
+    QFontMetrics fm(font);
+    DialogBaseUnits(face, points, fm, m_baseX, m_baseY);
+    WndRecord* r = Rec(m_hWnd);
+    r->templateFont = std::make_unique<CFont>();
+    r->templateFont->CreatePointFont(points * 10, face);
+    r->font = r->templateFont->GetSafeHandle();
+    auto px = [this](int units) { return MulDiv(units, m_baseX, 4); };
+    auto py = [this](int units) { return MulDiv(units, m_baseY, 8); };
+    m_sizeForm = CSize(px(t->cx), py(t->cy));
+    return BuildTemplateControls(t, w, m_hWnd, px, py, fm) ? TRUE : FALSE;
+}
+
+void CFormView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    UpdateData(FALSE);
 }

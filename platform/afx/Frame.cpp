@@ -476,6 +476,11 @@ BOOL CMDIChildWnd::DestroyWindow() {
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    // a child without the style keeps the caption its view gave it
+    if (!(GetStyle() & FWS_ADDTOTITLE)) {
+        if (m_pMDIFrame && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnUpdateFrameTitle(TRUE);
+        return;
+    }
     CDocument* doc = GetActiveDocument();
     CString title = bAddToTitle && doc && !doc->GetTitle().IsEmpty() ? doc->GetTitle() : m_strTitle;
     SetWindowText(title);
