@@ -36,6 +36,11 @@ public:
     BOOL IsCenter();
     BOOL IsRight();
 
+    // Prints the whole text page after page as the job "MyRtf": on the
+    // default printer, or with bAsk on the one the user picks (Cancel prints
+    // nothing). FALSE when nothing was printed.
+    BOOL Print(BOOL bAsk);
+
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnCopy();

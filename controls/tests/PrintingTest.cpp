@@ -4,6 +4,7 @@
 #include "ComboTestSupport.h"
 #include "FormsFake.h"
 #include "controls/FListCtrl.h"
+#include "controls/MyRichEditCtrl.h"
 #include "controls/PrinterDC.h"
 #include "controls/PrinterDCGrid.h"
 #include "data/Email.h"
@@ -562,5 +563,38 @@ TEST_F(PrintingTest, RichTextPrintsIntoItsBoxAndReadsAsPlainText) {
     const std::string text = PdfText(queue.OutputFile(), 1);
     EXPECT_NE(text.find("Birinci satır"), std::string::npos) << text;
     EXPECT_NE(text.find("Kalın ikinci çizgi"), std::string::npos) << text;
+}
+}  // namespace
+
+namespace {
+// The rich edit control's whole text, page after page, as "MyRtf".
+TEST_F(PrintingTest, TheRichEditPrintsItsWholeTextOnTheDefaultPrinterOrTheChosenOne) {
+    queue.MakeDefault();
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "#32770", "Rapor", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CMyRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 390, 290), &window, 1));
+    CString rtf = "{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Arial;}}\\f0\\fs24 ";
+    for (int i = 1; i <= 120; ++i) rtf.AppendFormat("Sat\\'fdr %d\\par ", i);
+    rtf += "}";
+    edit.SetRtf(rtf);
+    ASSERT_TRUE(edit.Print(FALSE));
+    ASSERT_TRUE(queue.WaitForOutput());
+    ASSERT_EQ(queue.Jobs().size(), 1u);
+    EXPECT_STREQ(queue.Jobs()[0].name, "MyRtf");
+    const int pages = atoi(PdfInfo(queue.OutputFile(), "Pages:").c_str());
+    EXPECT_GE(pages, 2) << "120 lines of 12 points do not fit one page";
+    EXPECT_NE(PdfText(queue.OutputFile(), 1).find("Satır 1"), std::string::npos);
+    EXPECT_NE(PdfText(queue.OutputFile(), pages).find("Satır 120"), std::string::npos);
+    // asked: Cancel prints nothing, "Yazdır" prints on the printer chosen
+    host.OnModal(1538, [](CDialog& d) { mexor_test::TestHost::Press(d, IDCANCEL); });
+    EXPECT_FALSE(edit.Print(TRUE));
+    EXPECT_EQ(queue.Jobs().size(), 1u);
+    host.OnModal(1538, [](CDialog& d) { mexor_test::TestHost::Press(d, IDOK); });
+    EXPECT_TRUE(edit.Print(TRUE));
+    ASSERT_TRUE(queue.WaitForOutput());
+    EXPECT_EQ(queue.Jobs().size(), 2u);
+    edit.DestroyWindow();
+    window.DestroyWindow();
 }
 }  // namespace

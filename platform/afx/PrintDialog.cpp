@@ -102,6 +102,42 @@ private:
 };
 }  // namespace
 
+namespace {
+// The system's own layout, for a caller that names no template of its own.
+const DialogTemplate& DefaultLayout() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = 1538;
+        d.cx = 288;
+        d.cy = 130;
+        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        d.caption = "Yazdır";
+        d.fontName = "MS Sans Serif";
+        d.controls = {
+            Control("GROUPBOX", "Button", "Yazıcı", -1, 8, 4, 272, 72, BS_GROUPBOX),
+            Control("LTEXT", "Static", "&Adı:", -1, 16, 20, 34, 8, SS_LEFT),
+            Control("COMBOBOX", "ComboBox", "", IDC_PD_PRINTER, 52, 18, 152, 152,
+                    CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+            Control("PUSHBUTTON", "Button", "&Özellikler", IDC_PD_PROPERTIES, 212, 17, 60, 14, WS_TABSTOP),
+            Control("LTEXT", "Static", "Durum:", -1, 16, 36, 34, 8, SS_LEFT),
+            Control("LTEXT", "Static", "", IDC_PD_STATUS, 52, 36, 220, 8, SS_LEFT | SS_NOPREFIX),
+            Control("LTEXT", "Static", "Tip:", -1, 16, 48, 34, 8, SS_LEFT),
+            Control("LTEXT", "Static", "", IDC_PD_TYPE, 52, 48, 220, 8, SS_LEFT | SS_NOPREFIX),
+            Control("LTEXT", "Static", "Konum:", -1, 16, 60, 34, 8, SS_LEFT),
+            Control("LTEXT", "Static", "", IDC_PD_LOCATION, 52, 60, 220, 8, SS_LEFT | SS_NOPREFIX),
+            Control("LTEXT", "Static", "Kopya Sayısı", -1, 16, 86, 52, 8, SS_LEFT),
+            Control("EDITTEXT", "Edit", "", IDC_PD_COPIES, 72, 84, 32, 12, ES_NUMBER | WS_BORDER | WS_TABSTOP),
+            Control("AUTOCHECKBOX", "Button", "Harmanla", IDC_PD_COLLATE, 116, 84, 60, 12,
+                    BS_AUTOCHECKBOX | WS_TABSTOP),
+            Control("DEFPUSHBUTTON", "Button", "Yazdır", IDOK, 176, 108, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+            Control("PUSHBUTTON", "Button", "İptal", IDCANCEL, 230, 108, 50, 14, WS_TABSTOP),
+        };
+        return d;
+    }();
+    return t;
+}
+}  // namespace
+
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) {
     (void)bPrintSetupOnly;  // the one layout serves both
     m_pd.Flags = dwFlags;
@@ -134,6 +170,8 @@ INT_PTR CPrintDialog::DoModal() {
     if (m_pd.Flags & PD_ENABLEPRINTTEMPLATE) {
         HINSTANCE module = m_pd.hInstance ? m_pd.hInstance : AfxGetResourceHandle();
         if (!InitModalIndirect(AfxFindDialogTemplate(m_pd.nPrintTemplateId, module), m_pParentWnd)) return -1;
+    } else if (!InitModalIndirect(&DefaultLayout(), m_pParentWnd)) {
+        return -1;
     }
     return CDialog::DoModal();
 }
