@@ -9,13 +9,17 @@
 #include "platform/afx/DocView.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/TestHost.h"
+#include "controls/PrinterDC.h"
+#include "platform/gdi/TestPrinters.h"
+#include "platform/system/TempRoot.h"
+#include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
 using mexor_test::TestHost;
 
 namespace {
-enum { kChart = 9074, kEklemeli = 9075, kYerDegistir = 9076, kKutu = 9052, kCizgi = 9077, kPasta = 9078, kCik = 9019 };
+enum { kPrintDialog = 1538, kYazdir = 1120, kChart = 9074, kEklemeli = 9075, kYerDegistir = 9076, kKutu = 9052, kCizgi = 9077, kPasta = 9078, kCik = 9019 };
 
 CWinApp* VelkorApp() {
     for (const AfxResourceModule& m : AfxResourceModules())
@@ -155,5 +159,54 @@ TEST_F(ChartViewTest, TheGraphDrawsAndADoubleClickShowsItsSummary) {
     const int groupWidth = 700 / 2, margin = groupWidth / 3;
     EXPECT_EQ(TestHost::PixelAt(*view, 100 + margin + 5, 405), first) << "the summary's one series has the first colour";
     EXPECT_EQ(TestHost::PixelAt(*view, 100 + groupWidth + margin + 5, 405), first);
+}
+}  // namespace
+
+namespace {
+// "Yazdır": one page through the print dialog, a rule near the top and the
+// chart's picture under it, 85 % of the page width less 200 pixels, centred.
+TEST_F(ChartViewTest, YazdirPrintsTheRuleAndThePictureOnOnePage) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    queue.MakeDefault();
+    CDllVelkor::Chart(Months());
+    TestHost::Pump();
+    CView* view = View();
+    ASSERT_NE(view, nullptr);
+    host.OnModal(kPrintDialog, [](CDialog& d) { TestHost::Press(d, IDOK); });
+    TestHost::Press(*view, kYazdir);
+    ASSERT_TRUE(queue.WaitForOutput());
+    ASSERT_EQ(queue.Jobs().size(), 1u);
+    EXPECT_EQ(mexor_test::PdfInfo(queue.OutputFile(), "Pages:"), "1");
+    mexor_test::TempRoot temp{"mexor-chart-print"};
+    const std::string stem = temp.Path() + "/page";
+    mexor_test::RunForOutput({"pdftoppm", "-r", "60", "-png", "-singlefile", queue.OutputFile(), stem});
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull());
+    // the rule: the first inked row; the picture: what is inked below it
+    auto inked = [&](int x, int y) { return qGray(page.pixel(x, y)) < 245; };
+    int rule = -1;
+    for (int y = 0; y < page.height() && rule < 0; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (inked(x, y)) {
+                rule = y;
+                break;
+            }
+    ASSERT_GE(rule, 0);
+    EXPECT_LT(rule, page.height() / 10) << "the rule near the top";
+    int left = page.width(), right = -1;
+    for (int y = rule + 3; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (inked(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(right, left);
+    const double share = (right - left + 1) / (double)page.width();
+    EXPECT_GT(share, 0.7);
+    EXPECT_LT(share, 0.85);
+    EXPECT_NEAR(left, page.width() - 1 - right, page.width() / 20) << "centred";
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) page.save(QString::fromUtf8(dir) + "/ChartPrint.png");
 }
 }  // namespace
