@@ -148,6 +148,31 @@ TEST(Grafik, BarsStandInTheirGroupsInTheirSeriesColours) {
     window.DestroyWindow();
 }
 
+// The grid lines stand at every step up to the axis top: maxima 23, 5 and
+// 400000 give steps 2, 1 and 50000 and tops 24, 6 and 450000.
+TEST(Grafik, GridLinesStandAtTheStepsOfTheMaximum) {
+    TestHost host;
+    const struct {
+        int max, step, top;
+    } cases[] = {{23, 2, 24}, {5, 1, 6}, {400000, 50000, 450000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        CGraphWindow window;
+        ASSERT_TRUE(window.CreateEx(0, "AfxWnd", "Grafik", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1150, 470), nullptr, 0));
+        window.graph = std::make_unique<CGrafik>();
+        window.graph->m_Series.AddTail(Series("A", {c.max}, {"x"}));
+        window.Invalidate();
+        TestHost::Pump();
+        const COLORREF ground = RGB(196, 196, 128);
+        // left of the value axis (x 95 to 100) only the grid lines are drawn
+        for (int g = 1; g * c.step <= c.top; ++g)
+            EXPECT_NE(TestHost::PixelAt(window, 97, 410 - g * c.step * 350 / c.top), ground) << g;
+        EXPECT_EQ(TestHost::PixelAt(window, 97, 410 - c.step * 350 / c.top / 2), ground) << "between two lines";
+        EXPECT_EQ(TestHost::PixelAt(window, 97, 50), ground) << "nothing above the top";
+        window.DestroyWindow();
+    }
+}
+
 TEST(Grafik, TheSummaryHasOneBarPerSeriesWithItsTotal) {
     CGrafik graph;
     graph.m_strSummaryTitle = "Toplam";
