@@ -281,3 +281,35 @@ TEST_F(GenelSecimTnm, StockGroupsAreDefinedFromTheirChoiceScreen) {
     EXPECT_EQ(after, (std::vector<CString>{"Sarf Malzeme", "Yeni"}));
 }
 }  // namespace
+
+namespace {
+// "Yeni Kayıt" and "Detay" open the described dialog of the key, which has no
+// description here: its message names the key; "SERVIS" sends the user to
+// the definition screen.
+TEST_F(GenelSecimTnm, NewAndDetailOpenTheKeysDescribedDialog) {
+    CEditSecim edit;
+    Make(edit, "PERSONEL_GOREV", 0);
+    std::vector<CString> boxes;
+    m_host.OnModal(IDD_GENEL_SECIM_TNM, [&](CDialog& d) {
+        TestHost::Pump();
+        TestHost::Press(d, IDC_YENI_KAYIT);
+        TestHost::Press(d, IDC_DETAY);  // no row selected: nothing
+        ClickCell(d, 0, 1);
+        TestHost::Press(d, IDC_DETAY);
+        boxes = m_host.BoxTexts();
+        TestHost::Press(d, IDCANCEL);
+    });
+    edit.Choose();
+    EXPECT_EQ(boxes, (std::vector<CString>{"PERSONEL_GOREV Resource Bulunamadı", "PERSONEL_GOREV Resource Bulunamadı"}));
+
+    CEditSecim servis;
+    Make(servis, "SERVIS", 0, 210);
+    m_host.OnModal(IDD_GENEL_SECIM_TNM, [&](CDialog& d) {
+        TestHost::Pump();
+        TestHost::Press(d, IDC_YENI_KAYIT);
+        TestHost::Press(d, IDCANCEL);
+    });
+    servis.Choose();
+    EXPECT_EQ(m_host.BoxTexts().back(), "Servis Eklemeyi Genel Tanımlama Ekranından Yapınız");
+}
+}  // namespace
