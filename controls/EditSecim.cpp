@@ -12,6 +12,13 @@ const char kClearItem[] = "Temizle";
 
 bool IsKeyDown(const MSG* msg, UINT key) { return msg->message == WM_KEYDOWN && msg->wParam == key; }
 
+// The right button's menu of both edits: "Temizle" alone.
+void ShowClearMenu(CFMenu& menu, CWnd* owner) {
+    menu.Reset();
+    menu.AddItem(kClearItem);
+    menu.Show(owner);
+}
+
 // Keys whose screens choose as soon as a character is typed, without a drop-down.
 bool ChoosesWhileTyping(const CString& key) { return key == "PERSONEL" || key == "HIZMET"; }
 
@@ -352,9 +359,7 @@ void CEditSecim::OnKillFocus() {
 void CEditSecim::OnLButtonDblClk(UINT, CPoint) {}
 
 void CEditSecim::OnRButtonDown(UINT, CPoint) {
-    m_Menu.Reset();
-    m_Menu.AddItem(kClearItem);
-    m_Menu.Show(this);
+    ShowClearMenu(m_Menu, this);
     Default();
 }
 
@@ -448,9 +453,7 @@ void CEditPersonel::OnKillFocus() {
 void CEditPersonel::OnLButtonDblClk(UINT, CPoint) { Choose(); }
 
 void CEditPersonel::OnRButtonDown(UINT, CPoint) {
-    m_Menu.Reset();
-    m_Menu.AddItem(kClearItem);
-    m_Menu.Show(this);
+    ShowClearMenu(m_Menu, this);
     Default();
 }
 

@@ -43,15 +43,7 @@ CString BaseName(CFListCtrl& list) {
 
 // Written for the owner only (mode 0600), never through a link.
 bool WriteFile(const std::string& path, const std::string& data) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0;
-    for (size_t at = 0; ok && at < data.size();) {
-        ssize_t n = write(fd, data.data() + at, data.size() - at);
-        if (n <= 0) ok = false;
-        else at += (size_t)n;
-    }
-    return close(fd) == 0 && ok;
+    return mexor_paths::WriteOwnerOnly(path.c_str(), data.data(), data.size());
 }
 }  // namespace
 

@@ -9,3 +9,31 @@ BOOL CMyDocManager::OpenNewDocument(int nPosition) {
     static_cast<CDocTemplate*>(m_templateList.GetAt(pos))->OpenDocumentFile(nullptr, TRUE);
     return TRUE;
 }
+
+void OpenTemplateInOwnFrame(CWinApp& app, const char* docName, UINT frameResource) {
+    // 1.
+    CDocTemplate* found = nullptr;
+    for (POSITION pos = app.GetFirstDocTemplatePosition(); pos && !found;) {
+        CDocTemplate* t = app.GetNextDocTemplate(pos);
+        CString name;
+        if (t->GetDocString(name, CDocTemplate::docName) && name == (docName ? docName : "")) found = t;
+    }
+    if (!found) return;
+    // 2.
+    if (app.m_pMainWnd) {
+        app.m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+        app.m_pMainWnd->UpdateWindow();
+        app.m_pMainWnd->SetActiveWindow();
+    } else {
+        auto* frame = new CMDIFrameWnd;
+        if (!frame->LoadFrame(frameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+            delete frame;
+            return;
+        }
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->UpdateWindow();
+    }
+    // 3.
+    found->OpenDocumentFile(nullptr, TRUE);
+}

@@ -13,3 +13,9 @@ public:
     // first; 0 the first as well); FALSE when there are fewer templates.
     BOOL OpenNewDocument(int nPosition);
 };
+
+// A new, untitled, visible document of the library's first template with the
+// document name, in the library's own frame: shown maximised when the library
+// has one, else made from the frame resource (nothing opens when it cannot
+// be). An unknown name does nothing.
+void OpenTemplateInOwnFrame(CWinApp& app, const char* docName, UINT frameResource);

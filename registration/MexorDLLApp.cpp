@@ -1,4 +1,5 @@
 #include "MexorDLLApp.h"
+#include "data/MyDocManager.h"
 #include "platform/afx/DocView.h"
 #include "session/PrintPreview.h"
 #include "session/PrintPreviewFrm.h"
@@ -20,25 +21,5 @@ BOOL CMexorDLLApp::InitInstance() {
 }
 
 void CMexorDLLApp::OpenViewByName(const char* name) {
-    CDocTemplate* found = nullptr;
-    for (POSITION pos = GetFirstDocTemplatePosition(); pos && !found;) {
-        CDocTemplate* t = GetNextDocTemplate(pos);
-        CString docName;
-        if (t->GetDocString(docName, CDocTemplate::docName) && docName == (name ? name : "")) found = t;
-    }
-    if (!found) return;
-    if (m_pMainWnd) {
-        m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
-        m_pMainWnd->UpdateWindow();
-        m_pMainWnd->SetActiveWindow();
-    } else {
-        auto* frame = new CMDIFrameWnd;
-        if (!frame->LoadFrame(IDR_MEXORDLL_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-            delete frame;
-            return;
-        }
-        m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-    }
-    found->OpenDocumentFile(nullptr, TRUE);
+    OpenTemplateInOwnFrame(*this, name, IDR_MEXORDLL_MAINFRAME);
 }

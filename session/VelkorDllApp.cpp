@@ -1,4 +1,5 @@
 #include "VelkorDllApp.h"
+#include "data/MyDocManager.h"
 #include "PrintPreview.h"
 #include "PrintPreviewFrm.h"
 #include "BalyaDocument.h"
@@ -163,28 +164,7 @@ CGrafik*& PendingGrafikData() { return theVelkorApp().m_pGrafikData; }
 CChart*& PendingChartData() { return theVelkorApp().m_pChartData; }
 
 void CVelkorDllApp::OpenTemplate(const char* docName) {
-    CDocTemplate* found = nullptr;
-    for (POSITION pos = GetFirstDocTemplatePosition(); pos && !found;) {
-        CDocTemplate* t = GetNextDocTemplate(pos);
-        CString name;
-        if (t->GetDocString(name, CDocTemplate::docName) && name == (docName ? docName : "")) found = t;
-    }
-    if (!found) return;
-    if (m_pMainWnd) {
-        m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
-        m_pMainWnd->UpdateWindow();
-        m_pMainWnd->SetActiveWindow();
-    } else {
-        auto* frame = new CMDIFrameWnd;
-        if (!frame->LoadFrame(IDR_VELKOR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-            delete frame;
-            return;
-        }
-        m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        frame->UpdateWindow();
-    }
-    found->OpenDocumentFile(nullptr, TRUE);
+    OpenTemplateInOwnFrame(*this, docName, IDR_VELKOR_MAINFRAME);
 }
 
 void* CVelkorDllApp::GetMember(const char* name) {

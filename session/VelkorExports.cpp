@@ -72,41 +72,36 @@ MEXOR_EXPORT void GetRegister(const char* section, const char* entry, CString& o
     out = theVelkorApp().GetProfileString(section, entry, "");
 }
 
-// The preview of a printing context: the view that opens takes it over. One
-// that no view took (no frame could be made) is freed here, pages and all.
-MEXOR_EXPORT void Onizleme(CPrinterDC* data) {
-    AFX_EXPORT_STATE();
-    CVelkorDllApp& app = theVelkorApp();
-    app.m_pPreviewData = data;
-    app.OpenTemplate("Önizleme");
-    if (data && app.m_pPreviewData == data) {
-        app.m_pPreviewData = nullptr;
+namespace {
+// The data waits for the view the template's new document makes, which takes
+// it over; data no view took (no frame could be made) is freed here.
+template <class Data>
+void OpenWithData(Data* data, Data*& pending, const char* docName) {
+    pending = data;
+    theVelkorApp().OpenTemplate(docName);
+    if (data && pending == data) {
+        pending = nullptr;
         delete data;
     }
 }
+}  // namespace
 
-// A graph, which the view that opens owns from then on; one no view took is freed.
+// A printing context's recorded pages, in the print preview.
+MEXOR_EXPORT void Onizleme(CPrinterDC* data) {
+    AFX_EXPORT_STATE();
+    OpenWithData(data, theVelkorApp().m_pPreviewData, "Önizleme");
+}
+
+// A graph, which its view owns from then on.
 MEXOR_EXPORT void Grafik(CGrafik* data) {
     AFX_EXPORT_STATE();
-    CVelkorDllApp& app = theVelkorApp();
-    app.m_pGrafikData = data;
-    app.OpenTemplate("Grafik");
-    if (data && app.m_pGrafikData == data) {
-        app.m_pGrafikData = nullptr;
-        delete data;
-    }
+    OpenWithData(data, theVelkorApp().m_pGrafikData, "Grafik");
 }
 
 // A chart, the copy its caller made for the view, which frees it when it closes.
 MEXOR_EXPORT void Chart(CChart* data) {
     AFX_EXPORT_STATE();
-    CVelkorDllApp& app = theVelkorApp();
-    app.m_pChartData = data;
-    app.OpenTemplate("Grafik Ekranı");
-    if (data && app.m_pChartData == data) {
-        app.m_pChartData = nullptr;
-        delete data;
-    }
+    OpenWithData(data, theVelkorApp().m_pChartData, "Grafik Ekranı");
 }
 
 // Exports kept for their callers; they do nothing.

@@ -189,22 +189,7 @@ void CWebSorgualamaDlg::OnDestroy() {
 void CWebSorgualamaDlg::WriteAndOpen(const char* path, const CString& bytes) {
     CString mapped = mexor_paths::Map(path);
     if (mapped.IsEmpty() || !mexor_paths::EnsureParent(mapped)) return;
-    // owner only, whatever the umask; a link in the way is not followed
-    int fd = open(mapped, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    bool ok = fchmod(fd, 0600) == 0;
-    const char* at = bytes.GetString();
-    size_t left = (size_t)bytes.GetLength();
-    while (ok && left > 0) {
-        ssize_t n = write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else {
-            at += n;
-            left -= (size_t)n;
-        }
-    }
-    if (close(fd) != 0) ok = false;
+    const bool ok = mexor_paths::WriteOwnerOnly(mapped, bytes.GetString(), (size_t)bytes.GetLength());
     if (ok) mexor_shell::OpenDocument(mapped);
 }
 

@@ -484,23 +484,7 @@ BOOL WriteEnhMetaFilePdf(HENHMETAFILE h, const char* path) {
         mexor_gdi::PlaySteps(&p, *h->steps);
         p.end();
     }
-    // owner only, whatever the umask; a link in the way is not followed
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return FALSE;
-    bool ok = fchmod(fd, 0600) == 0;
-    const char* at = bytes.constData();
-    size_t left = (size_t)bytes.size();
-    while (ok && left > 0) {
-        ssize_t n = write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else {
-            at += n;
-            left -= (size_t)n;
-        }
-    }
-    if (close(fd) != 0) ok = false;
-    return ok;
+    return mexor_paths::WriteOwnerOnly(path, bytes.constData(), (size_t)bytes.size());
 }
 
 // --- pictures from enhanced-metafile files

@@ -1,6 +1,7 @@
 #include "Paths.h"
 #include "platform/base/CodePage.h"
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <limits.h>
 #include <pwd.h>
@@ -105,5 +106,27 @@ BOOL EnsureParent(const char* posixPath) {
 BOOL FileExists(const char* posixPath) {
     struct stat st;
     return stat(posixPath, &st) == 0;
+}
+}  // namespace mexor_paths
+
+namespace mexor_paths {
+BOOL WriteOwnerOnly(const char* posixPath, const void* data, size_t size) {
+    if (!posixPath || !*posixPath) return FALSE;
+    int fd = open(posixPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return FALSE;
+    bool ok = fchmod(fd, 0600) == 0;
+    const char* at = static_cast<const char*>(data);
+    size_t left = size;
+    while (ok && left > 0) {
+        ssize_t n = write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else {
+            at += n;
+            left -= (size_t)n;
+        }
+    }
+    if (close(fd) != 0) ok = false;
+    return ok ? TRUE : FALSE;
 }
 }  // namespace mexor_paths

@@ -17,4 +17,7 @@ BOOL EnsureFolder(const char* posixPath);
 // Creates the parent folder of a mapped file path.
 BOOL EnsureParent(const char* posixPath);
 BOOL FileExists(const char* posixPath);
+// Writes the bytes as the whole file, readable by the owner only (mode 0600
+// whatever the umask), never through a link; an existing file is replaced.
+BOOL WriteOwnerOnly(const char* posixPath, const void* data, size_t size);
 }
