@@ -1,4 +1,6 @@
 #include "FnkDll.h"
+#include "controls/Chart.h"
+#include "controls/Grafik.h"
 #include "platform/system/System.h"
 #include "platform/afx/Wnd.h"
 
@@ -104,12 +106,16 @@ HINSTANCE CFnkDll::AfxGetInstanceHandleDll() { return NoArgs<HINSTANCE>(Mexor(),
 HINSTANCE CFnkDll::AfxGetResourceHandleDll() { return NoArgs<HINSTANCE>(Mexor(), "AfxGetResourceHandleDll"); }
 CBitmap* CFnkDll::GetBitmap() { return NoArgs<CBitmap*>(Mexor(), "GetBitmap"); }
 
+// The chart and the graph belong to MexorDLL once handed over; without the
+// library nobody takes them, and they go here.
 void CFnkDll::Chart(CChart* chart) {
     if (auto fn = MexorExport<void(CChart*)>("Chart")) fn(chart);
+    else delete chart;
 }
 
 void CFnkDll::Grafik(CGrafik* graph) {
     if (auto fn = MexorExport<void(CGrafik*)>("Grafik")) fn(graph);
+    else delete graph;
 }
 
 void CFnkDll::Onizleme(CPrinterDC* preview) {

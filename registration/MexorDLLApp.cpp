@@ -13,10 +13,13 @@ CMexorDLLApp theApp;
 CMexorDLLApp& theMexorApp() { return theApp; }
 
 CPrinterDC*& PendingPreviewData() { return theApp.m_pPreviewData; }
+CGrafik*& PendingGrafikData() { return theApp.m_pGrafikData; }
+CChart*& PendingChartData() { return theApp.m_pChartData; }
 
 BOOL CMexorDLLApp::InitInstance() {
     AddDocTemplate(new CMultiDocTemplate(IDR_ONIZLEME, RUNTIME_CLASS(CPrintPreviewDoc), RUNTIME_CLASS(CPrintPreviewFrm),
                                          RUNTIME_CLASS(CPrintPreview)));
+    AddChartTemplates(*this, IDR_MEXOR_GRAFIK, IDR_MEXOR_GRAFIK_EKRANI);
     return CWinApp::InitInstance();
 }
 

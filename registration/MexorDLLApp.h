@@ -4,6 +4,11 @@
 #include "platform/afx/WinApp.h"
 
 class CPrinterDC;
+class CGrafik;
+class CChart;
+
+// MexorDLL's graph and chart templates (ChartViews.cpp), by their resources.
+void AddChartTemplates(CWinApp& app, UINT grafikTemplate, UINT chartTemplate);
 
 class CMexorDLLApp : public CWinApp {
 public:
@@ -18,6 +23,9 @@ public:
 
     // The last argument of Onizleme, until its view takes it.
     CPrinterDC* m_pPreviewData = nullptr;
+    // The last arguments of Grafik and Chart, until their views take them.
+    CGrafik* m_pGrafikData = nullptr;
+    CChart* m_pChartData = nullptr;
 };
 
 CMexorDLLApp& theMexorApp();

@@ -2,6 +2,8 @@
 // MexorDLL's module state.
 #include "MexorDLLApp.h"
 #include "data/FnkDll.h"
+#include "controls/Chart.h"
+#include "controls/Grafik.h"
 #include "controls/PrinterDC.h"
 
 // MexorDLL's copy of its own binder tells the user when MexorDLL is missing.
@@ -13,16 +15,34 @@ MEXOR_EXPORT CWinApp* AfxGetAppDll() {
     return AfxGetApp();
 }
 
-// MexorDLL's own preview of a printing context: the view that opens takes it
-// over; one that no view took is freed here, pages and all.
+namespace {
+// The data waits for the view the template's new document makes, which takes
+// it over; data no view took (no frame could be made) is freed here.
+template <class Data>
+void OpenWithData(Data* data, Data*& pending, const char* docName) {
+    pending = data;
+    theMexorApp().OpenViewByName(docName);
+    if (data && pending == data) {
+        pending = nullptr;
+        delete data;
+    }
+}
+}  // namespace
+
+// MexorDLL's own preview of a printing context's recorded pages.
 MEXOR_EXPORT void Onizleme(void* data) {
     AFX_EXPORT_STATE();
-    CMexorDLLApp& app = theMexorApp();
-    auto* preview = static_cast<CPrinterDC*>(data);
-    app.m_pPreviewData = preview;
-    app.OpenViewByName("Önizleme");
-    if (preview && app.m_pPreviewData == preview) {
-        app.m_pPreviewData = nullptr;
-        delete preview;
-    }
+    OpenWithData(static_cast<CPrinterDC*>(data), theMexorApp().m_pPreviewData, "Önizleme");
+}
+
+// MexorDLL's own graph window; the view owns the graph.
+MEXOR_EXPORT void Grafik(CGrafik* data) {
+    AFX_EXPORT_STATE();
+    OpenWithData(data, theMexorApp().m_pGrafikData, "Grafik");
+}
+
+// MexorDLL's own chart window, on the copy its caller made.
+MEXOR_EXPORT void Chart(CChart* data) {
+    AFX_EXPORT_STATE();
+    OpenWithData(data, theMexorApp().m_pChartData, "Grafik Ekranı");
 }

@@ -28,3 +28,17 @@
 #define IDC_YAZDIR_GECERLI 2421
 #define IDC_YAZDIR_SAYFA 2422
 #define IDC_YAZDIR_SAYFALAR 2423
+
+// MexorDLL's graph and chart templates (document strings) and the chart's
+// form, whose ids are the session library's.
+#define IDR_MEXOR_GRAFIK 139
+#define IDR_MEXOR_GRAFIK_EKRANI 140
+#define IDD_CHART_FORM 9019
+#define IDC_CHART 9074
+#define IDC_CHART_EKLEMELI 9075
+#define IDC_CHART_YER_DEGISTIR 9076
+#define IDC_CHART_KUTU 9052
+#define IDC_CHART_CIZGI 9077
+#define IDC_CHART_PASTA 9078
+#define IDC_CHART_YAZDIR 1120
+#define IDC_CHART_CIK 9019

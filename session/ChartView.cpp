@@ -123,7 +123,11 @@ void CChartView::OnCik() {
     // closing the document takes this view: only locals afterwards
     CWinApp* app = AfxGetApp();
     if (CDocument* doc = GetDocument()) doc->OnCloseDocument();
+#ifndef MEXOR_VIEWS_MEXORDLL
     CloseFrameWithoutPreviews(app);
+#else
+    (void)app;  // MexorDLL's frame stays
+#endif
 }
 
 HBRUSH CChartView::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {

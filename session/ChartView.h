@@ -2,6 +2,9 @@
 // The business chart window: the chart the Chart export left, loaded into
 // the chart control once; bars, lines or pies, stacked or not, series in the
 // columns or the rows, printed on one page.
+//
+// The same source is built into MexorDLL with MEXOR_VIEWS_MEXORDLL: "Çık"
+// closes only the document.
 #include "platform/afx/ChartCtrl.h"
 #include "platform/afx/FormView.h"
 #include "resource.h"
