@@ -12,6 +12,9 @@
 #include "platform/gdi/TestPrinters.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Shell.h"
+#include "data/GlobalHelpers.h"
+#include "platform/system/TempRoot.h"
+#include <QImage>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -155,6 +158,25 @@ TEST_F(VelkorPrinting, AListGoesToTheQueueAndCopiesChosenInThePrintDialog) {
     EXPECT_EQ(text.find('\n', name), text.find('\n', amount)) << "one heading line";
     EXPECT_EQ(text.find("Gizli"), std::string::npos);
     EXPECT_EQ(text.find("görünmez"), std::string::npos);
+    // the page as a picture: the headings' band in colour code 11, on the left
+    mexor_test::TempRoot pictures{"mexor-list-page"};
+    const std::string stem = pictures.Path() + "/page";
+    mexor_test::RunForOutput({"pdftoppm", "-r", "75", "-png", "-singlefile", second.OutputFile(), stem});
+    QImage page(QString::fromStdString(stem + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const QRgb bandColour = qRgb(GetRValue(ColorCodeToRgb(11)), GetGValue(ColorCodeToRgb(11)), GetBValue(ColorCodeToRgb(11)));
+    int bandPixels = 0, bandTop = page.height(), bandLeft = page.width();
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) == bandColour) {
+                ++bandPixels;
+                bandTop = std::min(bandTop, y);
+                bandLeft = std::min(bandLeft, x);
+            }
+    EXPECT_GT(bandPixels, 200) << "the band is drawn";
+    EXPECT_LT(bandTop, page.height() / 4) << "under the heading lines";
+    EXPECT_LT(bandLeft, page.width() / 10);
+    if (const char* dir = getenv("MEXOR_PNG_DIR")) page.save(QString::fromUtf8(dir) + "/ListPrintout.png");
     EXPECT_TRUE(host.Unexpected().empty());
     CloseList();
 }
