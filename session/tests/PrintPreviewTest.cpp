@@ -353,21 +353,34 @@ TEST_F(PrintPreviewTest, TwoPreviewsShareOneFrameAndTheLastCloseTakesTheFrame) {
 }
 
 // "&E-Mail Gönder" writes each page into the temporary folder, readable by
-// the owner only, for the e-mail form.
-TEST_F(PrintPreviewTest, EmailWritesEveryPageIntoTheTemporaryFolder) {
+// the owner only, and lists them in the e-mail form; its "Kapat" removes them.
+TEST_F(PrintPreviewTest, EmailListsEveryPageInTheFormWhichRemovesThemOnClosing) {
     Preview(3);
     ASSERT_TRUE(View());
-    Press(kEmail);
+    std::vector<std::string> files;
     for (int i = 1; i <= 3; ++i) {
         CString name;
         name.Format("C:\\HASTANE\\MEXOR\\TEMP\\Rapor_%d.pdf", i);
-        std::string file = mexor_paths::Map(name).GetString();
+        files.push_back(mexor_paths::Map(name).GetString());
+    }
+    int listed = -1;
+    host.OnModal(9077, [&](CDialog& d) {
+        listed = static_cast<CListCtrl*>(d.GetDlgItem(9016))->GetItemCount();
+        for (size_t i = 0; i < files.size(); ++i) {
+            struct stat st {};
+            ASSERT_EQ(stat(files[i].c_str(), &st), 0) << files[i];
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            CString want;
+            want.Format("Sayfa %d", (int)i + 1);
+            EXPECT_NE(mexor_test::PdfText(files[i]).find(want.GetString()), std::string::npos) << i;
+        }
+        TestHost::Press(d, IDCANCEL);
+    });
+    Press(kEmail);
+    EXPECT_EQ(listed, 3);
+    for (const std::string& f : files) {
         struct stat st {};
-        ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        CString want;
-        want.Format("Sayfa %d", i);
-        EXPECT_NE(mexor_test::PdfText(file).find(want.GetString()), std::string::npos) << i;
+        EXPECT_NE(stat(f.c_str(), &st), 0) << "removed by Kapat: " << f;
     }
     EXPECT_TRUE(View());  // the preview stays
 }
