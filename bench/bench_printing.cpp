@@ -51,7 +51,8 @@ void BM_ListPrintout(benchmark::State& state) {
 }
 
 // The same texts and lines with nothing in between: each row's three cells,
-// the edge under each cell and between them, a heading line per page.
+// and under and between them the two-line sunken edges the printout draws
+// (a dark and a light line each), a heading line per page.
 void BM_PlainQPainterPdf(benchmark::State& state) {
     const int rowsPerPage = (g_rows + kPages - 1) / kPages;
     for (auto _ : state) {
@@ -69,14 +70,21 @@ void BM_PlainQPainterPdf(benchmark::State& state) {
             if (page) writer.newPage();
             p.drawText(QRect(200, 100, 4000, 100), Qt::AlignLeft, QString::fromUtf8(u8"Merkez Sağlık Ocağı"));
             p.drawLine(200, 300, 4600, 300);
+            const QColor dark(64, 64, 64), light(227, 227, 227);
+            const int lefts[] = {200, 800, 2850}, rights[] = {800, 2850, 3800};
             for (int i = 0; i < rowsPerPage && row < g_rows; ++i, ++row) {
                 const int y = 400 + i * 100;
                 p.drawText(QRect(200, y, 600, 100), Qt::AlignRight, QString::number(row + 1));
                 p.drawText(QRect(850, y, 2000, 100), Qt::AlignLeft, QString::fromUtf8(kNames[row % 5]));
                 p.drawText(QRect(2900, y, 900, 100), Qt::AlignRight, QString::number(row % 1000) + ",25");
-                p.drawLine(200, y + 100, 3800, y + 100);
-                p.drawLine(800, y, 800, y + 100);
-                p.drawLine(2850, y, 2850, y + 100);
+                for (int c = 0; c < 3; ++c) {
+                    const int w = rights[c] - lefts[c];
+                    p.fillRect(QRect(lefts[c], y + 99, w, 1), light);
+                    p.fillRect(QRect(lefts[c] + 1, y + 98, w - 2, 1), dark);
+                    if (c == 2) continue;
+                    p.fillRect(QRect(rights[c] - 1, y, 1, 100), light);
+                    p.fillRect(QRect(rights[c] - 2, y + 1, 1, 98), dark);
+                }
             }
             p.drawText(QRect(200, 6800, 4000, 100), Qt::AlignLeft, QString("Sayfa %1").arg(page + 1));
         }
