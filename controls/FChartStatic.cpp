@@ -12,11 +12,11 @@ const int kMaxPoints = 1000;   // the polyline's limit
 const double kHalfSecond = 0.5 / 86400.0;
 
 // The pens: logical width and colour code.
-struct PenSpec {
+struct PenStyle {
     int width;
     int code;
 };
-const PenSpec kPens[5] = {{10, 5}, {10, 1}, {10, 3}, {1000, 10}, {10, 10}};
+const PenStyle kPens[5] = {{10, 5}, {10, 1}, {10, 3}, {1000, 10}, {10, 10}};
 
 // The control's own anisotropic mapping: logical x from 0 at the strip's
 // edge to the width units at the right, logical y from 0 at the bottom up to
@@ -108,8 +108,8 @@ void CFChartStatic::OnPaint() {
     CPen* oldPen = nullptr;
     for (int i = 1; i < rows; ++i) {
         const int distance = std::abs(i - m_nRowsBelow);
-        const PenSpec& spec = kPens[distance <= 1 ? 0 : distance == 2 ? 2 : 1];
-        CPen pen(PS_SOLID, map.LengthX(spec.width), ColorCodeToRgb(spec.code));
+        const PenStyle& style = kPens[distance <= 1 ? 0 : distance == 2 ? 2 : 1];
+        CPen pen(PS_SOLID, map.LengthX(style.width), ColorCodeToRgb(style.code));
         CPen* previous = dc.SelectObject(&pen);
         if (!oldPen) oldPen = previous;
         dc.MoveTo(map.X(0), map.Y(i * step));
