@@ -7,6 +7,8 @@
 #include "data/DllVelkor.h"
 #include "data/Table.h"
 #include "data/GlobalHelpers.h"
+#include "data/InstallSettings.h"
+#include "data/PasswordHash.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +101,8 @@ TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
     query.GetValue("GRUP_ID", group);
     EXPECT_STREQ(site, "DORLAK HALK SAĞLIĞI");
     EXPECT_STREQ(user, "AYSE");
-    EXPECT_STREQ(password, kPassword);
+    // only a salted hash of the password is stored
+    EXPECT_EQ(CPasswordHash::Check(kPassword, password), CPasswordHash::kMatch) << password.GetString();
     EXPECT_GE(group, 0);
 
     // the server's time is the platform clock the engine reads
@@ -116,6 +119,8 @@ TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
     EXPECT_EQ(ReadAll(profile).find(secret), std::string::npos);
     EXPECT_EQ(ReadAll(SettingsPath()).find(secret), std::string::npos);
     EXPECT_EQ(out.find(secret), std::string::npos);
+    for (const char* file : {"/data/SITEDB.db", "/data/SITEDB.db-wal", "/installation.ini"})
+        EXPECT_EQ(ReadAll(m_root + file).find(secret), std::string::npos) << file;
 }
 
 TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
@@ -133,7 +138,7 @@ TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
     ASSERT_TRUE(query.Refresh());
     CString stored;
     query.GetValue("PASSWORD", stored);
-    EXPECT_STREQ(stored, password.c_str());
+    EXPECT_EQ(CPasswordHash::Check(password.c_str(), stored), CPasswordHash::kMatch);
     EXPECT_EQ(ReadAll(SettingsPath()).find(password), std::string::npos);
 }
 
@@ -223,7 +228,9 @@ TEST_F(SessionStore, SetupKeepsSecretsOffTheCommandLineAndFilesToTheOwner) {
     EXPECT_EQ(st.st_mode & 077, 0u);
     std::string profile = ReadAll(m_root + "/profile/VELKOR/Velkor.ini");
     EXPECT_NE(profile.find("LoginPassword=db-secret"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("PasswordResetValue=reset-secret"), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("reset-secret"), std::string::npos) << profile;
+    EXPECT_STREQ(CInstallSettings::Get(CInstallSettings::kPasswordResetValue), "reset-secret");
+    EXPECT_TRUE(CInstallSettings::IsAdminUser("ADMIN"));
     ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "op-secret", "MERKEZ"));
 }
 
