@@ -2,30 +2,16 @@
 // A site made by the setup tool on a fresh installation root, as a first-time
 // user gets it, for the login and start-up tests: database SHELLDB, data
 // source MERKEZ, operator ADMIN (the administrator) with a known password.
+#include "SiteSetup.h"
 #include "platform/system/TempRoot.h"
-#include "platform/system/System.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
 #include "data/SqlLiteral.h"
 #include <crypt.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace shell_site {
-
-const char kOperatorPassword[] = "Açılış'ta 7";
-const char kSiteName[] = "Merkez Sağlık Ocağı";
-
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // A hash at the lowest cost, for rows the tests write: the login reads the
 // cost from the stored value, so the checks stay quick.
@@ -42,14 +28,8 @@ public:
     // Runs the setup tool of the program folder; the operator's password on its input.
     ::testing::AssertionResult Make(const char* unit = "000") {
         if (m_temp.Path().empty()) return ::testing::AssertionFailure() << "no temporary root";
-        std::string in = m_temp.Path() + "/setup.in", out = m_temp.Path() + "/setup.out";
-        std::ofstream(in, std::ios::binary) << cp1254::ToUtf8(kOperatorPassword) << "\n\n\n";
-        std::string cmd = std::string(mexor_paths::ProgramFolder()) +
-                          "/mexor-setup --database SHELLDB --dsn MERKEZ --user ADMIN --unit " + unit +
-                          " --site-name '" + cp1254::ToUtf8(kSiteName) + "' <" + in + " >" + out + " 2>&1";
-        int rc = system(cmd.c_str());
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0)
-            return ::testing::AssertionFailure() << "mexor-setup failed: " << ReadAll(out);
+        std::string failed = MakeSite(m_temp.Path(), unit);
+        if (!failed.empty()) return ::testing::AssertionFailure() << "mexor-setup failed: " << failed;
         return ::testing::AssertionSuccess();
     }
     ~Site() { mexor_ado::ClearConnectionPool(); }

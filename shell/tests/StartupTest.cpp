@@ -86,7 +86,9 @@ TEST_F(Startup, TheUserLogsInAndTheMainWindowComes) {
         CString name;
         t->GetDocString(name, CDocTemplate::docName);
         names.push_back(name);
-        if (names.size() <= 4) EXPECT_EQ(static_cast<CMyMultiDocTemplate*>(t)->m_hResource, app.m_hInstance);
+        if (names.size() <= 4) {
+            EXPECT_EQ(static_cast<CMyMultiDocTemplate*>(t)->m_hResource, app.m_hInstance);
+        }
     }
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(std::vector<CString>(names.begin(), names.begin() + 4),
