@@ -16,7 +16,9 @@
 #include "platform/system/Paths.h"
 #include "platform/system/Profile.h"
 #include "platform/system/TempRoot.h"
-#include "registration/resource.h"
+#include "registration/WebSorgualamaDlg.h"
+#include "platform/afx/tests/LocalHttpServer.h"
+#include <chrono>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
@@ -308,5 +310,68 @@ TEST_F(MexorShell, SendTcpipSendsNothingAndSaysSo) {
     EXPECT_FALSE(message.ErrorText.IsEmpty());
     EXPECT_TRUE(message.ReplyText.IsEmpty());
     EXPECT_FALSE(CFnkDll::SendTCPIP(nullptr));
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        TestHost::Pump(1);
+    }
+    return true;
+}
+
+// The web dialog's keys, now that MexorDLL has its error window and the
+// session's user: Shift shows the body in MexorDLL's error window first; Ctrl
+// held by the debug display's user keeps the answer on screen until "Tamam".
+TEST_F(MexorShell, WebDialogShiftShowsTheBodyAndCtrlKeepsItForTheDebugUser) {
+    ASSERT_TRUE(mexor_profile::WriteString(mexor_profile::AppProfileFile("VELKOR", "Velkor"), "DebugDisplay",
+                                           "User1", "gelistirici"));
+    struct Case {
+        const char* what;
+        int key;
+        const char* user;
+        bool errorWindow, keptOpen;
+    } cases[] = {
+        {"Shift", VK_SHIFT, "ayşe", true, false},
+        {"Ctrl, the debug user", VK_CONTROL, "gelistirici", false, true},
+        {"Ctrl, another user", VK_CONTROL, "ayşe", false, false},
+        {"no key", 0, "gelistirici", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.UserName = c.user;
+        mexor_test::LocalHttpServer server({200, "text/xml", "<Cevap/>"});
+        CWebSorguKaydi kayit;
+        kayit.m_strBody = "<Sorgu>Çağrı</Sorgu>";
+        kayit.m_strUrl = server.Url("/ws").c_str();
+        CString shownBody, shownDetail, cik;
+        const int before = host.ModalCount();
+        if (c.errorWindow) host.OnModal(IDD_HATA_GOSTER, [&](CDialog& d) {
+            d.GetDlgItemText(IDC_HATA_MESAJ, shownBody);
+            d.GetDlgItemText(IDC_HATA_DETAY, shownDetail);
+            cik = Title(d.GetDlgItem(IDOK));
+            TestHost::Press(d, IDOK);
+        });
+        bool keptOpen = false;
+        host.OnModal(IDD_WEB_SORGULAMA, [&](CDialog& d) {
+            keptOpen = PumpUntil([&] { return !d.IsModalRunning() || d.GetDlgItem(IDOK)->IsWindowEnabled(); }, 10000) &&
+                       d.IsModalRunning();
+            if (keptOpen) TestHost::Press(d, IDOK);
+        });
+        if (c.key) TestHost::SetKey(c.key, true);
+        const BOOL result = CFnkDll::FormCagir("WebSorgualamaDlg", &kayit);
+        if (c.key) TestHost::SetKey(c.key, false);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(kayit.m_strDonen, "<Cevap/>");
+        EXPECT_EQ(keptOpen, c.keptOpen);
+        if (c.errorWindow) {
+            EXPECT_EQ(shownBody, kayit.m_strBody);
+            EXPECT_EQ(shownDetail, "");
+            EXPECT_EQ(cik, "Çık");
+        }
+        EXPECT_EQ(host.ModalCount() - before, c.errorWindow ? 2 : 1);
+        EXPECT_TRUE(host.Unexpected().empty());
+    }
 }
 }  // namespace
