@@ -18,7 +18,6 @@
 #include "platform/system/TempRoot.h"
 #include "registration/WebSorgualamaDlg.h"
 #include "platform/afx/tests/LocalHttpServer.h"
-#include <chrono>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
@@ -312,15 +311,6 @@ TEST_F(MexorShell, SendTcpipSendsNothingAndSaysSo) {
     EXPECT_FALSE(CFnkDll::SendTCPIP(nullptr));
 }
 
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        TestHost::Pump(1);
-    }
-    return true;
-}
-
 // The web dialog's keys, now that MexorDLL has its error window and the
 // session's user: Shift shows the body in MexorDLL's error window first; Ctrl
 // held by the debug display's user keeps the answer on screen until "Tamam".
@@ -355,8 +345,8 @@ TEST_F(MexorShell, WebDialogShiftShowsTheBodyAndCtrlKeepsItForTheDebugUser) {
         });
         bool keptOpen = false;
         host.OnModal(IDD_WEB_SORGULAMA, [&](CDialog& d) {
-            keptOpen = PumpUntil([&] { return !d.IsModalRunning() || d.GetDlgItem(IDOK)->IsWindowEnabled(); }, 10000) &&
-                       d.IsModalRunning();
+            auto answered = [&] { return !d.IsModalRunning() || d.GetDlgItem(IDOK)->IsWindowEnabled(); };
+            keptOpen = TestHost::PumpUntil(answered, 10000) && d.IsModalRunning();
             if (keptOpen) TestHost::Press(d, IDOK);
         });
         if (c.key) TestHost::SetKey(c.key, true);
