@@ -32,6 +32,7 @@ CMexorDLLApp::CMexorDLLApp() : CWinApp("MexorDLL") {}
 
 BOOL CMexorDLLApp::InitInstance() {
     m_Bitmap.LoadBitmap(IDB_MEXORDLL);
+    // the common controls need no start-up on this window layer
     AddDocTemplate(new CMultiDocTemplate(IDR_ONIZLEME, RUNTIME_CLASS(CPrintPreviewDoc), RUNTIME_CLASS(CPrintPreviewFrm),
                                          RUNTIME_CLASS(CPrintPreview)));
     AddChartTemplates(*this, IDR_MEXOR_GRAFIK, IDR_MEXOR_GRAFIK_EKRANI);
