@@ -29,8 +29,8 @@ const ZezaForm kForms[] = {ZEZA_FORMS(ZEZA_FORM_ROW)};
 #undef ZEZA_FORM_ROW
 }  // namespace
 
-// "MEXORAPP" hands over the host's session record (a pointer, where the
-// original passed a 32-bit value); any other name is refused.
+// "MEXORAPP" hands over the host's session record, its address widened to a
+// pointer (an int cannot hold it on 64 bits); any other name is refused.
 MEXOR_EXPORT void SetMember(const char* name, void* value) {
     AFX_EXPORT_STATE();
     if (name && strcmp(name, "MEXORAPP") == 0) {
