@@ -224,6 +224,12 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
     app.m_pDocManager = new CMyDocManager;
     CFnkDll::SetMember("MEXORAPP", &session);
     CFnkDll::ZezaSetMember("MEXORAPP", &session);
+    // refused: neither library takes another record under another name
+    CSessionContext other;
+    other.BIRIM_ADI = "Başka Birim";
+    CFnkDll::SetMember("mexorapp", &other);
+    CFnkDll::ZezaSetMember("mexorapp", &other);
+    EXPECT_EQ(host.BoxTexts().size(), 2u);
     CFnkDll::AddDocTemplate(&app);
     const struct {
         const char* name;
