@@ -78,6 +78,13 @@ CString CHizmet::LineWhere() const {
     return where;
 }
 
+void CHizmet::SetAmounts(CExecSql& exec) const {
+    exec.SetValue("TUTAR", HASTA_TUTAR + KURUM_TUTAR + HASTA_EK_TUTAR);
+    exec.SetValue("KURUM_TUTAR", KURUM_TUTAR);
+    exec.SetValue("HASTA_TUTAR", HASTA_TUTAR);
+    exec.SetValue("HASTA_EK_TUTAR", HASTA_EK_TUTAR);
+}
+
 // Reads keep the caller's transaction open: they run on its connection.
 BOOL CHizmet::Read(const CString& sql) {
     m_pQuery->SetSQL(sql);
@@ -218,10 +225,7 @@ BOOL CHizmet::Add() {
     }
     exec.SetValue("ISTEYEN_DOKTOR_ID", ISTEYEN_DOKTOR_ID);
     exec.SetValue("UYGULAYAN_DOKTOR_ID", UYGULAYAN_DOKTOR_ID);
-    exec.SetValue("TUTAR", HASTA_TUTAR + KURUM_TUTAR + HASTA_EK_TUTAR);
-    exec.SetValue("KURUM_TUTAR", KURUM_TUTAR);
-    exec.SetValue("HASTA_TUTAR", HASTA_TUTAR);
-    exec.SetValue("HASTA_EK_TUTAR", HASTA_EK_TUTAR);
+    SetAmounts(exec);
     exec.SetValue("USER_NAME", USER_NAME);
     exec.SetValue("GIRIS_FORM", GIRIS_FORM);
     exec.SetValue("SIRANO", SIRANO);
@@ -282,10 +286,7 @@ BOOL CHizmet::RecalculatePrice() {
         MIKTAR = line.quantity;
         if (!SelectService()) return FALSE;
         CExecSql exec(m_pQuery);
-        exec.SetValue("TUTAR", HASTA_TUTAR + KURUM_TUTAR + HASTA_EK_TUTAR);
-        exec.SetValue("KURUM_TUTAR", KURUM_TUTAR);
-        exec.SetValue("HASTA_TUTAR", HASTA_TUTAR);
-        exec.SetValue("HASTA_EK_TUTAR", HASTA_EK_TUTAR);
+        SetAmounts(exec);
         CString where;
         where.Format(" WHERE FORM_ID = %d AND ITEM_ID = %d  AND BIRIM_KOD = %s ", FORM_ID, ITEM_ID,
                      SqlText(BIRIM_KOD).GetString());
@@ -311,62 +312,48 @@ BOOL CHizmet::ChangeService(int service, int department) {
     CExecSql exec(m_pQuery);
     exec.SetValue("HIZMET_ID", HIZMET_ID);
     exec.SetValue("SERVIS_ID", SERVIS_ID);
-    exec.SetValue("TUTAR", HASTA_TUTAR + KURUM_TUTAR + HASTA_EK_TUTAR);
-    exec.SetValue("KURUM_TUTAR", KURUM_TUTAR);
-    exec.SetValue("HASTA_TUTAR", HASTA_TUTAR);
-    exec.SetValue("HASTA_EK_TUTAR", HASTA_EK_TUTAR);
+    SetAmounts(exec);
     exec.SetValue("USER_NAME", USER_NAME);
     return exec.ExecuteUpdate("HASTA_FORM_ITEM", LineWhere());
 }
 
-BOOL CHizmet::ChangeDoctor() {
-    if (!Read(" SELECT IPTAL_FLG, HIZMET_VERILDI, TARIH FROM HASTA_FORM_ITEM (NOLOCK) " + LineWhere()))
-        return FALSE;
+// Reads the line's state (the columns named, IPTAL_FLG and HIZMET_VERILDI
+// first) and refuses a missing, cancelled or given line with its message.
+BOOL CHizmet::ReadChangeableLine(const char* columns, const char* givenRefusal) {
+    if (!Read(CString(" SELECT ") + columns + " FROM HASTA_FORM_ITEM (NOLOCK) " + LineWhere())) return FALSE;
     if (m_pQuery->RowCount() < 1) {
         AfxMessageBox(kNoLine);
         return FALSE;
     }
     CString cancelled;
     int given = 0;
-    COleDateTime date;
     m_pQuery->GetValue("IPTAL_FLG", cancelled);
     m_pQuery->GetValue("HIZMET_VERILDI", given);
-    m_pQuery->GetValue("TARIH", date);
     if (cancelled == "E") {
         AfxMessageBox(kAlreadyCancelled);
         return FALSE;
     }
     if (given == 1) {
-        AfxMessageBox(kGivenNoDoctorChange);
+        AfxMessageBox(givenRefusal);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CHizmet::ChangeDoctor() {
+    if (!ReadChangeableLine("IPTAL_FLG, HIZMET_VERILDI, TARIH", kGivenNoDoctorChange)) return FALSE;
+    COleDateTime date;
+    m_pQuery->GetValue("TARIH", date);
     CExecSql exec(m_pQuery);
     exec.SetValue("UYGULAYAN_DOKTOR_ID", UYGULAYAN_DOKTOR_ID);
     if (!exec.ExecuteUpdate("HASTA_FORM_ITEM", LineWhere())) return FALSE;
+    // A record without a doctor is of no use to any waiting list.
     if (UYGULAYAN_DOKTOR_ID > 0) SendLineEvent(RELAY_LINE_CHANGED, date, 0, 0);
     return TRUE;
 }
 
 BOOL CHizmet::Cancel() {
-    if (!Read(" SELECT IPTAL_FLG, HIZMET_VERILDI, UYGULAYAN_DOKTOR_ID, TARIH FROM HASTA_FORM_ITEM (NOLOCK) " +
-              LineWhere()))
-        return FALSE;
-    if (m_pQuery->RowCount() < 1) {
-        AfxMessageBox(kNoLine);
-        return FALSE;
-    }
-    CString cancelled;
-    int given = 0;
-    m_pQuery->GetValue("IPTAL_FLG", cancelled);
-    m_pQuery->GetValue("HIZMET_VERILDI", given);
-    if (cancelled == "E") {
-        AfxMessageBox(kAlreadyCancelled);
-        return FALSE;
-    }
-    if (given == 1) {
-        AfxMessageBox(kGivenNoCancel);
-        return FALSE;
-    }
+    if (!ReadChangeableLine("IPTAL_FLG, HIZMET_VERILDI, UYGULAYAN_DOKTOR_ID, TARIH", kGivenNoCancel)) return FALSE;
     // No relay event: the screen that cancels sends it.
     CExecSql exec(m_pQuery);
     exec.SetValue("IPTAL_FLG", "E");

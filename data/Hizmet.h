@@ -8,6 +8,7 @@
 #include "platform/base/AfxBase.h"
 
 class CAdoCtrl;
+class CExecSql;
 
 // The argument records of MexorDLL's forms, built on the caller's stack and
 // read and written by the forms by pointer (one definition for both sides;
@@ -101,6 +102,9 @@ private:
     // " WHERE BIRIM_KOD = ... AND FORM_ID = ... AND ITEM_ID = ...  "
     CString LineWhere() const;
     BOOL Read(const CString& sql);
+    BOOL ReadChangeableLine(const char* columns, const char* givenRefusal);
+    // TUTAR (the sum) and the three amounts.
+    void SetAmounts(CExecSql& exec) const;
     void SendLineEvent(int operation, const COleDateTime& date, int service, int department);
 };
 
