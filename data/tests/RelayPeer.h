@@ -28,13 +28,7 @@ public:
     RelayPeer() = default;
     RelayPeer(const RelayPeer&) = delete;
     RelayPeer& operator=(const RelayPeer&) = delete;
-    ~RelayPeer() {
-        m_in.Reset();  // its end of stdin: it quits
-        if (m_pid > 0 && !Exited(2000)) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
+    ~RelayPeer() { Finish(); }
 
     static std::string Program() {
         return std::string(mexor_paths::ProgramFolder().GetString()) + "/relaypeer/relay_peer";
@@ -84,15 +78,29 @@ public:
         }
     }
 
+    // Closes its stdin (it quits) and waits for its end: its exit status, -1 when it had to be killed.
+    int Finish() {
+        m_in.Reset();
+        int status = 0;
+        if (m_pid <= 0) return -1;
+        bool ended = Exited(5000, &status);
+        if (!ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = 0;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     void Command(const std::string& line) {
         std::string text = line + "\n";
         (void)!write(m_in.Get(), text.data(), text.size());
     }
 
 private:
-    bool Exited(int timeoutMs) {
+    bool Exited(int timeoutMs, int* status) {
         for (int waited = 0; waited < timeoutMs; waited += 5) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) return true;
+            if (waitpid(m_pid, status, WNOHANG) == m_pid) return true;
             usleep(5000);
         }
         return false;

@@ -167,6 +167,7 @@ TEST_F(RelayTest, AnotherProcessWindowsGetOnlyTheirChannelsRecords) {
     SendToRelay(nullptr, &lab, sizeof lab);
     EXPECT_EQ(b.Line(), "lab 0 24 " + RelayHex(&lab, sizeof lab) + " ui");
     EXPECT_TRUE(m_host.BoxTexts().empty());
+    EXPECT_EQ(b.Finish(), 0);
 }
 
 TEST_F(RelayTest, ARecordIsHandedToItsWindowOnTheUserInterfaceThread) {
@@ -260,6 +261,7 @@ TEST_F(RelayTest, ARelayPlantedInTheWorkingFolderIsNeverStarted) {
     EXPECT_EQ(a.Line(), "box " + folder + "/Selvari Program Çağrılamadı");
     EXPECT_EQ(a.Line(), "box Socket Yüklenemedi");
     EXPECT_EQ(a.Line(), "result 0");
+    EXPECT_EQ(a.Finish(), 0);
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_EQ(FindRelayWindow(), nullptr);
 }
