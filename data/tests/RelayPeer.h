@@ -2,13 +2,18 @@
 // The relay tests' second process (data/tests/peer/relay_peer.cpp) seen from
 // the test: started with pipes on its stdin and stdout, its lines read with a
 // time limit, ended when the object goes. A test of another operation that
-// sends relay events (a service line added on a site) starts one in
-// "receive" mode and reads what its windows got:
+// sends relay events (a service line added on a site) starts the relay and
+// one of these in "receive" mode, and reads what its windows got:
+//     ASSERT_EQ(StartRelay(), 1);
 //     RelayPeer b;
 //     ASSERT_TRUE(b.Start("receive"));
 //     ASSERT_EQ(b.Line(), "ready");
 //     ... the operation ...
 //     EXPECT_EQ(b.Line(), "patient 0 48 " + RelayHex(&expected, sizeof expected) + " ui");
+//     StopRelay();
+#include "data/Relay.h"
+#include "platform/afx/RelayLink.h"
+#include "platform/afx/Wnd.h"
 #include "platform/system/Fd.h"
 #include "platform/system/Paths.h"
 #include <cerrno>
@@ -110,3 +115,15 @@ private:
     mexor_fd::Fd m_in, m_out;
     std::string m_buffer;
 };
+
+// The relay's process id, 0 when none listens.
+inline pid_t RelayPid() { return (pid_t)mexor_relay::RelayProcessId(FindRelayWindow()); }
+
+// Ends the relay and waits until it is collected and this process's link has let it go.
+inline void StopRelay(int signal = SIGTERM) {
+    pid_t pid = RelayPid();
+    if (pid <= 0) return;
+    kill(pid, SIGCONT);
+    kill(pid, signal);
+    mexor_afx::WaitServingCalls([&] { return kill(pid, 0) != 0; }, 3000);
+}

@@ -34,3 +34,9 @@ std::string RelayHex(const void* data, size_t size) {
     }
     return hex;
 }
+
+std::string RelayUnhex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
+    return bytes;
+}

@@ -29,3 +29,5 @@ private:
 
 // The bytes as two hex digits each, the way the second process writes them.
 std::string RelayHex(const void* data, size_t size);
+// The bytes of such a text.
+std::string RelayUnhex(const std::string& hex);

@@ -53,12 +53,6 @@ std::string Bytes(const T& value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
-    return bytes;
-}
-
 std::string Packet(int32_t kind, uint32_t length, uint64_t tag, const std::string& data) {
     Header h{kind, length, tag};
     return Bytes(h) + data;
@@ -101,17 +95,6 @@ class RelayTest : public ::testing::Test {
 protected:
     void TearDown() override { StopRelay(SIGTERM); }
 
-    static pid_t RelayPid() { return (pid_t)mexor_relay::RelayProcessId(FindRelayWindow()); }
-
-    // Ends the relay and waits until it is collected and this process's link has let it go.
-    static void StopRelay(int signal) {
-        pid_t pid = RelayPid();
-        if (pid <= 0) return;
-        kill(pid, SIGCONT);
-        kill(pid, signal);
-        mexor_afx::WaitServingCalls([&] { return kill(pid, 0) != 0; }, 3000);
-    }
-
     std::string RelayFolder() const { return m_root.Path() + "/relay"; }
 
     mexor_test::TempRoot m_root{"mexor-relay"};
@@ -144,7 +127,7 @@ TEST_F(RelayTest, AnotherProcessWindowsGetOnlyTheirChannelsRecords) {
     std::string line = b.Line();
     ASSERT_EQ(line, "patient 0 48 " + RelayHex(&patient, sizeof patient) + " ui");
     RelayPatientEvent got{};
-    std::string bytes = FromHex(line.substr(13, 96));
+    std::string bytes = RelayUnhex(line.substr(13, 96));
     ASSERT_EQ(bytes.size(), sizeof got);
     std::memcpy(&got, bytes.data(), sizeof got);
     EXPECT_EQ(got.Channel, 2);

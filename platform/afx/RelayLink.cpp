@@ -242,7 +242,8 @@ void Link::Stop() {
     // a reader held up past the end keeps its connection while the process ends
     for (auto& c : all)
         if (c->reader.joinable()) c->reader.detach();
-    new std::vector<std::shared_ptr<Connection>>(std::move(all));
+    std::lock_guard<std::mutex> g(m_lock);
+    m_retired = std::move(all);
 }
 
 // Never destroyed: a reader could still run while the program's statics go.
