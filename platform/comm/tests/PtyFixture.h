@@ -5,7 +5,6 @@
 // also keeps the line up between the layer's opens).
 #include "platform/system/Profile.h"
 #include "platform/system/TempRoot.h"
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>

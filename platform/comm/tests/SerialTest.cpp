@@ -64,8 +64,8 @@ DialogTemplate CihazTemplate() {
     c.id = IDC_GELEN;
     c.cx = 100;
     c.cy = 40;
-    // the device's receive buffer: hidden
-    c.style = WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL;
+    // the device's receive buffer: hidden and single-line, as the analyser console's
+    c.style = WS_CHILD | ES_AUTOHSCROLL;
     t.controls.push_back(c);
     return t;
 }
