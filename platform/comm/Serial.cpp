@@ -233,8 +233,11 @@ void SerialReaderThread(SerialPortInfo* info) {
     } else {
         int none = -1;
         // a close that came first has found no descriptor: nothing to wait for
-        if (core->wake.compare_exchange_strong(none, wake)) ReadLoop(info, wake);
-        if (core->wake.exchange(-1) != kWakeTaken || core->freeOnExit.load()) close(wake);
+        const bool published = core->wake.compare_exchange_strong(none, wake);
+        if (published) ReadLoop(info, wake);
+        // a closer that took it from the slot closes it after the join, unless it handed the record over
+        const bool closerHasIt = published && core->wake.exchange(-1) == kWakeTaken && !core->freeOnExit.load();
+        if (!closerHasIt) close(wake);
     }
     info->dwThreadId = 0;
     if (core->freeOnExit.load()) {

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <filesystem>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -90,6 +91,13 @@ SerialPortSettings Settings(int baud = 9600, int flow = 0, int bytes = 8, int pa
     s.nStopBits = stop;
     s.nFlowFlags = flow;
     return s;
+}
+
+size_t OpenDescriptors() {
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it)
+        ++n;
+    return n;
 }
 
 // CPU time the thread has used so far, in milliseconds.
@@ -378,6 +386,7 @@ TEST_F(SerialTest, AThousandOpensAndClosesDuringTrafficLoseNothingAndLeaveNothin
             if (poll(&p, 1, 5) > 0 && write(pty.master, line.data(), line.size()) > 0) ++writes;
         }
     });
+    const size_t descriptors = OpenDescriptors();
     int opened = 0;
     for (int i = 0; i < 1000; ++i) {
         if (!Open(Settings())) break;
@@ -396,6 +405,7 @@ TEST_F(SerialTest, AThousandOpensAndClosesDuringTrafficLoseNothingAndLeaveNothin
     stop = true;
     talker.join();
     EXPECT_EQ(opened, 1000);
+    EXPECT_EQ(OpenDescriptors(), descriptors);  // no port, no wake-up descriptor left
     EXPECT_GE(dlg.notices, 20);
     EXPECT_GT(writes.load(), 0);
     EXPECT_EQ(mexor_afx::PendingCallCount(), 0u);
