@@ -7,7 +7,7 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/Dialog.h"
 #include "platform/comm/Serial.h"
-#include "platform/comm/tests/PtyFixture.h"
+#include "platform/comm/tests/SerialFixture.h"
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <string>
@@ -51,19 +51,7 @@ void BM_SerialReaderThroughput(benchmark::State& state) {
     mexor_test::PortRoot ports;
     if (!pty.Ok()) return state.SkipWithError("no terminal pair");
     ports.Map("COM1", pty.slavePath);
-    DialogTemplate t;
-    t.cx = 200;
-    t.cy = 100;
-    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    t.fontName = "MS Sans Serif";
-    DialogControlTemplate c;
-    c.kind = "EDITTEXT";
-    c.className = "Edit";
-    c.id = IDC_GELEN;
-    c.cx = 100;
-    c.cy = 40;
-    c.style = WS_CHILD | ES_AUTOHSCROLL;  // hidden, single-line, as the analyser console's
-    t.controls.push_back(c);
+    DialogTemplate t = mexor_test::ConsoleTemplate(IDC_GELEN);
     CCihazDlg dlg;
     dlg.CreateIndirect(&t);
     dlg.ShowWindow(SW_SHOW);

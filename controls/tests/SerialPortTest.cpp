@@ -7,10 +7,9 @@
 #include "platform/afx/TestHost.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/CodePage.h"
-#include "platform/comm/tests/PtyFixture.h"
+#include "platform/comm/tests/SerialFixture.h"
 #include "platform/gdi/TestPrinters.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <cstring>
 #include <fstream>
@@ -33,16 +32,6 @@ using mexor_test::TestHost;
 using mexor_test::TestQueue;
 
 const std::string kLabel = "\x02L\r\n";  // "<STX>L<CRLF>" as the printer gets it
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -155,11 +144,11 @@ TEST_F(SerialPortTest, ALabelOnComThreeGoesAt9600EightNOneWithTheCallersFlowAndA
     EXPECT_EQ(pty.Receive(kLabel.size()), kLabel);
     // what the printer sends back is appended to the owner's text
     pty.Send("OK");
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(mexor_afx::WaitServingCalls([&] {
         CString s;
         dlg.GetWindowText(s);
         return s == "EtiketOK";
-    }));
+    }, 10000));
     EXPECT_TRUE(port.Close());
     EXPECT_EQ(port.m_pInfo, nullptr);
     // the port is free for the next job

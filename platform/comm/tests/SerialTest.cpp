@@ -4,11 +4,9 @@
 // traffic, during a notify and after a hang-up.
 #include "platform/comm/PortImpl.h"
 #include "platform/comm/Serial.h"
-#include "platform/comm/tests/PtyFixture.h"
+#include "platform/comm/tests/SerialFixture.h"
 #include "platform/afx/TestHost.h"
 #include "platform/afx/WndImpl.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <filesystem>
@@ -51,35 +49,8 @@ BEGIN_MESSAGE_MAP(CCihazDlg, CDialog)
     ON_MESSAGE(WM_VERI_GELDI, OnVeriGeldi)
 END_MESSAGE_MAP()
 
-DialogTemplate CihazTemplate() {
-    DialogTemplate t;
-    t.cx = 200;
-    t.cy = 100;
-    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    t.caption = "Cihaz";
-    t.fontName = "MS Sans Serif";
-    t.fontSize = 8;
-    DialogControlTemplate c;
-    c.kind = "EDITTEXT";
-    c.className = "Edit";
-    c.id = IDC_GELEN;
-    c.cx = 100;
-    c.cy = 40;
-    // the device's receive buffer: hidden and single-line, as the analyser console's
-    c.style = WS_CHILD | ES_AUTOHSCROLL;
-    t.controls.push_back(c);
-    return t;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+// Serves the reader's calls until done() holds; false when the time runs out first.
+bool ServeUntil(const std::function<bool()>& done, int ms = 10000) { return mexor_afx::WaitServingCalls(done, ms); }
 
 SerialPortSettings Settings(int baud = 9600, int flow = 0, int bytes = 8, int parity = 0, int stop = 0) {
     SerialPortSettings s;
@@ -114,7 +85,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(pty.Ok());
         ports.Map("COM3", pty.slavePath);
-        tmpl = CihazTemplate();
+        tmpl = mexor_test::ConsoleTemplate(IDC_GELEN);
         ASSERT_TRUE(dlg.CreateIndirect(&tmpl));
         dlg.ShowWindow(SW_SHOW);
         TestHost::Pump();
@@ -277,7 +248,7 @@ TEST_F(SerialTest, WrittenBytesReachTheOtherEndAsTheyAre) {
 TEST_F(SerialTest, ReceivedBytesReachTheHiddenEditAndTheHandlerOnTheUserInterfaceThread) {
     ASSERT_TRUE(Open(Settings()));
     pty.Send(std::string("A\0B", 3));
-    ASSERT_TRUE(PumpUntil([&] { return dlg.received.size() >= 3; }));
+    ASSERT_TRUE(ServeUntil([&] { return dlg.received.size() >= 3; }));
     EXPECT_EQ(dlg.received, "A0B");
     EXPECT_FALSE(dlg.offUiThread);
     EXPECT_EQ(dlg.lastObject, &driver);
@@ -302,9 +273,9 @@ TEST_F(SerialTest, AFullReceiveWindowKeepsItsFirst9998Characters) {
         dlg.GetDlgItem(IDC_GELEN)->SetWindowText(std::string(c.held, 'x').c_str());
         int before = dlg.notices;
         pty.Send(c.arriving);
-        ASSERT_TRUE(PumpUntil([&] { return dlg.notices > before; }));
+        ASSERT_TRUE(ServeUntil([&] { return dlg.notices > before; }));
         // a chunk may come in parts: wait for the last one
-        PumpUntil([&] { return !pty.MasterHasInput() && mexor_afx::PendingCallCount() == 0; }, 200);
+        ServeUntil([&] { return !pty.MasterHasInput() && mexor_afx::PendingCallCount() == 0; }, 200);
         EXPECT_EQ(ReceiveText().str(), c.expected);
     }
 }
@@ -364,14 +335,14 @@ TEST_F(SerialTest, ACloseServesTheNotifyTheReaderWaitsWithAndOneFromTheHandlerIt
     dlg.onNotice = [&] { EXPECT_TRUE(SerialDestroyInfo(dlg.m_hWnd, &info)); };
     const int before = dlg.notices;
     pty.Send("DEF");
-    ASSERT_TRUE(PumpUntil([&] { return info == nullptr; }));
+    ASSERT_TRUE(ServeUntil([&] { return info == nullptr; }));
     EXPECT_EQ(dlg.notices, before + 1);
     dlg.onNotice = nullptr;
     // the port is free again at once
     ASSERT_TRUE(Open(Settings()));
     dlg.received.clear();
     pty.Send("GHI");
-    ASSERT_TRUE(PumpUntil([&] { return dlg.received.size() >= 3; }));
+    ASSERT_TRUE(ServeUntil([&] { return dlg.received.size() >= 3; }));
     EXPECT_EQ(dlg.received, "GHI");
 }
 
@@ -394,7 +365,7 @@ TEST_F(SerialTest, AThousandOpensAndClosesDuringTrafficLoseNothingAndLeaveNothin
         // some cycles wait for the reader to deliver, the others close at once
         if (i % 50 == 0) {
             const int before = dlg.notices;
-            EXPECT_TRUE(PumpUntil([&] { return dlg.notices > before; }));
+            EXPECT_TRUE(ServeUntil([&] { return dlg.notices > before; }));
         }
         if (i % 2 == 0) {
             const char ack = 6;
@@ -415,12 +386,12 @@ TEST_F(SerialTest, AThousandOpensAndClosesDuringTrafficLoseNothingAndLeaveNothin
 TEST_F(SerialTest, AHungUpLineNeitherCrashesNorSpinsTheReader) {
     ASSERT_TRUE(Open(Settings()));
     pty.Send("ABC");
-    ASSERT_TRUE(PumpUntil([&] { return dlg.received.size() >= 3; }));
+    ASSERT_TRUE(ServeUntil([&] { return dlg.received.size() >= 3; }));
     const double before = ThreadCpuMs(info->hReaderThread);
     ASSERT_GE(before, 0);
     pty.CloseMaster();
     // a spinning reader would use about all of this time
-    PumpUntil([] { return false; }, 300);
+    ServeUntil([] { return false; }, 300);
     EXPECT_LT(ThreadCpuMs(info->hReaderThread) - before, 50);
     EXPECT_NE(info->dwThreadId.load(), 0u);
     EXPECT_FALSE(SerialWrite(dlg.m_hWnd, "X", 1, info));

@@ -1,8 +1,10 @@
 #pragma once
-// A real pseudo-terminal pair for the serial tests: the layer opens the slave
-// through a COM name the settings file maps to it; the test talks on the
-// master and looks at the line through a slave descriptor of its own (which
-// also keeps the line up between the layer's opens).
+// For the serial tests and benchmarks: a real pseudo-terminal pair (the layer
+// opens the slave through a COM name the settings file maps to it; the test
+// talks on the master and looks at the line through a slave descriptor of its
+// own, which also keeps the line up between the layer's opens), and a device
+// console's dialog with its hidden receive edit.
+#include "platform/afx/Dialog.h"
 #include "platform/system/Profile.h"
 #include "platform/system/TempRoot.h"
 #include <cerrno>
@@ -82,4 +84,25 @@ public:
     }
     TempRoot root{"mexor-comm"};
 };
+
+// A device console: a dialog whose hidden single-line edit receiveId is the
+// serial receive buffer, as the analyser console's are.
+inline DialogTemplate ConsoleTemplate(int receiveId) {
+    DialogTemplate t;
+    t.cx = 200;
+    t.cy = 100;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    t.caption = "Cihaz";
+    t.fontName = "MS Sans Serif";
+    t.fontSize = 8;
+    DialogControlTemplate c;
+    c.kind = "EDITTEXT";
+    c.className = "Edit";
+    c.id = receiveId;
+    c.cx = 100;
+    c.cy = 12;
+    c.style = WS_CHILD | ES_AUTOHSCROLL;
+    t.controls.push_back(c);
+    return t;
+}
 }  // namespace mexor_test
