@@ -3,6 +3,7 @@
 // window, its own frame, the templates it gives the host and its profile.
 #include "controls/Chart.h"
 #include "controls/PendingScreenView.h"
+#include "controls/SerialPort.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/MesajSocket.h"
@@ -298,8 +299,10 @@ TEST_F(MexorShell, OwnTemplatesPictureAndProfileAreTheLibrarys) {
 
     EXPECT_NE(CFnkDll::AfxGetResourceHandleDll(), AfxGetResourceHandle());
     EXPECT_TRUE(mexor->WriteProfileString("CSerialPort", "PORTTIP", "COM2"));
-    EXPECT_EQ(mexor->GetProfileString("CSerialPort", "PORTTIP"), "COM2");
-    EXPECT_EQ(mexor->GetProfileString("CSerialPort", "USB_YAZICI"), "");
+    // the label printer of this program reads it there
+    CSerialPort label;
+    EXPECT_EQ(label.m_strPortTipi, "COM2");
+    EXPECT_EQ(label.m_strYazici, "");
     EXPECT_EQ(app.GetProfileString("CSerialPort", "PORTTIP"), "");
     EXPECT_NE(ReadAll(root.Path() + "/profile/MexorDLL.ini").find("PORTTIP=COM2"), std::string::npos);
 }
