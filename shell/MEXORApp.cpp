@@ -3,6 +3,7 @@
 #include "MEXORDoc.h"
 #include "MEXORView.h"
 #include "MainFrm.h"
+#include "controls/PendingScreenView.h"
 #include "UserGiris.h"
 #include "data/FnkDll.h"
 #include "data/MyDocManager.h"
@@ -92,9 +93,9 @@ const struct {
     CRuntimeClass* view;
 } kTemplates[] = {
     {IDR_MEXORTYPE, RUNTIME_CLASS(CMEXORView)},
-    {IDR_ONLINECIHAZ, RUNTIME_CLASS(CPlaceholderView)},
-    {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CPlaceholderView)},
-    {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CPlaceholderView)},
+    {IDR_ONLINECIHAZ, RUNTIME_CLASS(CPendingScreenView)},
+    {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CPendingScreenView)},
+    {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CPendingScreenView)},
 };
 
 // Unloads a library the program loaded, after the windows it made (its own

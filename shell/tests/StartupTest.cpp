@@ -4,12 +4,13 @@
 // libraries after what they made.
 #include "ShellSite.h"
 #include "shell/MEXORApp.h"
-#include "shell/MEXORView.h"
+#include "controls/PendingScreenView.h"
 #include "shell/UserGiris.h"
 #include "controls/Chart.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/MyMultiDocTemplate.h"
+#include "data/Table.h"
 #include "platform/afx/TestHost.h"
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST_F(Startup, TheUserLogsInAndTheMainWindowComes) {
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(std::vector<CString>(names.begin(), names.begin() + 4),
               (std::vector<CString>{"", "ONLINECIHAZ", "Grup Yetkileri", "Örnek Takip"}));
+    // then MexorDLL's and ZEZA's
+    EXPECT_GT(names.size(), 4u);
+
+    // the identity list MexorDLL hands out holds what the login loaded
+    auto* identities = static_cast<CTable*>(CFnkDll::GetMember("AktarTableFiled"));
+    ASSERT_NE(identities, nullptr);
+    CTable direct;
+    CAdoCtrl query;
+    direct.Load(CUserGiris::kIdentityColumnsSql, &query);
+    EXPECT_GT(direct.GetCount(), 0);
+    EXPECT_EQ(identities->GetCount(), direct.GetCount());
+    // and the session record it was given is the host's own
+    EXPECT_EQ(CFnkDll::GetMember("UserName"), &app.m_Session.UserName);
 
     // a view by name: always a new one, maximised, the title put back
     app.OpenViewByName("Örnek Takip");
@@ -100,7 +114,7 @@ TEST_F(Startup, TheUserLogsInAndTheMainWindowComes) {
     app.OpenViewByName("örnek takip");
     TestHost::Pump();
     ASSERT_EQ(Children().size(), 2u);
-    auto* view = dynamic_cast<CPlaceholderView*>(Children()[1]->GetActiveView());
+    auto* view = dynamic_cast<CPendingScreenView*>(Children()[1]->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(view->ScreenName(), "Örnek Takip");
     EXPECT_TRUE(Children()[1]->IsZoomed());
