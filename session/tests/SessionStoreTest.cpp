@@ -9,6 +9,7 @@
 #include "data/GlobalHelpers.h"
 #include "data/InstallSettings.h"
 #include "data/PasswordHash.h"
+#include "tools/setup/RunSetup.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -51,14 +52,7 @@ protected:
     // Runs the setup program of the program folder with the secrets on its
     // standard input (one line each); its exit code.
     int Setup(const std::string& args, const std::string& secrets = "", std::string* output = nullptr) {
-        std::string out = m_root + "/setup.out";
-        std::string in = m_root + "/setup.in";
-        std::ofstream(in, std::ios::binary) << cp1254::ToUtf8(secrets);
-        std::string cmd = std::string(mexor_paths::ProgramFolder()) + "/mexor-setup " + args + " <" + in + " >" + out + " 2>&1";
-        // a terminal hands the program UTF-8 arguments
-        int rc = system(cp1254::ToUtf8(cmd).c_str());
-        if (output) *output = ReadAll(out);
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return mexor_setup_tool::Run(m_root, args, secrets, output);
     }
     std::string SettingsPath() const { return m_root + "/c/Windows/Velkor.xml"; }
     void WriteSettings(const std::string& text) {

@@ -9,9 +9,18 @@
 #include "data/SqlLiteral.h"
 #include <crypt.h>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace shell_site {
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
 
 // A hash at the lowest cost, for rows the tests write: the login reads the
 // cost from the stored value, so the checks stay quick.
