@@ -145,6 +145,28 @@ BOOL CAdoCtrl::Refresh() {
     return TRUE;
 }
 
+BOOL CAdoCtrl::RefreshKeepingTransaction() {
+    if (!m_bTransaction) return Refresh();
+    m_lRowCount = 0;
+    DebugDisplay(m_strSQL, 1);
+    BusyCursor busy;
+    m_Recordset = CADORecordset(&m_Database);
+    if (!m_Recordset.Open(m_strSQL, CADORecordset::openQuery)) {
+        CString error = m_Recordset.GetLastErrorText();
+        busy.End();
+        m_bTransaction = FALSE;
+        if (Execute("ROLLBACK TRANSACTION")) LogSqlError(m_strSQL, error);
+        else LogSqlError("ROLLBACK TRANSACTION", m_strLastError);
+        return FALSE;
+    }
+    m_ColumnNames.RemoveAll();
+    m_ColumnTypes.RemoveAll();
+    busy.End();
+    m_lRowCount = (LONG)m_Recordset.GetRecordCount();
+    LoadColumns(m_strSQL);
+    return TRUE;
+}
+
 BOOL CAdoCtrl::RefreshProcedure(LPCTSTR call) {
     DebugDisplay(call, 2);
     if (!RunRowQuery(call, CADORecordset::openStoredProc, kProcedureReconnect, false)) return FALSE;

@@ -20,6 +20,11 @@ public:
     // Running statements.
     void SetSQL(LPCTSTR sql);
     BOOL Refresh();
+    // Refresh for code that may run inside its caller's transaction: while the
+    // transaction flag is set, the statement runs on the connection as it is,
+    // which Refresh would reopen and so end the transaction; a failure then
+    // rolls the transaction back and is recorded, as a failed write is.
+    BOOL RefreshKeepingTransaction();
     BOOL RefreshProcedure(LPCTSTR call);
     BOOL LoadXml(LPCTSTR path);
     BOOL Execute(LPCTSTR sql);

@@ -53,12 +53,15 @@ static_assert(sizeof(RelayLabEvent) == 24, "RelayLabEvent is 24 bytes");
 static_assert(offsetof(RelayLabEvent, SampleId) == 8, "layout");
 static_assert(offsetof(RelayLabEvent, Param3) == 20, "layout");
 
-// The relay's receiving window, or null when no relay listens.
+// The relay's receiving end (this process's link to it, not a window), or
+// null when no relay listens.
 HWND FindRelayWindow();
 // Sends one record (48 or 24 bytes); the first argument is not used.
 void SendToRelay(void* context, const void* record, int size);
 void RegisterWithRelay(CWnd* dialog, int channel);
 void UnregisterFromRelay(CWnd* dialog);
 void SendRelayControl();
-// Non-zero when a relay listens or was started; 0 after "Socket Yüklenemedi".
+// A relay that listens: its process id (64-bit: an id, not its window's
+// handle); one started from the program's folder: 1 once it listens; else 0
+// after "Socket Yüklenemedi".
 int StartRelay();

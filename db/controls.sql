@@ -13,17 +13,12 @@ GO
 CREATE INDEX IDX_SABLON_TIP_USERNAME ON SABLON_ACIKLAMA (SABLON_TIP, USERNAME)
 GO
 -- Quick-entry texts: a text of lines offered by the quick-entry editor of a
--- report list cell. A test (service) and a laboratory sub-parameter name the
--- text they offer; their other columns come with the screens that keep them.
+-- report list cell. A test (service, HIZMETLER in shell.sql) and a laboratory
+-- sub-parameter name the text they offer; their other columns come with the
+-- screens that keep them.
 CREATE TABLE HIZLI_GIRIS_TEXT (
     ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     TEXT TEXT NULL
-)
-GO
-CREATE TABLE HIZMETLER (
-    KOD_ID INT NOT NULL PRIMARY KEY,
-    HIZLI_GIRIS_TEXT_ID INT NULL,
-    STOK_MALZEME_GRUP_ID INT NULL
 )
 GO
 CREATE TABLE LAB_HASHIZ_ALTGRUP (
@@ -32,7 +27,8 @@ CREATE TABLE LAB_HASHIZ_ALTGRUP (
 )
 GO
 -- Stock-material groups, offered under the screen key "STOK_MALZEME_GRUP";
--- a service names its group in HIZMETLER.STOK_MALZEME_GRUP_ID (0: none).
+-- a service names its group in HIZMETLER.STOK_MALZEME_GRUP_ID (0: none,
+-- shell.sql).
 CREATE TABLE STOK_MALZEME_GRUP (
     ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     KODU VARCHAR(50) NULL,

@@ -10,3 +10,35 @@ CREATE TABLE GRUP_BIRIM_USER (
 GO
 CREATE INDEX IDX_USERNAME ON GRUP_BIRIM_USER (USERNAME)
 GO
+
+-- Service definitions: the billable services with their type and price, and
+-- the departments that perform each service. A service is cancelled
+-- (IPTAL_FLG 'E'), never deleted. FIYATLANDIRMA_TURU 'A' asks for the
+-- quantity when a line is added; the doctor settings tell the screens whether
+-- the service wants a requesting and a performing doctor.
+CREATE TABLE HIZMET_TURU (
+    KOD_ID INT NOT NULL PRIMARY KEY,
+    ADI VARCHAR(100) NULL
+)
+GO
+CREATE TABLE HIZMETLER (
+    KOD_ID INT NOT NULL PRIMARY KEY,
+    KOD_TEXT VARCHAR(50) NULL,
+    ADI VARCHAR(200) NULL,
+    TUR_ID INT NULL,
+    FIYATI MONEY NULL,
+    FIYATLANDIRMA_TURU VARCHAR(1) NULL,
+    ISTEYEN_DOKTOR VARCHAR(10) NULL,
+    UYGULAYAN_DOKTOR VARCHAR(10) NULL,
+    DIS_FORMU VARCHAR(1) NULL,
+    IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
+    HIZLI_GIRIS_TEXT_ID INT NULL,
+    STOK_MALZEME_GRUP_ID INT NULL
+)
+GO
+CREATE TABLE SERVIS_HIZMET (
+    SERVIS_ID INT NOT NULL,
+    HIZMET_ID INT NOT NULL,
+    CONSTRAINT PK_SERVIS_HIZMET PRIMARY KEY (SERVIS_ID, HIZMET_ID)
+)
+GO

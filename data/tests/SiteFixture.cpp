@@ -20,6 +20,7 @@ MEXOR_EXPORT int HataGoster(const char* message, const char* detail) {
 namespace site_fixture {
 void SetUser(const char* user) { g_user = user; }
 const std::vector<ErrorDialog>& ErrorDialogs() { return g_dialogs; }
+const char* ConnectionString() { return "Provider=SQLOLEDB;Server=;Database=SITE;User Id=VELKOR_USER;Password=;"; }
 int BoxesShowing(const char* text) {
     int n = 0;
     for (const CString& t : mexor_msgbox::Texts()) n += t == text;
@@ -38,9 +39,7 @@ void SiteTest::SetUp() {
 
     ASSERT_TRUE(mexor_ado::CreateEmbeddedDatabase(kDatabase));
     mexor_adoctrl::SessionSource source;
-    source.connectionString = [] {
-        return CString("Provider=SQLOLEDB;Server=;Database=SITE;User Id=VELKOR_USER;Password=;");
-    };
+    source.connectionString = [] { return CString(site_fixture::ConnectionString()); };
     mexor_adoctrl::SetSessionSourceForTest(source);
 }
 

@@ -19,6 +19,8 @@ void SetUser(const char* user);
 const std::vector<ErrorDialog>& ErrorDialogs();
 // How many message boxes showed exactly this text.
 int BoxesShowing(const char* text);
+// The connection string of the site's embedded database.
+const char* ConnectionString();
 }
 
 class SiteTest : public ::testing::Test {

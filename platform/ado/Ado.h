@@ -497,6 +497,16 @@ long StatementCount();
 // as soon as that lock is given up (commit, rollback, or the close of its
 // connection). A server's database takes the write at once.
 void RunWhenWritable(const char* connectionString, std::function<void()> write);
+// Runs `work` at once on the connection that holds, for this thread, the
+// write lock of the embedded database the connection string names: a
+// transaction begun on any other connection would wait for that lock until
+// its time-out, as the holder cannot go on meanwhile. The work joins the
+// holder's transaction as a nested part of it: what it wrote stays for that
+// transaction to commit or roll back when it returns true, and is undone when
+// it returns false. Returns false, running nothing, when no connection holds
+// the lock for this thread (always for a server's database, whose locks are
+// the rows'). Throws _com_error when the nesting itself fails.
+bool RunInWriteLockHolder(const char* connectionString, const std::function<bool(const _ConnectionPtr&)>& work);
 // A value as it is written into a connection string: in braces, '}' doubled,
 // when it holds a character that would end it, add a key or start a quote, so
 // no value can add keys of its own. Every value put into one goes through it.

@@ -70,6 +70,9 @@ public:
     // Closes the connection for its owner: an open transaction is rolled back
     // and the connection goes back to the pool or away.
     virtual void Release() = 0;
+
+    // The connection this session was opened for (set by Connection::Open).
+    std::weak_ptr<Connection> owner;
 };
 
 // Counts one statement text or procedure call for StatementCount; every

@@ -13,6 +13,7 @@ CString ConnectionValue(const char* value) {
 std::unique_ptr<Session> OpenSqliteSession(const CString& key, const CString& databaseName, long timeoutSeconds);
 std::unique_ptr<Session> OpenOdbcSession(const CString& odbcString, long timeoutSeconds);
 void RunWhenSqliteWritable(const CString& databaseName, std::function<void()> write);
+std::shared_ptr<Connection> SqliteWriteLockHolder(const CString& databaseName);
 _RecordsetPtr MakeRecordset(const _ConnectionPtr& connection, ExecResult&& result, const CString& source,
                             long options);
 
@@ -124,6 +125,33 @@ void RunWhenWritable(const char* connectionString, std::function<void()> write) 
         write();
 }
 
+bool RunInWriteLockHolder(const char* connectionString, const std::function<bool(const _ConnectionPtr&)>& work) {
+    auto route = RouteOf(connectionString ? connectionString : "");
+    if (!route->embedded) return false;
+    std::shared_ptr<Connection> holder = SqliteWriteLockHolder(route->database);
+    if (!holder || !holder->core()->session) return false;
+    // A savepoint nests the work in the holder's transaction, so that work
+    // that fails takes back only what it wrote itself.
+    const std::vector<COleVariant> none;
+    holder->core()->session->ExecuteInternal("SAVEPOINT mx_nested", none, {});
+    // The work may close the connection, which ends its transaction too.
+    auto end = [&](bool keep) {
+        Session* session = holder->core()->session.get();
+        if (!session) return;
+        if (!keep) session->ExecuteInternal("ROLLBACK TO mx_nested", none, {});
+        session->ExecuteInternal("RELEASE mx_nested", none, {});
+    };
+    bool keep;
+    try {
+        keep = work(_ConnectionPtr(holder));
+    } catch (...) {
+        end(false);
+        throw;
+    }
+    end(keep);
+    return true;
+}
+
 std::unique_ptr<Session> OpenSession(const CString& connectionString, const CString& user, const CString& password,
                                      long timeoutSeconds) {
     const auto route = RouteOf(connectionString);
@@ -177,6 +205,7 @@ HRESULT Connection::Open(const char* connectionString, const char* userId, const
         if (cs.IsEmpty()) cs = m->connectionString;
         m->connectionString = cs;
         m->session = OpenSession(cs, userId ? userId : "", password ? password : "", m->commandTimeout);
+        m->session->owner = weak_from_this();
         m->inTrans = false;
         return S_OK;
     });

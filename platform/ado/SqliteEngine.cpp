@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace mexor_ado {
 namespace {
@@ -41,6 +42,13 @@ struct WriteLockBook {
     std::mutex m;
     std::map<std::string, int> holders;
     std::map<std::string, std::vector<std::function<void()>>> waiting;
+    // Who holds each database's write lock, and on which thread it took it.
+    struct Writer {
+        const Session* session;
+        std::weak_ptr<Connection> owner;
+        std::thread::id thread;
+    };
+    std::map<std::string, Writer> writers;
 };
 WriteLockBook& Book() { static WriteLockBook b; return b; }
 
@@ -54,10 +62,15 @@ void RunWaiting(std::vector<std::function<void()>>& run) {
     }
 }
 
-void NoteWriteLock(const std::string& path, bool held) {
+void NoteWriteLock(const std::string& path, bool held, const Session* session) {
     std::vector<std::function<void()>> run;
     {
         std::lock_guard<std::mutex> lock(Book().m);
+        auto w = Book().writers.find(path);
+        if (held)
+            Book().writers[path] = WriteLockBook::Writer{session, session->owner, std::this_thread::get_id()};
+        else if (w != Book().writers.end() && w->second.session == session)
+            Book().writers.erase(w);
         int& n = Book().holders[path];
         n += held ? 1 : -1;
         if (n > 0) return;
@@ -474,7 +487,7 @@ private:
         bool held = m_db && sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE;
         if (held == m_writeLock) return;
         m_writeLock = held;
-        NoteWriteLock(m_path, held);
+        NoteWriteLock(m_path, held, this);
     }
 
     void Simple(const char* sql) {
@@ -786,6 +799,14 @@ void RunWhenSqliteWritable(const CString& databaseName, std::function<void()> wr
         }
     }
     write();
+}
+
+std::shared_ptr<Connection> SqliteWriteLockHolder(const CString& databaseName) {
+    std::string path = EmbeddedDatabasePath(databaseName).str();
+    std::lock_guard<std::mutex> lock(Book().m);
+    auto it = Book().writers.find(path);
+    if (it == Book().writers.end() || it->second.thread != std::this_thread::get_id()) return nullptr;
+    return it->second.owner.lock();
 }
 
 int PooledConnectionCount(const char* connectionString) {

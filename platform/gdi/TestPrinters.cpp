@@ -75,7 +75,7 @@ std::string SpoolerProblem() {
     return std::string();
 }
 
-TestQueue::TestQueue(bool accepting) {
+TestQueue::TestQueue(bool accepting, const std::string& deviceUri) {
     m_error = SpoolerProblem();
     if (!m_error.empty()) return;
     char name[64];
@@ -89,7 +89,7 @@ TestQueue::TestQueue(bool accepting) {
     m_folder = tmpl;
     // the spooler's own user writes here when it runs as root
     chmod(m_folder.c_str(), 01777);
-    std::string device = "mexor-file:" + OutputFile();
+    std::string device = deviceUri.empty() ? "mexor-file:" + OutputFile() : deviceUri;
     ipp_t* req = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
     std::string uri = PrinterUri(name);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());

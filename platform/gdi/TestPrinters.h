@@ -15,8 +15,10 @@ std::string SpoolerProblem();
 
 class TestQueue {
 public:
-    // A new queue "mexor-test-<pid>-<n>" for this test, taking jobs or refusing them.
-    explicit TestQueue(bool accepting = true);
+    // A new queue "mexor-test-<pid>-<n>" for this test, taking jobs or refusing
+    // them. Its device writes each job to OutputFile(), or is the one named
+    // ("socket://127.0.0.1:9100": the scheduler's own backend for it).
+    explicit TestQueue(bool accepting = true, const std::string& deviceUri = std::string());
     ~TestQueue();
     TestQueue(const TestQueue&) = delete;
     TestQueue& operator=(const TestQueue&) = delete;

@@ -5,6 +5,7 @@
 #include "platform/ado/Procedures.h"
 #include <sqlite3.h>
 #include <cstdio>
+#include <thread>
 
 namespace {
 class EmbeddedTest : public AdoRoot {
@@ -282,5 +283,36 @@ TEST_F(EmbeddedTest, OpenSchemaListsTablesAndColumns) {
     ASSERT_FALSE(c->GetadoEOF());
     EXPECT_EQ(Value(c, "DATA_TYPE").lVal, adVarChar);
     EXPECT_EQ(Value(c, "CHARACTER_MAXIMUM_LENGTH").lVal, 7);
+}
+
+// Work that must write at once while a connection of this thread holds the
+// database's write lock runs on that connection, nested in its transaction.
+TEST_F(EmbeddedTest, WorkRunsNestedInTheTransactionOfThisThreadsWriteLockHolder) {
+    Raw("CREATE TABLE T (N INT)");
+    auto insert = [](int n, bool keep) {
+        return [n, keep](const _ConnectionPtr& c) {
+            CString sql;
+            sql.Format("INSERT INTO T VALUES (%d)", n);
+            c->Execute(sql);
+            return keep;
+        };
+    };
+    EXPECT_FALSE(mexor_ado::RunInWriteLockHolder(EmbeddedString(), insert(1, true))) << "no lock is held";
+    _ConnectionPtr holder = Connect(EmbeddedString());
+    holder->Execute("BEGIN TRANSACTION");
+    holder->Execute("INSERT INTO T VALUES (100)");
+    EXPECT_TRUE(mexor_ado::RunInWriteLockHolder(EmbeddedString(), insert(1, true)));
+    EXPECT_TRUE(mexor_ado::RunInWriteLockHolder(EmbeddedString(), insert(2, false)));
+    // Another thread waits for the holder as any connection does.
+    bool ran = true;
+    std::thread([&] { ran = mexor_ado::RunInWriteLockHolder(EmbeddedString(), insert(3, true)); }).join();
+    EXPECT_FALSE(ran);
+    _RecordsetPtr rs = Query(holder, "SELECT COUNT(*) AS N, SUM(N) AS S FROM T");
+    EXPECT_EQ(Value(rs, "N").lVal, 2);
+    EXPECT_EQ(Value(rs, "S").lVal, 101) << "the undone work took back its own row only";
+    holder->Execute("ROLLBACK TRANSACTION");
+    rs = Query(holder, "SELECT COUNT(*) AS N FROM T");
+    EXPECT_EQ(Value(rs, "N").lVal, 0) << "the kept work went with the holder's transaction";
+    EXPECT_FALSE(mexor_ado::RunInWriteLockHolder(EmbeddedString(), insert(4, true))) << "the lock was given up";
 }
 }  // namespace

@@ -1,0 +1,4 @@
+#include "data/Kurum.h"
+#include "data/FnkDll.h"
+
+BOOL CKurum::Search() { return CFnkDll::FormCagir("KurumArama", this); }
