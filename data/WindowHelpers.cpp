@@ -4,6 +4,7 @@
 #include "AdoCtrl.h"
 #include "platform/ado/OdbcDataSources.h"
 #include "GlobalHelpers.h"
+#include "SessionContext.h"
 #include "FnkDll.h"
 #include "controls/FComboBox.h"
 #include "controls/MyRichEditCtrl.h"
@@ -353,4 +354,12 @@ CString RtfToPlainText(CString rtf) {
     for (int i = 0; i < 5; ++i) text.Replace("  ", " ");
     text.Trim(' ');
     return text;
+}
+
+void SetSessionTitle(const CSessionContext* session) {
+    CWinApp* program = AfxGetAppModuleState()->m_pCurrentWinApp;
+    if (!session || !program || !program->m_pMainWnd || !program->m_pMainWnd->m_hWnd) return;
+    CString title;
+    title.Format("%s - %s", (LPCTSTR)session->BIRIM_ADI, (LPCTSTR)session->UserName);
+    program->m_pMainWnd->SetWindowText(title);
 }

@@ -8,6 +8,7 @@
 class CAdoCtrl;
 class CDC;
 class CFComboBox;
+class CSessionContext;
 
 // Data exchange. decimals: callers pass 2; the text always has two decimals.
 void DDX_Para(CDataExchange* pDX, int nIDC, COleCurrency& value, int decimals);
@@ -76,3 +77,7 @@ CString LoadHtmlResource(UINT id);
 
 // "VIEW_" and a new unique id: a temporary view name no other workstation uses.
 CString NewUniqueViewName(CAdoCtrl* query);
+
+// The program's main window (not a library's own frame) titled "%s - %s" with
+// the session's unit name and user name; nothing without a session or window.
+void SetSessionTitle(const CSessionContext* session);

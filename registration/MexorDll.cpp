@@ -1,21 +1,37 @@
-// The MexorDLL library: registration and invoicing. Every export runs in
-// MexorDLL's module state.
+// The MexorDLL library: registration and invoicing. Every export but
+// GetDllApp runs in MexorDLL's module state.
 #include "MexorDLLApp.h"
+#include "HataGoster.h"
+#include "data/AdoCtrl.h"
 #include "data/FnkDll.h"
+#include "data/MesajSocket.h"
+#include "data/MyMultiDocTemplate.h"
 #include "controls/Chart.h"
 #include "controls/Grafik.h"
+#include "controls/PendingScreenDlg.h"
+#include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
+#include "session/BalyaDocument.h"
+#include "resource.h"
+
+class CFaturaKesBilgi;
 
 // MexorDLL's copy of its own binder tells the user when MexorDLL is missing.
 BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
 
-// The application object of MexorDLL's module state.
-MEXOR_EXPORT CWinApp* AfxGetAppDll() {
-    AFX_EXPORT_STATE();
-    return AfxGetApp();
-}
-
 namespace {
+// The templates the host gets, in this order, with the view each one shows.
+struct HostTemplate {
+    UINT resource;
+    CRuntimeClass* view;
+};
+const HostTemplate kHostTemplates[] = {
+    {IDR_BALYA, RUNTIME_CLASS(CPendingScreenView)},           // the bundle view comes with invoicing
+    {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CPendingScreenView)},    // so does the doctor's bundle
+    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CPendingScreenView)},  // and the contracted institutions
+    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},     // and the invoice tracking
+};
+
 // The data waits for the view the template's new document makes, which takes
 // it over; data no view took (no frame could be made) is freed here.
 template <class Data>
@@ -29,10 +45,83 @@ void OpenWithData(Data* data, Data*& pending, const char* docName) {
 }
 }  // namespace
 
+// The library's error window; 0 however it closed.
+MEXOR_EXPORT int HataGoster(const char* text, const char* detail) {
+    AFX_EXPORT_STATE();
+    CHataGoster dlg(text ? text : "", detail ? detail : "", nullptr);
+    dlg.DoModal();
+    return 0;
+}
+
+// The database server's time. A failed read leaves 01.01.1900, the date the
+// binder takes for a lost database.
+MEXOR_EXPORT void GetCurrentDateTime(COleDateTime* out) {
+    AFX_EXPORT_STATE();
+    if (!out) return;
+    *out = COleDateTime(1900, 1, 1, 0, 0, 0);
+    CAdoCtrl query;
+    query.SetSQL("SELECT TARIH = GETDATE()");
+    if (query.Refresh()) query.GetValue("TARIH", *out);
+}
+
+// The application object as it is, in the caller's module state: the host
+// reads the library's profile through it ("CSerialPort").
+MEXOR_EXPORT CWinApp* GetDllApp() {
+    mexor_afx::StartLibraryApps();
+    return &theMexorApp();
+}
+
+MEXOR_EXPORT CBitmap* GetBitmap() {
+    AFX_EXPORT_STATE();
+    return &theMexorApp().m_Bitmap;
+}
+
 // MexorDLL's own preview of a printing context's recorded pages.
 MEXOR_EXPORT void Onizleme(void* data) {
     AFX_EXPORT_STATE();
     OpenWithData(static_cast<CPrinterDC*>(data), theMexorApp().m_pPreviewData, "Önizleme");
+}
+
+MEXOR_EXPORT void SetMember(const char* name, void* value) {
+    AFX_EXPORT_STATE();
+    theMexorApp().SetMember(name, value);
+}
+
+MEXOR_EXPORT void* GetMember(const char* name) {
+    AFX_EXPORT_STATE();
+    return theMexorApp().GetMember(name);
+}
+
+// The request to the directorate's message server comes with its own screen;
+// until then no request goes out and the record says so.
+MEXOR_EXPORT BOOL SendTCPIP(CMesajSocket* message) {
+    AFX_EXPORT_STATE();
+    if (message) message->ErrorText = "Ana Makinayla Haberleşme Bu Sürümde Yok";
+    return FALSE;
+}
+
+// The host's templates of the library's views, on the library's resources.
+MEXOR_EXPORT void AddDocTemplate(CWinApp* host) {
+    AFX_EXPORT_STATE();
+    if (!host) return;
+    for (const HostTemplate& t : kHostTemplates)
+        host->AddDocTemplate(new CMyMultiDocTemplate(AfxGetInstanceHandle(), t.resource,
+                                                     RUNTIME_CLASS(CBalyaDocument), RUNTIME_CLASS(CBalyaChildWnd),
+                                                     t.view));
+}
+
+// The invoice dialog comes with invoicing; the request is left as it was.
+MEXOR_EXPORT void FaturaKes(CFaturaKesBilgi* request) {
+    AFX_EXPORT_STATE();
+    (void)request;
+    CPendingScreenDlg dlg("FaturaKes");
+    dlg.DoModal();
+}
+
+// The application object of MexorDLL's module state.
+MEXOR_EXPORT CWinApp* AfxGetAppDll() {
+    AFX_EXPORT_STATE();
+    return AfxGetApp();
 }
 
 // MexorDLL's own graph window; the view owns the graph.
@@ -45,4 +134,14 @@ MEXOR_EXPORT void Grafik(CGrafik* data) {
 MEXOR_EXPORT void Chart(CChart* data) {
     AFX_EXPORT_STATE();
     OpenWithData(data, theMexorApp().m_pChartData, "Grafik Ekranı");
+}
+
+MEXOR_EXPORT HINSTANCE AfxGetResourceHandleDll() {
+    AFX_EXPORT_STATE();
+    return AfxGetResourceHandle();
+}
+
+MEXOR_EXPORT HINSTANCE AfxGetInstanceHandleDll() {
+    AFX_EXPORT_STATE();
+    return AfxGetInstanceHandle();
 }

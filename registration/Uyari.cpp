@@ -39,3 +39,9 @@ void CUyari::OnCancel() {
 void CUyari::OnTimer(UINT_PTR nIDEvent) { m_Lock.OnTimer(nIDEvent); }
 
 void CUyari::OnTamam() { EndDialog(IDOK); }
+
+BOOL FormUyari(void* arg) {
+    CUyari dlg;
+    dlg.m_strUyari = static_cast<const char*>(arg);
+    return dlg.DoModal() == IDOK;
+}

@@ -26,3 +26,6 @@ protected:
 private:
     CWarningLock m_Lock;
 };
+
+// MexorDLL's FormCagir under "Uyari": the message text in; TRUE on "Tamam".
+BOOL FormUyari(void* arg);

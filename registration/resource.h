@@ -42,3 +42,24 @@
 #define IDC_CHART_PASTA 9078
 #define IDC_CHART_YAZDIR 1120
 #define IDC_CHART_CIK 9019
+
+// The library's picture (GetBitmap) and the check-box pictures ("CheckImageList").
+#define IDB_MEXORDLL 132
+#define IDB_CHECK_IMAGES 9036
+
+// The templates the library adds to the host, and its own doctor-bundle one.
+#define IDR_BALYA 136
+#define IDR_ANLASMALIKURUM 137
+#define IDR_FATURATAKIP 138
+#define IDR_DOKTOR_BALYA 141
+
+// MexorDLL's error window.
+#define IDD_HATA_GOSTER 9000
+#define IDC_HATA_MESAJ 1034
+#define IDC_HATA_DETAY 1035
+
+// MexorDLL's print-choice dialog: the print dialog's own control ids
+// (platform/afx/PrintDialog.h) and these.
+#define IDD_FPRINT_DIALOG 1538
+#define IDC_ONIZLEMEYE_AL 1000
+#define IDC_PRINT_COPIES_FRAME 1073

@@ -42,7 +42,9 @@ BOOL FormPrintDialog(void* arg) {
     dc->m_strDevice = dlg.GetDeviceName();
     dc->m_strDriver = dlg.GetDriverName();
     dc->m_strPort = dlg.GetPortName();
+#ifndef MEXOR_PRINTDIALOG_MEXORDLL
     dc->m_nCopies = dlg.GetCopies();
+#endif
     free(dc->m_pDevMode);  // the context's earlier record, if any
     dc->m_pDevMode = dlg.DetachDevMode();
     dc->m_bPreview = dlg.m_bPreview;

@@ -1,6 +1,8 @@
 #pragma once
 // The print-choice dialog of the printouts: the printer, the copies, and
-// whether the pages go to the on-screen preview instead.
+// whether the pages go to the on-screen preview instead. The same source is
+// built into MexorDLL with MEXOR_PRINTDIALOG_MEXORDLL: the context keeps its
+// copy count there.
 #include "platform/afx/PrintDialog.h"
 #include "resource.h"
 

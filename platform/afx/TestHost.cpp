@@ -3,6 +3,7 @@
 #include "WndImpl.h"
 #include "platform/gdi/GdiImpl.h"
 #include "platform/afx/ReportView.h"
+#include <chrono>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -379,6 +380,15 @@ void TestHost::Pump(int rounds) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+bool TestHost::PumpUntil(const std::function<bool()>& done, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        Pump(1);
+    }
+    return true;
 }
 
 namespace {

@@ -92,6 +92,8 @@ public:
     static void SetKey(int virtualKey, bool down);
     // Runs posted messages and pending events.
     static void Pump(int rounds = 3);
+    // Pumps until done() holds (true) or ms have passed (false).
+    static bool PumpUntil(const std::function<bool()>& done, int ms);
 
     // A window's picture as PNG; false when the window is gone or the file fails.
     static bool SavePng(CWnd& wnd, const char* path);

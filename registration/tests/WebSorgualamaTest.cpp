@@ -6,22 +6,12 @@
 #include "platform/base/CodePage.h"
 #include "platform/system/Paths.h"
 #include <gtest/gtest.h>
-#include <chrono>
 
 using mexor_test::LocalHttpServer;
 using mexor_test::TestHost;
 
 namespace {
 const char kConnectionError[] = "State:11 Err:Bağlantıda Hata Oluştu";
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        TestHost::Pump(1);
-    }
-    return true;
-}
 }  // namespace
 
 // The body goes out as given with the caller's headers; the fields show the
@@ -47,7 +37,7 @@ TEST(MexorWebSorgualama, PostsTheBodyAndTakesOneChunkDecodedWithTheRawCopy) {
         okLocked = !d.GetDlgItem(IDOK)->IsWindowEnabled();
         cancelLocked = !d.GetDlgItem(IDCANCEL)->IsWindowEnabled();
         EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorWebSorgualama.png"));
-        PumpUntil([&] { return !d.IsModalRunning(); }, 10000);
+        TestHost::PumpUntil([&] { return !d.IsModalRunning(); }, 10000);
     });
 
     EXPECT_TRUE(FormWebSorgualamaDlg(&kayit));
@@ -102,7 +92,8 @@ TEST(MexorWebSorgualama, EachEndingFillsTheRecordAsItsOutcomeSays) {
         CWebSorguKaydi kayit;
         kayit.m_strBody = "<Sorgu/>";
         (c.direct ? kayit.m_strDirectUrl : kayit.m_strUrl) = url.c_str();
-        host.OnModal(IDD_WEB_SORGULAMA, [&](CDialog& d) { PumpUntil([&] { return !d.IsModalRunning(); }, 10000); });
+        host.OnModal(IDD_WEB_SORGULAMA,
+                     [&](CDialog& d) { TestHost::PumpUntil([&] { return !d.IsModalRunning(); }, 10000); });
 
         EXPECT_EQ(FormWebSorgualamaDlg(&kayit), c.result);
 
@@ -128,7 +119,7 @@ TEST(MexorWebSorgualama, EscCancelsTheTransfer) {
     kayit.m_strUrl = server.Url("/ws").c_str();
     bool sent = false;
     host.OnModal(IDD_WEB_SORGULAMA, [&](CDialog& d) {
-        sent = PumpUntil([&] { return !server.Requests().empty(); }, 10000);
+        sent = TestHost::PumpUntil([&] { return !server.Requests().empty(); }, 10000);
         TestHost::KeyPress(VK_ESCAPE);
     });
 

@@ -38,30 +38,42 @@ TEST(VelkorLibrary, BringsTheDatabasesProcedures) {
     EXPECT_TRUE(mexor_sql::FindProcedure("dbo.GETSIRANO", nullptr));
 }
 
-// The library's dynamic symbols are the names of its definition file, each
+// Each library's dynamic symbols are the names of its definition file, each
 // ordinal once, and nothing of the shared code beside them.
-TEST(VelkorLibrary, ExportsExactlyTheNamesOfItsDefinitionFile) {
-    std::set<std::string> listed, ordinals;
-    std::ifstream def(MEXOR_TESTS_DIR "/../Velkor.def");
-    ASSERT_TRUE(def.good());
+TEST(DeliverableLibraries, ExportExactlyTheNamesOfTheirDefinitionFiles) {
+    struct Library {
+        const char* file;
+        const char* definition;
+        size_t count;
+    } libraries[] = {
+        {"libVelkor.so", MEXOR_TESTS_DIR "/../Velkor.def", 25},
+        {"libMexorDLL.so", MEXOR_TESTS_DIR "/../../registration/MexorDLL.def", 16},
+        {"libZEZA.so", MEXOR_TESTS_DIR "/../../fieldwork/ZEZA.def", 5},
+    };
     const std::regex line(R"(^\s+([A-Za-z_]\w*)\s+@(\d+)\s*$)");
-    for (std::string text; std::getline(def, text);) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line)) continue;
-        listed.insert(m[1]);
-        EXPECT_TRUE(ordinals.insert(m[2]).second) << "ordinal " << m[2] << " twice";
+    for (const Library& l : libraries) {
+        SCOPED_TRACE(l.file);
+        std::set<std::string> listed, ordinals;
+        std::ifstream def(l.definition);
+        ASSERT_TRUE(def.good());
+        for (std::string text; std::getline(def, text);) {
+            std::smatch m;
+            if (!std::regex_match(text, m, line)) continue;
+            listed.insert(m[1]);
+            EXPECT_TRUE(ordinals.insert(m[2]).second) << "ordinal " << m[2] << " twice";
+        }
+        EXPECT_EQ(listed.size(), l.count);
+        const std::string lib = std::string(mexor_paths::ProgramFolder()) + "/" + l.file;
+        FILE* nm = popen(("nm -D --defined-only " + lib).c_str(), "r");
+        ASSERT_NE(nm, nullptr);
+        std::set<std::string> exported;
+        char buf[4096];
+        while (fgets(buf, sizeof buf, nm)) {
+            std::string s(buf);
+            const size_t last = s.find_last_of(' ');
+            exported.insert(s.substr(last + 1, s.find_last_not_of("\r\n") - last));
+        }
+        EXPECT_EQ(pclose(nm), 0);
+        EXPECT_EQ(exported, listed);
     }
-    EXPECT_EQ(listed.size(), 25u);
-    const std::string lib = std::string(mexor_paths::ProgramFolder()) + "/libVelkor.so";
-    FILE* nm = popen(("nm -D --defined-only " + lib).c_str(), "r");
-    ASSERT_NE(nm, nullptr);
-    std::set<std::string> exported;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, nm)) {
-        std::string s(buf);
-        const size_t last = s.find_last_of(' ');
-        exported.insert(s.substr(last + 1, s.find_last_not_of("\r\n") - last));
-    }
-    EXPECT_EQ(pclose(nm), 0);
-    EXPECT_EQ(exported, listed);
 }

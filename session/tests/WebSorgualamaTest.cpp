@@ -10,7 +10,6 @@
 #include "platform/system/Keyboard.h"
 #include "platform/system/Shell.h"
 #include <gtest/gtest.h>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -48,15 +47,6 @@ std::string Base64(const std::string& bytes) {
         out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
     }
     return out;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        TestHost::Pump(1);
-    }
-    return true;
 }
 
 std::string FileText(const CString& path) {
@@ -129,7 +119,7 @@ TEST_F(WebSorgualama, TheRequestGoesAsUtf8WithBasicCredentialsAndTheAnswerFillsT
         labelShown = d.GetDlgItem(IDC_URL_LABEL)->IsWindowVisible();
         cancelLockedAtFirst = !d.GetDlgItem(IDCANCEL)->IsWindowEnabled();
         gidenGround = TestHost::PixelAt(*d.GetDlgItem(IDC_GIDEN), 3, 3);
-        answered = PumpUntil([&] { return d.GetDlgItem(IDOK)->IsWindowVisible(); }, 15000);
+        answered = TestHost::PumpUntil([&] { return d.GetDlgItem(IDOK)->IsWindowVisible(); }, 15000);
         d.GetDlgItemText(IDC_GELEN, shownGelen);
         xmlButtons = d.GetDlgItem(IDC_GIDEN_XML)->IsWindowVisible() && d.GetDlgItem(IDC_GELEN_XML)->IsWindowVisible();
         TestHost::FireTimer(d, 1);
@@ -221,7 +211,7 @@ TEST_F(WebSorgualama, EachEndingFillsTheRecordAsItsOutcomeSays) {
         host.QueueAnswer(IDYES);
         host.OnModal(IDD_WEB, [&](CDialog& d) {
             // a dialog that cannot end by itself is cancelled by the user
-            if (PumpUntil([&] { return !d.IsModalRunning() || !host.BoxTexts().empty(); }, 10000) &&
+            if (TestHost::PumpUntil([&] { return !d.IsModalRunning() || !host.BoxTexts().empty(); }, 10000) &&
                 !d.IsModalRunning())
                 return;
             TestHost::FireTimer(d, 1);
@@ -251,7 +241,7 @@ TEST_F(WebSorgualama, CancelAfterTwoSecondsSetsTheFlagAndClosesTheConnection) {
     host.QueueAnswer(IDYES);
     bool sent = false, openAfterLockedPress = false, openAfterEnter = false, openAfterNo = false;
     host.OnModal(IDD_WEB, [&](CDialog& d) {
-        sent = PumpUntil([&] { return !server.Requests().empty(); }, 10000);
+        sent = TestHost::PumpUntil([&] { return !server.Requests().empty(); }, 10000);
         TestHost::Press(d, IDCANCEL);
         openAfterLockedPress = d.IsModalRunning();
         TestHost::KeyPress(VK_RETURN);

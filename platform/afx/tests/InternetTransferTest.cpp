@@ -6,7 +6,6 @@
 #include "platform/afx/TestHost.h"
 #include "platform/base/CodePage.h"
 #include <gtest/gtest.h>
-#include <chrono>
 
 using mexor_test::LocalHttpServer;
 using mexor_test::TestHost;
@@ -32,15 +31,6 @@ public:
 BEGIN_MESSAGE_MAP(CStates, CWnd)
     ON_NOTIFY(INETN_STATECHANGED, IDC_INET, OnState)
 END_MESSAGE_MAP()
-
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        TestHost::Pump(1);
-    }
-    return true;
-}
 
 struct Transfer {
     CStates parent;
@@ -91,7 +81,7 @@ TEST(InternetTransfer, EachAnswerEndsInItsStateWithItsBodyInCp1254) {
         std::string url = c.refused ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/ws"
                                     : server.Url("/ws");
         t.inet.Execute(url.c_str(), "POST", "<a/>", "Content-Type: text/xml");
-        ASSERT_TRUE(PumpUntil([&] { return t.parent.Ended(); }, 20000));
+        ASSERT_TRUE(TestHost::PumpUntil([&] { return t.parent.Ended(); }, 20000));
         EXPECT_EQ(t.parent.states.back(), c.state);
         CString all;
         for (const CString& chunk : t.Chunks(1024)) all += chunk;
@@ -106,7 +96,7 @@ TEST(InternetTransfer, ChunksAreOfTheSizeAskedForUntilAnEmptyOne) {
     LocalHttpServer server({200, "text/plain; charset=utf-8", body, true});
     Transfer t;
     t.inet.Execute(server.Url("/").c_str(), "GET", "", "");
-    ASSERT_TRUE(PumpUntil([&] { return t.parent.Ended(); }, 10000));
+    ASSERT_TRUE(TestHost::PumpUntil([&] { return t.parent.Ended(); }, 10000));
     ASSERT_EQ(t.parent.states.back(), icResponseCompleted);
     std::vector<CString> chunks = t.Chunks(1024);
     ASSERT_EQ(chunks.size(), 3u);
@@ -138,7 +128,7 @@ TEST(InternetTransfer, CredentialsGoInTheAuthorizationHeaderNeverInTheRequestLin
         t.inet.SetUserName(c.user);
         t.inet.SetPassword(c.password);
         t.inet.Execute(server.Url("/servis?x=1", c.inUrl).c_str(), "POST", "<a/>", "SOAPAction: \"Sorgu\"\r\n");
-        ASSERT_TRUE(PumpUntil([&] { return t.parent.Ended(); }, 10000));
+        ASSERT_TRUE(TestHost::PumpUntil([&] { return t.parent.Ended(); }, 10000));
         std::vector<LocalHttpServer::Request> requests = server.Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].method, "POST");
@@ -155,7 +145,7 @@ TEST(InternetTransfer, CancelClosesTheConnectionWithoutAStateChange) {
     LocalHttpServer server({200, "text/xml", "", false, true});
     Transfer t;
     t.inet.Execute(server.Url("/").c_str(), "POST", "<a/>", "");
-    ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }, 10000));
+    ASSERT_TRUE(TestHost::PumpUntil([&] { return !server.Requests().empty(); }, 10000));
     t.inet.Cancel();
     EXPECT_TRUE(server.WaitForClientClose(5000));
     TestHost::Pump();

@@ -1,0 +1,51 @@
+#pragma once
+// MexorDLL's screens by form name, as FormCagir opens them, in the order the
+// names are compared. A form is one line: its exact, case-sensitive name; the
+// function that runs its screen on the caller's record and gives FormCagir's
+// answer (null while the screen is not in this version: a stand-in names it
+// instead); whether the screen reads the record (such a screen opens nothing
+// for a null one); and how the screen's modal result becomes the answer,
+// which a stand-in and a missing record answer as a cancelled screen.
+#include "platform/base/AfxBase.h"
+
+enum MexorFormArgument { kReadsNone, kReadsArgument };
+enum MexorFormResult {
+    kOkIsTrue,    // 1 when the screen ended with OK, else 0
+    kModalValue,  // the screen's modal result itself
+    kAlwaysTrue,  // 1 however it ended
+};
+
+#define MEXOR_FORMS(FORM)                                                    \
+    FORM("Uyari", FormUyari, kReadsArgument, kOkIsTrue)                      \
+    FORM("HizmetSec", nullptr, kReadsArgument, kOkIsTrue)                    \
+    FORM("ServisSec", nullptr, kReadsArgument, kOkIsTrue)                    \
+    FORM("HizmetDetay", nullptr, kReadsArgument, kOkIsTrue)                  \
+    FORM("HizmetEkBilgiDis", nullptr, kReadsArgument, kOkIsTrue)             \
+    FORM("PersonelSec", nullptr, kReadsArgument, kOkIsTrue)                  \
+    FORM("GenelParametreler", nullptr, kReadsNone, kModalValue)              \
+    FORM("SaglikOcaklari", nullptr, kReadsNone, kModalValue)                 \
+    FORM("DoktorAcilNobetCizelgesi", nullptr, kReadsNone, kModalValue)       \
+    FORM("ExecuteSql", nullptr, kReadsNone, kModalValue)                     \
+    FORM("HastaFormDetay", nullptr, kReadsArgument, kAlwaysTrue)             \
+    FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue) \
+    FORM("KurumArama", nullptr, kReadsArgument, kOkIsTrue)                   \
+    FORM("HastaArama", nullptr, kReadsArgument, kOkIsTrue)                   \
+    FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue)                     \
+    FORM("TCSorgulama", nullptr, kReadsArgument, kAlwaysTrue)                \
+    FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue)          \
+    FORM("ListeSecimDlg", nullptr, kReadsArgument, kOkIsTrue)                \
+    FORM("FaturaElden", nullptr, kReadsNone, kAlwaysTrue)                    \
+    FORM("PersonelGorev", nullptr, kReadsArgument, kOkIsTrue)                \
+    FORM("PersonelBirim", nullptr, kReadsArgument, kOkIsTrue)                \
+    FORM("PersonelUnvan", nullptr, kReadsNone, kOkIsTrue)                    \
+    FORM("PersonelIzinTipleri", nullptr, kReadsNone, kOkIsTrue)              \
+    FORM("FiyatListesi", nullptr, kReadsNone, kAlwaysTrue)                   \
+    FORM("PersonelBrans", nullptr, kReadsNone, kAlwaysTrue)                  \
+    FORM("PersonelSaglikEvi", nullptr, kReadsNone, kAlwaysTrue)              \
+    FORM("TaniSec", nullptr, kReadsArgument, kOkIsTrue)
+
+// Each runner is defined beside its screen. arg is the caller's record,
+// never null for a form that reads one.
+BOOL FormUyari(void* arg);
+BOOL FormWebSorgualamaDlg(void* arg);
+BOOL FormPrintDialog(void* arg);

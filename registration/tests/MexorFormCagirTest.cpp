@@ -1,0 +1,156 @@
+// MexorDLL's FormCagir through the binder's dlopen of libMexorDLL.so: every
+// name opens its screen (a stand-in naming it while the screen is not in this
+// version) and answers as that screen answers when the user leaves it; any
+// other name opens nothing and answers 1. The print-choice dialog is
+// MexorDLL's own on its dialog 1538.
+#include "controls/PendingScreenDlg.h"
+#include "controls/PrinterDC.h"
+#include "data/FnkDll.h"
+#include "platform/afx/PrintDialog.h"
+#include "platform/afx/TestHost.h"
+#include "platform/gdi/TestPrinters.h"
+#include "platform/system/Paths.h"
+#include "registration/WebSorgualamaDlg.h"
+#include "platform/afx/tests/LocalHttpServer.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using mexor_test::TestHost;
+
+namespace {
+enum { kUyari = 9094, kWeb = 147, kPrint = 1538 };
+
+// How the user leaves each kind of screen: the warning once its lock is over,
+// the others with their cancel command.
+void Leave(CDialog& d) {
+    if (d.GetDlgItem(IDC_UYARI_TAMAM)) TestHost::FireTimer(d, 1);
+    if (d.IsModalRunning()) TestHost::KeyPress(VK_ESCAPE);
+}
+
+TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
+    // the print dialog needs a printer to show
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    ASSERT_TRUE(CFnkDll::LoadMexorDll());
+    CString message = "Uyarı metni";
+    CWebSorguKaydi web;
+    web.m_strUrl = ("http://127.0.0.1:" + std::to_string(mexor_test::LocalHttpServer::RefusingPort()) + "/ws").c_str();
+    CPrinterDC printer;
+    int number = 0;
+    char text[] = "15012";
+    struct Case {
+        const char* name;
+        void* arg;
+        UINT dialog;
+        BOOL result;
+    } cases[] = {
+        {"Uyari", (void*)message.GetString(), kUyari, 0},
+        {"HizmetSec", &number, IDD_PENDING_SCREEN, 0},
+        {"ServisSec", &number, IDD_PENDING_SCREEN, 0},
+        {"HizmetDetay", &number, IDD_PENDING_SCREEN, 0},
+        {"HizmetEkBilgiDis", &number, IDD_PENDING_SCREEN, 0},
+        {"PersonelSec", &number, IDD_PENDING_SCREEN, 0},
+        {"GenelParametreler", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
+        {"SaglikOcaklari", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
+        {"DoktorAcilNobetCizelgesi", nullptr, IDD_PENDING_SCREEN, 2},
+        {"ExecuteSql", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
+        {"HastaFormDetay", text, IDD_PENDING_SCREEN, 1},
+        {"WebSorgualamaDlg", &web, kWeb, 0},
+        {"KurumArama", &number, IDD_PENDING_SCREEN, 0},
+        {"HastaArama", &number, IDD_PENDING_SCREEN, 0},
+        {"BalyaTakip", nullptr, IDD_PENDING_SCREEN, 1},
+        {"TCSorgulama", &number, IDD_PENDING_SCREEN, 1},
+        {"PrintDialog", &printer, kPrint, 0},
+        {"ListeSecimDlg", &number, IDD_PENDING_SCREEN, 0},
+        {"FaturaElden", nullptr, IDD_PENDING_SCREEN, 1},
+        {"PersonelGorev", &number, IDD_PENDING_SCREEN, 0},
+        {"PersonelBirim", &number, IDD_PENDING_SCREEN, 0},
+        {"PersonelUnvan", nullptr, IDD_PENDING_SCREEN, 0},
+        {"PersonelIzinTipleri", nullptr, IDD_PENDING_SCREEN, 0},
+        {"FiyatListesi", nullptr, IDD_PENDING_SCREEN, 1},
+        {"PersonelBrans", nullptr, IDD_PENDING_SCREEN, 1},
+        {"PersonelSaglikEvi", nullptr, IDD_PENDING_SCREEN, 1},
+        {"TaniSec", &number, IDD_PENDING_SCREEN, 0},
+    };
+    ASSERT_EQ(sizeof cases / sizeof cases[0], 27u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        CString caption, shown;
+        host.OnModal(c.dialog, [&](CDialog& d) {
+            d.GetWindowText(caption);
+            d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
+            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaArama"))
+                EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
+            Leave(d);
+        });
+        const HINSTANCE before = AfxGetResourceHandle();
+        EXPECT_EQ(CFnkDll::FormCagir(c.name, c.arg), c.result);
+        EXPECT_EQ(AfxGetResourceHandle(), before);
+        EXPECT_EQ(host.ModalCount(), 1);
+        EXPECT_TRUE(host.Unexpected().empty());
+        EXPECT_TRUE(host.LeftOpen().empty());
+        if (c.dialog == IDD_PENDING_SCREEN) {
+            EXPECT_EQ(caption, c.name);
+            EXPECT_EQ(shown, CPendingScreenDlg::TextFor(c.name));
+        }
+    }
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(text, "15012");
+}
+
+// Nothing opens for a name that is not byte for byte one of the table's,
+// nor for a screen that would read a record it was not given.
+TEST(MexorFormCagir, OtherNamesAndMissingRecordsOpenNothing) {
+    ASSERT_TRUE(CFnkDll::LoadMexorDll());
+    TestHost host;
+    const char* others[] = {"hastaarama", "HastaArama ", " Uyari", "HIZMET_EDITSECIM", "PERSONEL_EDITSECIM", ""};
+    for (const char* name : others) EXPECT_TRUE(CFnkDll::FormCagir(name, nullptr)) << name;
+    EXPECT_TRUE(CFnkDll::FormCagir(nullptr, nullptr));
+    for (const char* name : {"Uyari", "WebSorgualamaDlg", "PrintDialog"})
+        EXPECT_FALSE(CFnkDll::FormCagir(name, nullptr)) << name;
+    EXPECT_EQ(host.ModalCount(), 0);
+    EXPECT_TRUE(host.BoxTexts().empty());
+}
+
+// MexorDLL's own dialog 1538: the printer, its settings and the preview
+// switch go to the printing context on OK, its copy count stays; cancelled,
+// the context is untouched.
+TEST(MexorFormCagir, PrintDialogAnswersThePrintingContextWithoutTheCopyCount) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    queue.MakeDefault();
+    ASSERT_TRUE(CFnkDll::LoadMexorDll());
+    struct Case {
+        int button;
+        BOOL result;
+        BOOL preview;
+    } cases[] = {{IDOK, TRUE, 0}, {IDC_ONIZLEMEYE_AL, TRUE, 1}, {IDCANCEL, FALSE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        TestHost host;
+        auto dc = std::make_unique<CPrinterDC>();
+        dc->m_strDevice = "önceki";
+        dc->m_nCopies = 7;
+        CString caption, preview;
+        host.OnModal(kPrint, [&](CDialog& d) {
+            d.GetWindowText(caption);
+            d.GetDlgItemText(IDC_ONIZLEMEYE_AL, preview);
+            TestHost::SetText(d, IDC_PD_COPIES, "4");
+            if (c.button == IDOK) EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPrintDialog.png"));
+            TestHost::Press(d, c.button);
+        });
+        EXPECT_EQ(CFnkDll::FormCagir("PrintDialog", dc.get()), c.result);
+        EXPECT_EQ(caption, "Yazıcı Seçim Ekranı");
+        EXPECT_EQ(preview, "Ön İzlemeye Al");
+        EXPECT_EQ(dc->m_nCopies, 7);
+        EXPECT_EQ(dc->m_bPreview, c.preview);
+        EXPECT_EQ(dc->m_strDevice, c.result ? CString(queue.Name()) : CString("önceki"));
+        EXPECT_EQ(dc->m_pDevMode != nullptr, c.result == TRUE);
+        EXPECT_TRUE(host.Unexpected().empty());
+    }
+}
+}  // namespace
