@@ -46,7 +46,8 @@ struct Layout {
 };
 
 // The average character width of the font the rows are drawn with on screen;
-// measured now for a list that was never drawn (no division by zero).
+// measured now for a list that was never drawn (no division by zero), and kept
+// as drawing a row keeps it, so that a long printout measures it once.
 int ScreenCharWidth(CFListCtrl& list) {
     if (list.m_nScreenCharWidth > 0) return list.m_nScreenCharWidth;
     CClientDC dc(&list);
@@ -54,6 +55,7 @@ int ScreenCharWidth(CFListCtrl& list) {
     TEXTMETRIC tm;
     const int width = dc.GetTextMetrics(&tm) ? tm.tmAveCharWidth : 0;
     dc.SelectObject(old);
+    if (width > 0) list.m_nScreenCharWidth = width;
     return std::max(1, width);
 }
 

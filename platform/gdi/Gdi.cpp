@@ -288,6 +288,15 @@ int Width(const CDC::Core* core, const QString& text) {
     }
     return w;
 }
+
+bool InkInside(const CDC::Core* core, const QString& text, int x, int baseline, const QRectF& inside) {
+    MetricsOf(core);
+    if (!core->metricsF || core->barModule) return false;
+    // the text shaped as drawText shapes it (a ligature is not its letters): its
+    // glyphs' boxes across, the line from ascent to descent down
+    const QRectF ink = core->metricsF->boundingRect(text);
+    return ink.isEmpty() || inside.contains(ink.translated(x, baseline));
+}
 }  // namespace mexor_gdi
 
 // --- the device context

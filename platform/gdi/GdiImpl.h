@@ -101,6 +101,9 @@ const QFontMetrics& MetricsOf(const CDC::Core* core);
 // as text is laid out here (no kerning). On a page the unhinted advances are
 // summed and rounded up, so what is drawn never passes what was measured.
 int Width(const CDC::Core* core, const QString& text);
+// On a page: whether the ink of a line written from x on the baseline lies inside
+// the rectangle, each glyph's box taken whole.
+bool InkInside(const CDC::Core* core, const QString& text, int x, int baseline, const QRectF& inside);
 
 // The "Code 39" face draws each character's bars, wide three narrow; a
 // character is 16 narrow widths with its gap. Characters without a code are blank.

@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 
 using mexor_gdi::QC;
 
@@ -229,6 +230,48 @@ void Wrap(const CDC::Core* c, const Line& in, int width, std::vector<Line>& out)
     if (started) out.push_back(Line{cur, -1});
 }
 
+// The lines from their starts down from y, each with its '&' mark underlined.
+void WriteLines(QPainter* p, const CDC::Core* c, const QFont& f, const std::vector<Line>& lines,
+                const std::vector<int>& starts, int y) {
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const int x = starts[i];
+        WriteLine(p, c, f, l.text, x, y, c->st.bkMode == OPAQUE, nullptr);
+        if (l.underline >= 0 && l.underline < l.text.size()) {
+            int ux = x + mexor_gdi::Width(c, l.text.left(l.underline));
+            int uw = mexor_gdi::Width(c, l.text.mid(l.underline, 1));
+            p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), QC(c->st.text));
+        }
+        y += fm.height();
+    }
+}
+
+// Device pixels that the ink keeps from the box's edges, so that the clip would cut
+// nothing even where a viewer rasterising the page coarsely rounds a glyph's place
+// to a whole pixel row and a quarter column (at 50 dpi up to 6 and 2 of ours).
+const double kInkMarginX = 2, kInkMarginY = 6;
+
+// Whether WriteLines puts everything well inside the box: every glyph, the filled
+// cells of an opaque background (an empty one too: a hairline); no underline.
+bool FitsUnclipped(const CDC::Core* c, const std::vector<Line>& lines, const std::vector<int>& starts, int y,
+                   const QRect& box) {
+    const QTransform mapping = c->Mapping();
+    const double mx = kInkMarginX / std::max(1e-6, std::abs(mapping.m11()));
+    const double my = kInkMarginY / std::max(1e-6, std::abs(mapping.m22()));
+    const QRectF inside = QRectF(box).adjusted(mx, my, -mx, -my);
+    const QFontMetrics& fm = mexor_gdi::MetricsOf(c);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.underline >= 0) return false;
+        const QRectF cell(starts[i], y, mexor_gdi::Width(c, l.text), fm.height());
+        if (c->st.bkMode == OPAQUE && (cell.isEmpty() || !inside.contains(cell))) return false;
+        if (!mexor_gdi::InkInside(c, l.text, starts[i], y + fm.ascent(), inside)) return false;
+        y += fm.height();
+    }
+    return true;
+}
+
 QString Ellipsis(const CDC::Core* c, const QString& t, int width) {
     if (mexor_gdi::Width(c, t) <= width) return t;
     // the longest start that fits with the dots (widths grow with the length)
@@ -286,19 +329,26 @@ int CDC::DrawText(LPCTSTR s, int n, LPRECT lpRect, UINT fmt) {
     }
     QPainter* p = c->P();
     if (!p) return 0;
-    p->save();
-    if (!(fmt & DT_NOCLIP)) p->setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+    const QRect box(r.left, r.top, r.Width(), r.Height());
+    std::vector<int> starts;
+    starts.reserve(lines.size());
     for (const Line& l : lines) {
         int w = mexor_gdi::Width(c, l.text);
-        int x = (fmt & DT_CENTER) ? r.left + (width - w) / 2 : (fmt & DT_RIGHT) ? r.right - w : r.left;
-        WriteLine(p, c, f, l.text, x, y, c->st.bkMode == OPAQUE, nullptr);
-        if (l.underline >= 0 && l.underline < l.text.size()) {
-            int ux = x + mexor_gdi::Width(c, l.text.left(l.underline));
-            int uw = mexor_gdi::Width(c, l.text.mid(l.underline, 1));
-            p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), QC(c->st.text));
-        }
-        y += lineH;
+        starts.push_back((fmt & DT_CENTER) ? r.left + (width - w) / 2 : (fmt & DT_RIGHT) ? r.right - w : r.left);
     }
+    if (!(fmt & DT_NOCLIP) && c->job && FitsUnclipped(c, lines, starts, y, box)) {
+        // the clip would cut nothing here, and on a printer's page each clip costs a
+        // graphics state of its own in the PDF: the pen and font go back by hand
+        const QPen pen = p->pen();
+        const QFont font = p->font();
+        WriteLines(p, c, f, lines, starts, y);
+        p->setFont(font);
+        p->setPen(pen);
+        return result;
+    }
+    p->save();
+    if (!(fmt & DT_NOCLIP)) p->setClipRect(box, Qt::IntersectClip);
+    WriteLines(p, c, f, lines, starts, y);
     p->restore();
     return result;
 }

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -80,6 +82,72 @@ TEST_F(PrinterTest, AJobReachesCupsWithItsNameCopiesAndPages) {
     EXPECT_NE(PdfText(pdf, 1).find("Birinci sayfa İĞÜŞÇÖ"), std::string::npos) << PdfText(pdf, 1);
     EXPECT_NE(PdfText(pdf, 2).find("İkinci sayfa"), std::string::npos);
     EXPECT_EQ(PageMM(pdf), std::make_pair(210, 297));
+}
+
+// DrawText on a page leaves out the clip where it would cut nothing: the page
+// must rasterise exactly as with the clip, at the coarse resolutions of a viewer
+// too, for texts that fit their boxes with room, to the pixel, and not at all.
+TEST_F(PrinterTest, TextPrintsAsIfClippedToItsBox) {
+    struct Face {
+        int height, weight;
+        const char* name;
+        int bkMode;
+    } faces[] = {{-66, FW_NORMAL, "Arial", TRANSPARENT},
+                 {-200, FW_BOLD, "Arial", TRANSPARENT},  // its "ffi" is one glyph, wider than its letters
+                 {-100, FW_NORMAL, "Times New Roman", OPAQUE}};
+    const char* texts[] = {"Şükrü Öz", "250,25", "ffi fl", "İÖÜ jg"};
+    const UINT formats[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    const int slack[] = {24, 2, 0, -1, -3};  // around the measured text, each side
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC("", queue.Name(), "", nullptr));
+    ASSERT_GT(printer.StartDoc("VelkorToPrinter"), 0);
+    // a page per face as drawn, then the same pages with the clip set around each text
+    for (bool clipped : {false, true})
+        for (const Face& f : faces) {
+            printer.StartPage();
+            CFont font;
+            font.CreateFont(f.height, 0, 0, 0, f.weight, 0, 0, 0, 162, 0, 0, 0, 0, f.name);
+            printer.SelectObject(&font);
+            printer.SetBkMode(f.bkMode);
+            printer.SetBkColor(RGB(210, 230, 250));
+            int y = 100;
+            for (const char* text : texts)
+                for (UINT format : formats) {
+                    CSize extent = printer.GetTextExtent(text);
+                    int x = 100;
+                    for (int d : slack) {
+                        CRect box(x, y, x + extent.cx + 2 * d, y + extent.cy + 2 * d);
+                        const UINT flags = format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+                        if (clipped) {
+                            printer.IntersectClipRect(&box);
+                            printer.DrawText(text, &box, flags | DT_NOCLIP);
+                            printer.SelectClipRgn(nullptr);
+                        } else {
+                            printer.DrawText(text, &box, flags);
+                        }
+                        x += box.Width() + 40;
+                    }
+                    y += extent.cy + 2 * slack[0] + 40;
+                }
+            printer.EndPage();
+        }
+    ASSERT_GT(printer.EndDoc(), 0);
+    ASSERT_TRUE(queue.WaitForOutput());
+    mexor_test::TempRoot temp("mexor-clip");
+    auto pixels = [&](int page, int dpi) {
+        std::string stem = temp.Path() + "/p" + std::to_string(page) + "-" + std::to_string(dpi);
+        const std::string p = std::to_string(page);
+        RunForOutput({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile", queue.OutputFile(), stem});
+        std::ifstream in(stem + ".ppm", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const int n = (int)std::size(faces);
+    for (int dpi : {60, 75, 150})
+        for (int page = 1; page <= n; ++page) {
+            const std::string drawn = pixels(page, dpi), reference = pixels(page + n, dpi);
+            ASSERT_GT(drawn.size(), 1000u) << dpi;
+            EXPECT_TRUE(drawn == reference) << "page " << page << " at " << dpi << " dpi differs from its clipped twin";
+        }
 }
 
 // The sheet follows the settings; without them the destination's default (A4 here).
