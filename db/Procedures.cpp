@@ -46,10 +46,19 @@ bool GetSiraNo(mexor_sql::ProcedureDatabase& db, std::vector<COleVariant>& args,
 }
 }  // namespace
 
-void RegisterProcedures() { mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo); }
+void RegisterProcedures() {
+    // once per copy, however often it is called
+    mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
+    mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);
+}
 
 namespace {
-// Every program that holds this file has the procedures from its start.
-const bool kRegistered = (RegisterProcedures(), true);
+// Every program and library that holds this file has the procedures from its
+// start; a library takes its own back as it unloads, so the registry never
+// keeps code that is gone.
+struct Registration {
+    Registration() { RegisterProcedures(); }
+    ~Registration() { mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo); }
+} kRegistered;
 }
 }  // namespace mexor_db

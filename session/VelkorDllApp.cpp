@@ -9,6 +9,7 @@
 #include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
 #include "data/LogSqlError.h"
+#include "data/SettingsFile.h"
 #include "platform/afx/Resources.h"
 #include "TarihSecim.h"
 #include "resource.h"
@@ -29,39 +30,10 @@ const char kBadDsnName[] = "[ %s ] Geçersiz Veri Kaynağı Adı";
 const char kLoginFailed[] = "Kullanıcı Adı veya Şifreniz Doğru Değil\n%s";
 const char kServerUnreachable[] = "Ana Makinaya Erişilemedi. Ana Makinayı Kontrol Ediniz\n%s";
 
-// A settings file larger than this is not a list of data sources.
-const size_t kMaxSettingsSize = 1 << 20;
-
 void ShowFormatted(const char* format, const CString& arg) {
     CString msg;
     msg.Format(format, arg);
     AfxMessageBox(msg);
-}
-
-// Reads the whole file; FALSE with the reason when it cannot be read.
-BOOL ReadWholeFile(const CString& path, CString& text, CString& reason) {
-    struct stat st;
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = "Dosya değil";
-        return FALSE;
-    }
-    if ((size_t)st.st_size > kMaxSettingsSize) {
-        reason = "Dosya çok büyük";
-        return FALSE;
-    }
-    std::ifstream in(path.GetString(), std::ios::binary);
-    if (!in) {
-        reason = strerror(errno);
-        return FALSE;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        reason = "Okuma hatası";
-        return FALSE;
-    }
-    text = CString(all.str());
-    return TRUE;
 }
 
 CString FirstText(const _RecordsetPtr& rs) {
@@ -76,41 +48,6 @@ CString CurrentDatabase(const _ConnectionPtr& connection) {
     _RecordsetPtr rs = connection->Execute("SELECT DB_NAME() ");
     if (!rs || rs->GetadoEOF()) return CString();
     return FirstText(rs);
-}
-
-// The text with its XML comments left out: an entry commented out is no entry.
-CString WithoutComments(const CString& text) {
-    std::string in = text.str(), out;
-    out.reserve(in.size());
-    size_t pos = 0;
-    for (;;) {
-        size_t open = in.find("<!--", pos);
-        if (open == std::string::npos) break;
-        out.append(in, pos, open - pos);
-        size_t close = in.find("-->", open + 4);
-        if (close == std::string::npos) return CString(out);  // an unclosed comment runs to the end
-        pos = close + 3;
-    }
-    out.append(in, pos, std::string::npos);
-    return CString(out);
-}
-
-// Calls take(entry text) for each DNS element of the list, in order, in one
-// pass over the text, until take returns TRUE.
-template <class F>
-BOOL ForEachDnsEntry(const CString& list, F take) {
-    const std::string text = list.str();
-    size_t pos = 0;
-    for (;;) {
-        size_t open = text.find("<DNS", pos);
-        if (open == std::string::npos) return FALSE;
-        size_t start = text.find('>', open);
-        if (start == std::string::npos) return FALSE;
-        size_t close = text.find("</DNS>", start);
-        if (close == std::string::npos) return FALSE;
-        if (take(CString(text.substr(start + 1, close - start - 1)))) return TRUE;
-        pos = close + 6;
-    }
 }
 
 // Values that go into the connection string must not add keys of their own.
@@ -234,7 +171,7 @@ BOOL CVelkorDllApp::SetUserInfo(const char* user, const char* password, const ch
     m_strPassword = password;
     m_strDsnName = dsnName;
 
-    CString settings = mexor_paths::Map(VELKOR_SETTINGS_FILE);
+    CString settings = mexor_paths::Map(CSettingsFile::kPath);
     struct stat st;
     BOOL found = stat(settings, &st) == 0 ? FindInSettingsFile(settings) : FindOdbcDataSource();
     if (found) {
@@ -246,17 +183,14 @@ BOOL CVelkorDllApp::SetUserInfo(const char* user, const char* password, const ch
 
 BOOL CVelkorDllApp::FindInSettingsFile(const CString& settingsPath) {
     CString text, reason;
-    if (!ReadWholeFile(settingsPath, text, reason)) {
-        ShowFormatted(kSettingsUnreadable, reason);
-        return FALSE;
+    switch (CSettingsFile::Read(settingsPath, text, reason)) {
+    case CSettingsFile::kRead: break;
+    case CSettingsFile::kBinary: ShowFormatted(kSettingsMalformed, reason); return FALSE;
+    default: ShowFormatted(kSettingsUnreadable, reason); return FALSE;
     }
-    if (text.GetLength() != (int)strlen(text)) {
-        ShowFormatted(kSettingsMalformed, "Dosyada ikili veri var");
-        return FALSE;
-    }
-    CString list = GetXmlElementText(WithoutComments(text), "SystemDns");
+    CString list = CSettingsFile::DnsList(text);
     CString database, server;
-    BOOL listed = ForEachDnsEntry(list, [&](const CString& entry) {
+    BOOL listed = CSettingsFile::ForEachDns(list, [&](const CString& entry) {
         if (GetXmlElementText(entry, "DnsName") != m_strDsnName) return FALSE;
         database = GetXmlElementText(entry, "DatabaseName");
         server = GetXmlElementText(entry, "ServerName");

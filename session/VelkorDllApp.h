@@ -121,9 +121,3 @@ CVelkorDllApp& theVelkorApp();
 #define VELKOR_DB_LOGIN_ENTRY "LoginName"
 #define VELKOR_DB_PASSWORD_ENTRY "LoginPassword"
 #define VELKOR_DB_DEFAULT_LOGIN "VELKOR_USER"
-// Installation settings of VelkorDll's profile.
-#define VELKOR_SETTINGS_SECTION "Settings"
-// The password a reset in the user screen gives; the setup tool asks for it.
-#define VELKOR_PASSWORD_RESET_ENTRY "PasswordResetValue"
-// The settings file that lists the data sources of the installation.
-#define VELKOR_SETTINGS_FILE "C:\\Windows\\Velkor.xml"

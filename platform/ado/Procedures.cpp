@@ -10,7 +10,11 @@
 namespace mexor_sql {
 namespace {
 std::mutex& RegistryMutex() { static std::mutex m; return m; }
-std::map<std::string, Procedure>& Registry() { static std::map<std::string, Procedure> r; return r; }
+// Per name, its registrations in order; the last answers.
+std::map<std::string, std::vector<Procedure>>& Registry() {
+    static std::map<std::string, std::vector<Procedure>> r;
+    return r;
+}
 
 std::string Trimmed(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
@@ -38,14 +42,26 @@ std::string NormalizeProcedureName(const std::string& name) {
 
 void RegisterProcedure(const std::string& name, Procedure procedure) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry()[NormalizeProcedureName(name)] = std::move(procedure);
+    Registry()[NormalizeProcedureName(name)].push_back(std::move(procedure));
+}
+
+void UnregisterProcedure(const std::string& name, ProcedureFunction function) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = Registry().find(NormalizeProcedureName(name));
+    if (it == Registry().end()) return;
+    std::vector<Procedure>& all = it->second;
+    for (size_t i = all.size(); i-- > 0;) {
+        ProcedureFunction* held = all[i].target<ProcedureFunction>();
+        if (held && *held == function) all.erase(all.begin() + (long)i);
+    }
+    if (all.empty()) Registry().erase(it);
 }
 
 bool FindProcedure(const std::string& name, Procedure* procedure) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
     auto it = Registry().find(NormalizeProcedureName(name));
-    if (it == Registry().end()) return false;
-    if (procedure) *procedure = it->second;
+    if (it == Registry().end() || it->second.empty()) return false;
+    if (procedure) *procedure = it->second.back();
     return true;
 }
 

@@ -45,9 +45,17 @@ typedef std::function<bool(ProcedureDatabase& db, std::vector<COleVariant>& args
                            std::string& error)>
     Procedure;
 
-// Names compare without case, with or without "dbo." and brackets.
+typedef bool (*ProcedureFunction)(ProcedureDatabase& db, std::vector<COleVariant>& args, ProcedureResult& result,
+                                  std::string& error);
+
+// Names compare without case, with or without "dbo." and brackets. The last
+// registration of a name answers; each library that holds the database's
+// procedures registers its own copy as it loads.
 void RegisterProcedure(const std::string& name, Procedure procedure);
 bool FindProcedure(const std::string& name, Procedure* procedure);
+// Takes back the registrations of name that are function, as a library
+// that registered its own code unloads; an earlier one answers again.
+void UnregisterProcedure(const std::string& name, ProcedureFunction function);
 // "dbo.[GetSiraNo]" -> "GETSIRANO".
 std::string NormalizeProcedureName(const std::string& name);
 

@@ -278,7 +278,11 @@ void CFrameWnd::OnClose() {
 
 void CFrameWnd::PostNcDestroy() {
     CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        // The program ends with its main window; a library's frame ends nothing.
+        if (mexor_afx::IsRunning(app)) PostQuitMessage(0);
+    }
     if (m_bAutoDelete) delete this;
 }
 

@@ -10,6 +10,7 @@
 
 namespace {
 std::mutex g_startLock;
+const CWinApp* g_running = nullptr;  // the application in its Run loop
 std::vector<CWinApp*> g_notStarted;  // libraries' objects waiting for the end of their loading
 
 // Whether a module handle (an address inside the module) lies in the program's
@@ -27,6 +28,8 @@ const bool g_captions = (mexor_msgbox::SetCaptionProvider([] { return CString(Af
 }  // namespace
 
 namespace mexor_afx {
+bool IsRunning(const CWinApp* app) { return app && app == g_running; }
+
 void StartLibraryApps() {
     for (;;) {
         CWinApp* app = nullptr;
@@ -85,8 +88,46 @@ CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
 
 int CWinApp::Run() {
     mexor_afx::EnsureApp();
-    if (m_pMainWnd && m_pMainWnd->m_hWnd) QApplication::exec();
+    if (m_pMainWnd && m_pMainWnd->m_hWnd) {
+        g_running = this;
+        QApplication::exec();
+        g_running = nullptr;
+    }
     return ExitInstance();
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CCommandLineInfo::ParseParam(LPCTSTR pszParam, BOOL) {
+    if (m_nShellCommand == FileOpen) return;
+    m_nShellCommand = FileOpen;
+    m_strFileName = pszParam;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    std::vector<CString> args = mexor_afx::ProgramArguments();
+    for (size_t i = 0; i < args.size(); ++i) rCmdInfo.ParseParam(args[i], i + 1 == args.size());
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (m_pDocManager && m_pDocManager->GetDocTemplateCount() == 1) {
+            POSITION pos = GetFirstDocTemplatePosition();
+            if (CDocTemplate* t = GetNextDocTemplate(pos)) t->OpenDocumentFile(nullptr);
+        }
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return FALSE;  // no document of this system is read from a file
+    default:
+        return TRUE;
+    }
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {
@@ -115,6 +156,18 @@ UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int def) {
 }
 BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value) {
     return mexor_profile::WriteInt(ProfileFile(this), section, entry, value);
+}
+
+int AfxWinMain(int argc, char** argv) {
+    mexor_afx::SetProgramArguments(argc, argv);
+    CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;
+    if (!app) return 1;
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        int code = app->ExitInstance();
+        return code ? code : 1;
+    }
+    return app->Run();
 }
 
 CWinApp* AfxGetApp() {

@@ -684,16 +684,59 @@ void DetachTree(QWidget* w) {
 // ---------------------------------------------------------------------------
 // The application
 
+namespace {
+// The program's arguments, kept for the life of the process: Qt keeps argc
+// and argv, and takes its own options out of them when it starts.
+struct ProgramArgv {
+    std::vector<std::string> texts;
+    std::vector<char*> argv;  // into texts, null-terminated
+    int argc = 0;
+    std::vector<CString> left;
+    bool taken = false;
+    void Set(int n, char** args) {
+        texts.clear();
+        texts.push_back(n > 0 && args && args[0] ? args[0] : "mexor");
+        for (int i = 1; i < n && args; ++i) texts.push_back(args[i] ? args[i] : "");
+        argv.clear();
+        for (std::string& t : texts) argv.push_back(&t[0]);
+        argv.push_back(nullptr);
+        argc = (int)texts.size();
+    }
+    // What Qt left after its own options; the system's texts are cp1254.
+    void TakeLeft() {
+        left.clear();
+        for (int i = 1; i < argc; ++i) left.push_back(CString(cp1254::FromUtf8(argv[(size_t)i])));
+        taken = true;
+    }
+};
+ProgramArgv& Arguments() {
+    static ProgramArgv a;
+    return a;
+}
+}  // namespace
+
 namespace mexor_afx {
+void SetProgramArguments(int argc, char** argv) {
+    ProgramArgv& a = Arguments();
+    a.Set(argc, argv);
+    // with the Qt application already made, Qt takes nothing of them
+    if (QCoreApplication::instance()) a.TakeLeft();
+}
+
+std::vector<CString> ProgramArguments() {
+    EnsureApp();
+    return Arguments().left;
+}
+
 void EnsureApp() {
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "mexor";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        ProgramArgv& a = Arguments();
+        if (a.argv.empty()) a.Set(1, nullptr);
+        new QApplication(a.argc, a.argv.data());
+        a.TakeLeft();
         // Qt takes the user's locale for the C library; printf and strtod
         // must keep the decimal point whatever the user's locale says.
         setlocale(LC_NUMERIC, "C");

@@ -7,6 +7,9 @@
 #include "data/DllVelkor.h"
 #include "data/Table.h"
 #include "data/GlobalHelpers.h"
+#include "data/InstallSettings.h"
+#include "data/PasswordHash.h"
+#include "tools/setup/RunSetup.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -49,14 +52,7 @@ protected:
     // Runs the setup program of the program folder with the secrets on its
     // standard input (one line each); its exit code.
     int Setup(const std::string& args, const std::string& secrets = "", std::string* output = nullptr) {
-        std::string out = m_root + "/setup.out";
-        std::string in = m_root + "/setup.in";
-        std::ofstream(in, std::ios::binary) << cp1254::ToUtf8(secrets);
-        std::string cmd = std::string(mexor_paths::ProgramFolder()) + "/mexor-setup " + args + " <" + in + " >" + out + " 2>&1";
-        // a terminal hands the program UTF-8 arguments
-        int rc = system(cp1254::ToUtf8(cmd).c_str());
-        if (output) *output = ReadAll(out);
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return mexor_setup_tool::Run(m_root, args, secrets, output);
     }
     std::string SettingsPath() const { return m_root + "/c/Windows/Velkor.xml"; }
     void WriteSettings(const std::string& text) {
@@ -99,7 +95,8 @@ TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
     query.GetValue("GRUP_ID", group);
     EXPECT_STREQ(site, "DORLAK HALK SAĞLIĞI");
     EXPECT_STREQ(user, "AYSE");
-    EXPECT_STREQ(password, kPassword);
+    // only a salted hash of the password is stored
+    EXPECT_EQ(CPasswordHash::Check(kPassword, password), CPasswordHash::kMatch) << password.GetString();
     EXPECT_GE(group, 0);
 
     // the server's time is the platform clock the engine reads
@@ -116,6 +113,8 @@ TEST_F(SessionStore, SiteFromTheSetupToolServesEveryQueryObject) {
     EXPECT_EQ(ReadAll(profile).find(secret), std::string::npos);
     EXPECT_EQ(ReadAll(SettingsPath()).find(secret), std::string::npos);
     EXPECT_EQ(out.find(secret), std::string::npos);
+    for (const char* file : {"/data/SITEDB.db", "/data/SITEDB.db-wal", "/installation.ini"})
+        EXPECT_EQ(ReadAll(m_root + file).find(secret), std::string::npos) << file;
 }
 
 TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
@@ -133,7 +132,7 @@ TEST_F(SessionStore, SetupWithoutAPasswordShowsARandomOneOnce) {
     ASSERT_TRUE(query.Refresh());
     CString stored;
     query.GetValue("PASSWORD", stored);
-    EXPECT_STREQ(stored, password.c_str());
+    EXPECT_EQ(CPasswordHash::Check(password.c_str(), stored), CPasswordHash::kMatch);
     EXPECT_EQ(ReadAll(SettingsPath()).find(password), std::string::npos);
 }
 
@@ -223,7 +222,9 @@ TEST_F(SessionStore, SetupKeepsSecretsOffTheCommandLineAndFilesToTheOwner) {
     EXPECT_EQ(st.st_mode & 077, 0u);
     std::string profile = ReadAll(m_root + "/profile/VELKOR/Velkor.ini");
     EXPECT_NE(profile.find("LoginPassword=db-secret"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("PasswordResetValue=reset-secret"), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("reset-secret"), std::string::npos) << profile;
+    EXPECT_STREQ(CInstallSettings::Get(CInstallSettings::kPasswordResetValue), "reset-secret");
+    EXPECT_TRUE(CInstallSettings::IsAdminUser("ADMIN"));
     ASSERT_TRUE(CDllVelkor::SetUserInfo("ADMIN", "op-secret", "MERKEZ"));
 }
 

@@ -2,15 +2,12 @@
 // A site made by the setup tool, logged in through the binder's dlopen of
 // libVelkor.so, for tests of VelkorDll's screens on their database.
 #include "platform/system/TempRoot.h"
-#include "platform/system/System.h"
-#include "platform/system/Paths.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
+#include "tools/setup/RunSetup.h"
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace velkor_site {
 
@@ -20,12 +17,8 @@ public:
     // user need not be the one the setup tool created (it takes plain names only).
     ::testing::AssertionResult Open(const char* user) {
         if (m_temp.Path().empty()) return ::testing::AssertionFailure() << "no temporary root";
-        std::string in = m_temp.Path() + "/setup.in", out = m_temp.Path() + "/setup.out";
-        std::ofstream(in) << "site-secret\n";
-        std::string cmd = std::string(mexor_paths::ProgramFolder()) +
-                          "/mexor-setup --database FORMDB --dsn MERKEZ --user ADMIN <" + in + " >" + out + " 2>&1";
-        int rc = system(cmd.c_str());
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) return ::testing::AssertionFailure() << "mexor-setup failed";
+        if (mexor_setup_tool::Run(m_temp.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "site-secret\n") != 0)
+            return ::testing::AssertionFailure() << "mexor-setup failed";
         if (!CDllVelkor::SetUserInfo(user, "site-secret", "MERKEZ"))
             return ::testing::AssertionFailure() << "the login was refused";
         return ::testing::AssertionSuccess();

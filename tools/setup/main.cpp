@@ -1,6 +1,10 @@
 // mexor-setup: creates the embedded database of a new site under the
 // installation root (MEXOR_ROOT), the settings-file entry of its data source,
-// the database login setting and the first operator account.
+// the database login setting, the installation settings and the first
+// operator account, whose password is stored as a salted hash only.
+#include "data/InstallSettings.h"
+#include "data/PasswordHash.h"
+#include "data/SettingsFile.h"
 #include "data/SqlLiteral.h"
 #include "platform/system/System.h"
 #include "db/Schema.h"
@@ -20,13 +24,16 @@
 namespace {
 const char kUsage[] =
     "usage: mexor-setup [--database NAME] [--dsn NAME] [--site-name TEXT] [--unit CODE]\n"
-    "                   [--user NAME] [--db-login NAME]\n"
+    "                   [--user NAME] [--db-login NAME] [--directorate TEXT]\n"
     "  --database     embedded database name, <root>/data/NAME.db (default MEXOR)\n"
     "  --dsn          data-source name chosen at login (default: the database name)\n"
     "  --site-name    the site's name in PARAMETRELER.HASTANE_ADI (default MEXOR)\n"
     "  --unit         the site's three-digit unit code; 000 is the directorate (default 000)\n"
-    "  --user         the first operator's user name (default ADMIN)\n"
+    "  --user         the first operator's user name, the installation's administrator\n"
+    "                 unless one is set already (default ADMIN)\n"
     "  --db-login     the database login every connection uses (default VELKOR_USER)\n"
+    "  --directorate  the directorate's name printed in headings (default, unless one is\n"
+    "                 set already: DORLAK HALK SAĞLIĞI MÜDÜRLÜĞÜ)\n"
     "Secrets are never taken from the command line. At a terminal they are asked;\n"
     "otherwise standard input gives one line each, in this order:\n"
     "  1. the first operator's password (empty: a random one is made and shown once)\n"
@@ -36,7 +43,11 @@ const char kUsage[] =
 
 // The first operator's group: the widest built-in role ("ŞEF").
 const int kOperatorGroup = 4;
-const size_t kMaxPasswordLength = 50;
+// Only the hash is stored, so a password may be long; the reset value is
+// stored as it is and is given to the password column of older databases.
+const size_t kMaxPasswordLength = 256;
+const size_t kMaxResetLength = 50;
+const char kDefaultDirectorate[] = "DORLAK HALK SAĞLIĞI MÜDÜRLÜĞÜ";
 
 struct Options {
     std::string database = "MEXOR";
@@ -47,6 +58,7 @@ struct Options {
     std::string password;
     bool passwordGiven = false;
     std::string dbLogin = VELKOR_DB_DEFAULT_LOGIN;
+    std::string directorate;
     std::string dbPassword;
     std::string resetValue;
 };
@@ -118,7 +130,7 @@ bool ReadSecrets(Options& o, std::string& why) {
             return false;
         }
         if (first.size() > kMaxPasswordLength) {
-            why = "the password is 1 to 50 characters";
+            why = "the password is at most 256 characters";
             return false;
         }
         o.password = first;
@@ -126,7 +138,7 @@ bool ReadSecrets(Options& o, std::string& why) {
     }
     o.dbPassword = ReadSecret("Password of the database login (empty: none): ", tty);
     o.resetValue = ReadSecret("Password-reset value of the user screen (empty: none): ", tty);
-    if (o.resetValue.size() > kMaxPasswordLength) {
+    if (o.resetValue.size() > kMaxResetLength) {
         why = "the password-reset value is at most 50 characters";
         return false;
     }
@@ -192,16 +204,14 @@ bool ApplySchemaTo(const CString& path, std::string& why) {
     return ok;
 }
 
-bool TableExists(const _ConnectionPtr& c, const char* table) {
-    CString sql;
-    sql.Format("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = %s", SqlText(table));
-    _RecordsetPtr rs = c->Execute(sql);
-    COleVariant v = rs->GetCollect(COleVariant(0));
-    return v.ChangeType(VT_I4) == S_OK && v.lVal > 0;
-}
-
 // The reference rows of a new site, in one transaction.
 bool InsertSiteRows(const Options& o, std::string& why) {
+    // The system's texts are cp1254: the login hashes the cp1254 bytes it is typed.
+    CString hash = CPasswordHash::Make(Cp(o.password));
+    if (hash.IsEmpty()) {
+        why = "no password hash could be made";
+        return false;
+    }
     CString cs;
     cs.Format("Provider=SQLOLEDB;Server=(embedded);Database=%s;", o.database.c_str());
     try {
@@ -214,14 +224,12 @@ bool InsertSiteRows(const Options& o, std::string& why) {
                    SqlText(o.unit.c_str()));
         c->Execute(sql);
         sql.Format("INSERT INTO GRUP_BIRIM_USER (USERNAME, PASSWORD, BIRIM_KOD, GRUP_ID) VALUES (%s, %s, %s, %s)",
-                   SqlText(Cp(o.user)), SqlText(Cp(o.password)), SqlText(o.unit.c_str()), SqlInt(kOperatorGroup));
+                   SqlText(Cp(o.user)), SqlText(hash), SqlText(o.unit.c_str()), SqlInt(kOperatorGroup));
         c->Execute(sql);
         // The login looks the user's unit up among the health centres.
-        if (TableExists(c, "SAGLIK_OCAKLARI")) {
-            sql.Format("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES (%s, %s)", SqlText(o.unit.c_str()),
-                       SqlText(Cp(o.siteName)));
-            c->Execute(sql);
-        }
+        sql.Format("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES (%s, %s)", SqlText(o.unit.c_str()),
+                   SqlText(Cp(o.siteName)));
+        c->Execute(sql);
         c->CommitTrans();
         c->Close();
     } catch (const _com_error& e) {
@@ -238,12 +246,24 @@ bool WriteLoginSetting(const Options& o) {
     mode_t old = umask(077);
     bool ok = mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_LOGIN_ENTRY, Cp(o.dbLogin)) &&
               (o.dbPassword.empty() ||
-               mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, Cp(o.dbPassword))) &&
-              (o.resetValue.empty() ||
-               mexor_profile::WriteString(file, VELKOR_SETTINGS_SECTION, VELKOR_PASSWORD_RESET_ENTRY,
-                                          Cp(o.resetValue)));
+               mexor_profile::WriteString(file, VELKOR_DB_SECTION, VELKOR_DB_PASSWORD_ENTRY, Cp(o.dbPassword)));
     umask(old);
     return ok && chmod(file, 0600) == 0;
+}
+
+// The installation's settings: the administrator and the directorate's name
+// stay as an earlier site of the same root set them; a reset value given replaces one.
+bool WriteInstallSettings(const Options& o) {
+    bool ok = true;
+    if (CInstallSettings::Get(CInstallSettings::kAdminUserName).IsEmpty())
+        ok = CInstallSettings::Set(CInstallSettings::kAdminUserName, Cp(o.user));
+    if (!o.directorate.empty())
+        ok = ok && CInstallSettings::Set(CInstallSettings::kDirectorateName, Cp(o.directorate));
+    else if (CInstallSettings::DirectorateName().IsEmpty())
+        ok = ok && CInstallSettings::Set(CInstallSettings::kDirectorateName, kDefaultDirectorate);
+    if (!o.resetValue.empty())
+        ok = ok && CInstallSettings::Set(CInstallSettings::kPasswordResetValue, Cp(o.resetValue));
+    return ok && chmod(CInstallSettings::File(), 0600) == 0;
 }
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
@@ -266,6 +286,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
         else if (a == "--unit") o.unit = v;
         else if (a == "--user") o.user = v;
         else if (a == "--db-login") o.dbLogin = v;
+        else if (a == "--directorate") o.directorate = v;
         else {
             why = "unknown option " + a;
             return false;
@@ -279,6 +300,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
     else if (!PlainName(o.dbLogin, 100)) why = "the database login may hold letters, digits, '_' and '-' only";
     else if (o.unit.size() != 3 || !AllDigits(o.unit)) why = "the unit code is three digits";
     else if (o.siteName.empty() || o.siteName.size() > 200) why = "the site name is 1 to 200 characters";
+    else if (o.directorate.size() > 200) why = "the directorate's name is at most 200 characters";
     return why.empty();
 }
 }  // namespace
@@ -298,7 +320,7 @@ int main(int argc, char** argv) {
     CString dbPath = mexor_ado::EmbeddedDatabasePath(o.database.c_str());
     struct stat st;
     if (stat(dbPath, &st) == 0) return Fail(std::string("the database already exists: ") + dbPath.GetString());
-    std::string settingsPath = mexor_paths::Map(VELKOR_SETTINGS_FILE).str();
+    std::string settingsPath = mexor_paths::Map(CSettingsFile::kPath).str();
     std::string settings;
     if (!SettingsWithEntry(settingsPath, o, settings, why)) return Fail(why);
 
@@ -327,6 +349,7 @@ int main(int argc, char** argv) {
         return Fail("cannot write " + settingsPath);
     }
     if (!WriteLoginSetting(o)) return Fail("cannot write the database login setting");
+    if (!WriteInstallSettings(o)) return Fail("cannot write the installation settings");
 
     std::cout << "Database " << dbPath.GetString() << " created; data source " << o.dsn << ".\n";
     if (shown)

@@ -1,4 +1,5 @@
 #include "../SqlDialect.h"
+#include "Catalogue.h"
 #include "Functions.h"
 #include "ResultTypes.h"
 #include "Translator.h"
@@ -67,6 +68,7 @@ std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenSta
 
 void RegisterSqliteExtensions(sqlite3* db) {
     RegisterFunctions(db);
+    CreateCatalogueViews(db);
 }
 
 bool ExecOnSqlite(sqlite3* db, const std::string& utf8Sql, std::string& error) {

@@ -216,6 +216,32 @@ TEST_F(EmbeddedTest, RegisteredProceduresRunFromExecTextsAndCommands) {
 }  // namespace
 
 namespace {
+bool AnswerOne(mexor_sql::ProcedureDatabase&, std::vector<COleVariant>&, mexor_sql::ProcedureResult& r, std::string&) {
+    r.columnNames = {"N"};
+    r.rows.push_back({COleVariant(1)});
+    return true;
+}
+bool AnswerTwo(mexor_sql::ProcedureDatabase&, std::vector<COleVariant>&, mexor_sql::ProcedureResult& r, std::string&) {
+    r.columnNames = {"N"};
+    r.rows.push_back({COleVariant(2)});
+    return true;
+}
+
+// Two libraries register their copies of a procedure; the one that unloads
+// takes only its own back, and the other answers again.
+TEST_F(EmbeddedTest, AProcedureTakenBackLeavesTheEarlierRegistration) {
+    mexor_sql::RegisterProcedure("IKIKOPYA", AnswerOne);
+    mexor_sql::RegisterProcedure("dbo.[IkiKopya]", AnswerTwo);
+    EXPECT_EQ(Value(conn->Execute("EXEC IKIKOPYA", nullptr, adCmdText), "N").lVal, 2);
+    mexor_sql::UnregisterProcedure("IKIKOPYA", AnswerTwo);
+    EXPECT_EQ(Value(conn->Execute("EXEC IKIKOPYA", nullptr, adCmdText), "N").lVal, 1);
+    mexor_sql::UnregisterProcedure("ikikopya", AnswerOne);
+    EXPECT_FALSE(mexor_sql::FindProcedure("IKIKOPYA", nullptr));
+    EXPECT_NE(ErrorOf([&] { conn->Execute("EXEC IKIKOPYA"); }).Find("IKIKOPYA"), -1);
+}
+}  // namespace
+
+namespace {
 // A batch runs the statements it holds, each once, and nothing a comment
 // holds; a call in the middle of a batch does not end it.
 TEST_F(EmbeddedTest, ABatchRunsItsStatementsAsWritten) {

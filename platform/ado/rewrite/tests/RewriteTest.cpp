@@ -536,3 +536,31 @@ TEST(StatementList, ColumnTypesAreTheServersTypes) {
     sqlite3_close(db);
 }
 }  // namespace
+
+// The server's catalogue views, answered from the database's own schema.
+TEST_F(RewriteTest, CatalogueViewsDescribeTheSchema) {
+    for (const char* ddl : {"CREATE TABLE B_TABLO (ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY, ADI VARCHAR(50) NULL)",
+                            "CREATE TABLE A_TABLO (KOD INT NOT NULL PRIMARY KEY, SIRA INT NULL, TUTAR MONEY NULL)",
+                            "CREATE TABLE C_TABLO (NO INT IDENTITY(5,1) NOT NULL, TARIH DATETIME NOT NULL)",
+                            "CREATE TABLE LABA (ID INT IDENTITY(1,1) NOT NULL)",
+                            "CREATE TABLE LAB_X (ID INT IDENTITY(1,1) NOT NULL)",
+                            "CREATE VIEW V_TABLO AS SELECT ID FROM B_TABLO"})
+        ASSERT_TRUE(Run(ddl).ok) << ddl;
+    Result r = Run(
+        "SELECT tablAdi = CONVERT(VARCHAR(100), O.name), fieldAdi = CONVERT(VARCHAR(100), C.name) "
+        "FROM sysobjects O (NOLOCK), syscolumns C (NOLOCK), systypes T (NOLOCK) "
+        "WHERE O.id = C.id AND C.xusertype = T.xusertype AND T.name = 'int' AND O.xtype = 'U' "
+        "AND O.status >= 0 AND (C.status & 128) = 128 ORDER BY O.name, C.name");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.columns, (std::vector<std::string>{"tablAdi", "fieldAdi"}));
+    // in the database's order of texts: '_' before the letters
+    EXPECT_EQ(r.rows, (std::vector<std::vector<std::string>>{
+                          {"B_TABLO", "ID"}, {"C_TABLO", "NO"}, {"LAB_X", "ID"}, {"LABA", "ID"}}));
+
+    r = Run("SELECT C.name, T.name, C.isnullable FROM syscolumns C, systypes T, sysobjects O "
+            "WHERE O.id = C.id AND O.name = 'a_tablo' AND T.xtype = C.xtype ORDER BY C.colid");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.rows, (std::vector<std::vector<std::string>>{{"KOD", "int", "0"}, {"SIRA", "int", "1"},
+                                                             {"TUTAR", "money", "1"}}));
+    EXPECT_EQ(Value("SELECT xtype FROM sysobjects WHERE name = 'V_TABLO'"), "V");
+}

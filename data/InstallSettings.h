@@ -1,0 +1,28 @@
+#pragma once
+// The settings of one installation (the customer's values), in one file under
+// the installation root that only its owner reads: the administrator user,
+// the directorate's name, and what a later screen needs (the password a reset
+// gives, label headings, ...). Every deliverable reads them through this one
+// helper; the setup tool writes them.
+#include "platform/base/AfxBase.h"
+
+class CInstallSettings {
+public:
+    // The entries of the file.
+    static const char kAdminUserName[];
+    static const char kDirectorateName[];
+    static const char kPasswordResetValue[];
+
+    // <root>/installation.ini; empty when the root is refused.
+    static CString File();
+    // The entry's text; empty when it is not set.
+    static CString Get(LPCTSTR entry);
+    // TRUE when written; the file is its owner's only.
+    static BOOL Set(LPCTSTR entry, LPCTSTR value);
+
+    // The user whose name equals AdminUserName exactly. An empty setting names
+    // nobody, so an empty user name is never the administrator.
+    static BOOL IsAdminUser(const CString& userName);
+    // The directorate's name, printed in headings ("HASTANE_ADI").
+    static CString DirectorateName() { return Get(kDirectorateName); }
+};

@@ -1,0 +1,3 @@
+#include "MEXORView.h"
+
+IMPLEMENT_DYNCREATE(CMEXORView, CView)

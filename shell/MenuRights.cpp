@@ -1,0 +1,3 @@
+#include "MenuRights.h"
+
+void PruneMainMenu(CWnd*, const CString&, int, const CString&) {}
