@@ -5,6 +5,7 @@
 // windows the screens share for the whole run.
 #include "data/SessionContext.h"
 #include "data/Table.h"
+#include "data/TumParam.h"
 #include "platform/afx/WinApp.h"
 
 class CMEXORApp : public CWinApp {
@@ -56,6 +57,8 @@ public:
 
     // Filled by the login; MexorDLL and ZEZA get its address ("MEXORAPP").
     CSessionContext m_Session;
+    // The program's parameter object, built and destroyed with the application.
+    CTumParam m_TumParam;
 };
 
 CMEXORApp& TheMexorApp();
