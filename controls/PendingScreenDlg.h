@@ -8,12 +8,14 @@
 class CPendingScreenDlg : public CDialog {
 public:
     enum { IDD = IDD_PENDING_SCREEN };
-    explicit CPendingScreenDlg(LPCTSTR screenName, CWnd* pParent = nullptr);
+    // className: the class the screen will be, named beside its caption.
+    explicit CPendingScreenDlg(LPCTSTR screenName, CWnd* pParent = nullptr, LPCTSTR className = nullptr);
 
     // The text the dialog shows for the screen.
-    static CString TextFor(LPCTSTR screenName);
+    static CString TextFor(LPCTSTR screenName, LPCTSTR className = nullptr);
 
     CString m_strScreen;
+    CString m_strClass;
 
 protected:
     BOOL OnInitDialog() override;

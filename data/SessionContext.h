@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 class CSessionContext {
 public:
@@ -35,6 +36,12 @@ public:
     int32_t ASI_YAPILMADAN_MUAYENE_OLAMASIN = 0;
     int32_t BEBEK_IZLEM_ZORUNLU = 0;
     int32_t KADIN_IZLEM_ZORUNLU = 0;
+
+    // The menu commands the login allowed the user (data/CommandRights.h
+    // answers from them); after the fields above, which the libraries read
+    // by position in the original.
+    int32_t AllCommands = 0;                // the administrator: every command
+    std::vector<int32_t> AllowedCommands;   // sorted
 };
 
 // A text or a pointer does not fit the original's 32-bit slots on 64-bit
@@ -56,3 +63,4 @@ static_assert(offsetof(CSessionContext, DataSourceName) < offsetof(CSessionConte
 static_assert(offsetof(CSessionContext, BIRIM_ADI) < offsetof(CSessionContext, GRUP_ID), "order");
 static_assert(offsetof(CSessionContext, MAHALLE_ID) < offsetof(CSessionContext, ASI_YAPILMADAN_MUAYENE_OLAMASIN), "order");
 static_assert(offsetof(CSessionContext, BEBEK_IZLEM_ZORUNLU) < offsetof(CSessionContext, KADIN_IZLEM_ZORUNLU), "order");
+static_assert(offsetof(CSessionContext, KADIN_IZLEM_ZORUNLU) < offsetof(CSessionContext, AllCommands), "order");

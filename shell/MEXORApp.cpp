@@ -2,6 +2,7 @@
 #include "ChildFrm.h"
 #include "MEXORDoc.h"
 #include "MEXORView.h"
+#include "KullaniciYetkiView.h"
 #include "MainFrm.h"
 #include "controls/PendingScreenView.h"
 #include "UserGiris.h"
@@ -86,15 +87,15 @@ const struct {
 };
 static_assert(sizeof kScreens / sizeof kScreens[0] == 62, "the rights view grants 62 screens");
 
-// The host's templates, in their order. The analyser console, the rights view
-// and sample tracking show a view naming the screen until their own views come.
+// The host's templates, in their order. The analyser console and sample
+// tracking show a view naming the screen until their own views come.
 const struct {
     UINT id;
     CRuntimeClass* view;
 } kTemplates[] = {
     {IDR_MEXORTYPE, RUNTIME_CLASS(CMEXORView)},
     {IDR_ONLINECIHAZ, RUNTIME_CLASS(CPendingScreenView)},
-    {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CPendingScreenView)},
+    {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CKullaniciYetkiView)},
     {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CPendingScreenView)},
 };
 

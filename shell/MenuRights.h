@@ -1,12 +1,28 @@
 #pragma once
-// The pruning of the main window's menu to the rights of the user's group in
-// the user's unit, run by the login for every user but the administrator.
+// The rights of the user's group in the user's unit: the login decides them
+// once, keeps them in the session (data/CommandRights.h) and prunes the main
+// window's menu to them, for every user but the administrator.
 #include "platform/base/AfxBase.h"
+#include <cstdint>
+#include <vector>
 
 class CWnd;
+class CMenu;
+class CAdoCtrl;
 
-// The main window's menu is pruned to the commands the role and the group's
-// grants in the unit allow. The menu holds only the framework's own command
-// until the screens' commands come, and those bring the rules that keep or
-// take them; nothing is taken before.
-void PruneMainMenu(CWnd* mainWnd, const CString& roleName, int grupId, const CString& birimKod);
+// The commands every user keeps: "Çıkış", "Şifre Değiştirme", "Mesajlarım",
+// "Port Tipi Ayarlanması".
+extern const int32_t kKeptCommands[4];
+
+// The commands a role name (exact text) brings whatever the grants hold.
+std::vector<int32_t> RoleDefaults(const CString& roleName);
+
+// The allowed set: the group's GRUP_BIRIM_MENU grants in the unit, the kept
+// commands and the role's defaults. Grants that cannot be read count as none.
+std::vector<int32_t> AllowedCommands(CAdoCtrl* query, const CString& roleName, int grupId, const CString& birimKod);
+
+// Deletes every command item of the menu whose id is not allowed, then the
+// separators left at a popup's ends or doubled, then the popups left empty.
+void PruneMenu(CMenu* menu, std::vector<int32_t> allowed);
+// The main window's menu pruned so and drawn again.
+void PruneMainMenu(CWnd* mainWnd, const std::vector<int32_t>& allowed);

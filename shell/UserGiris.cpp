@@ -1,6 +1,7 @@
 #include "UserGiris.h"
 #include "MEXORApp.h"
 #include "MenuRights.h"
+#include "data/CommandRights.h"
 #include "data/DllVelkor.h"
 #include "data/ExecSql.h"
 #include "data/FnkDll.h"
@@ -191,8 +192,15 @@ void CUserGiris::OnOK() {
         AfxMessageBox(msg);
         return;
     }
-    // 12.
-    if (!admin) PruneMainMenu(app.m_pMainWnd, m_strGrupAdi, session.GRUP_ID, session.BIRIM_KOD);
+    // 12. The rights stay in the session: every command is checked against
+    // them, not only the menu's items.
+    if (admin) {
+        SetCommandRights(session, TRUE, {});
+    } else {
+        std::vector<int32_t> allowed = AllowedCommands(&m_Query, m_strGrupAdi, session.GRUP_ID, session.BIRIM_KOD);
+        PruneMainMenu(app.m_pMainWnd, allowed);
+        SetCommandRights(session, FALSE, std::move(allowed));
+    }
     // 13.
     EndDialog(IDOK);
 }

@@ -423,7 +423,11 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
     if (child && !parentWidget) return false;
     QWidget* top = parentWidget && !child ? parentWidget->window() : parentWidget;
     if (!top && !child) top = mexor_afx::ModalTop();
-    auto* w = new QWidget(top, child ? Qt::Widget : Qt::Dialog);
+    Qt::WindowFlags kind = child ? Qt::Widget : Qt::Dialog;
+    // a pop-up with no caption, border or frame style has no frame at all
+    if (!child && !(t->style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | DS_MODALFRAME)))
+        kind |= Qt::FramelessWindowHint;
+    auto* w = new QWidget(top, kind);
     QFont font = mexor_afx::MapFont(t->fontName.IsEmpty() ? "MS Sans Serif" : t->fontName.GetString(),
                                     t->fontSize > 0 ? t->fontSize : 8);
     w->setFont(font);

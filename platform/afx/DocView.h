@@ -14,6 +14,7 @@
 #include "platform/afx/Dialog.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Gdi.h"
+#include <memory>
 #include <vector>
 
 // --- run-time classes: the name and the maker of a class the framework creates
@@ -57,6 +58,7 @@ class CDocument;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
+class CMenu;
 struct MenuTemplate;
 
 struct CCreateContext {
@@ -213,6 +215,10 @@ public:
     UINT GetMenuState(UINT nID);
     // The menu the frame shows (a multiple-document frame: its active child's own, if any).
     virtual const MenuTemplate* ShownMenu() const { return m_pMenu; }
+    // The frame's own menu, which the program may change; the bar shows the
+    // change at DrawMenuBar. Null for a frame without a menu of its own.
+    CMenu* GetMenu();
+    void DrawMenuBar();
     void PostNcDestroy() override;
 
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -228,6 +234,10 @@ protected:
     // The frame's window once made: WM_CREATE is sent, a failure destroys it.
     BOOL FinishCreate(DWORD style, CCreateContext* pContext);
     const MenuTemplate* m_pMenu = nullptr;   // the resource's menu, null for none
+    // A main frame's own copy of the resource's menu (m_pMenu then points to
+    // it), so that pruning it leaves the resource as it was.
+    std::unique_ptr<MenuTemplate> m_pOwnMenu;
+    std::unique_ptr<CMenu> m_pMenuBar;
     UINT m_nIDResource = 0;
     CView* m_pViewActive = nullptr;
     std::vector<CWnd*> m_bars;
@@ -261,6 +271,9 @@ public:
     const MenuTemplate* ShownMenu() const override;
 
     void OnWindowCommand(UINT nID);
+    // The area of the child frames; a program may subclass it (SubclassWindow)
+    // to paint its background.
+    HWND m_hWndMDIClient = nullptr;
     // A child frame became active (or none is): menu, title and focus follow.
     void OnChildActivated(CMDIChildWnd* child);
 };

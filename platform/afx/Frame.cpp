@@ -116,8 +116,8 @@ void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, HWND fram
     for (const MenuItemTemplate& i : items) AddItem(menu, i, frame);
 }
 
-void ShowMenu(QMainWindow* main, const MenuTemplate* menu, HWND frame) {
-    if (main->property(kShownMenu).value<quintptr>() == (quintptr)menu && main->menuWidget()) return;
+void ShowMenu(QMainWindow* main, const MenuTemplate* menu, HWND frame, bool again = false) {
+    if (!again && main->property(kShownMenu).value<quintptr>() == (quintptr)menu && main->menuWidget()) return;
     main->setProperty(kShownMenu, QVariant::fromValue((quintptr)menu));
     auto* bar = new QMenuBar(main);
     if (menu)
@@ -261,6 +261,16 @@ UINT CFrameWnd::GetMenuState(UINT nID) {
     return OnCmdMsg(nID, CN_COMMAND, nullptr, &asked) ? MF_ENABLED : MF_GRAYED;
 }
 
+CMenu* CFrameWnd::GetMenu() {
+    if (!m_pOwnMenu) return nullptr;
+    if (!m_pMenuBar) m_pMenuBar = std::make_unique<CMenu>(m_pOwnMenu.get());
+    return m_pMenuBar.get();
+}
+
+void CFrameWnd::DrawMenuBar() {
+    if (auto* main = qobject_cast<QMainWindow*>(GetWidget())) ShowMenu(main, ShownMenu(), m_hWnd, true);
+}
+
 void CFrameWnd::OnClose() {
     // a child frame closes its document when it is the document's only frame
     CDocument* doc = GetActiveDocument();
@@ -297,7 +307,11 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     mexor_afx::EnsureApp();
     if (m_hWnd) return FALSE;
     m_nIDResource = nIDResource;
-    m_pMenu = AfxFindMenuTemplate(nIDResource);
+    if (const MenuTemplate* menu = AfxFindMenuTemplate(nIDResource)) {
+        m_pOwnMenu = std::make_unique<MenuTemplate>(*menu);
+        m_pMenuBar.reset();
+        m_pMenu = m_pOwnMenu.get();
+    }
     m_strTitle = TitleOf(nIDResource);
     if (m_strTitle.IsEmpty()) m_strTitle = AfxGetAppName();
     auto* main = new QMainWindow;
@@ -307,6 +321,14 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     main->resize(800, 600);
     AttachWidget(main, "AfxMDIFrame", 0, dwDefaultStyle & ~WS_VISIBLE, 0, true);
     if (pParentWnd) Rec(m_hWnd)->ownerWnd = pParentWnd->m_hWnd;
+    // The area's ground is a window of its own, painted through its messages
+    // (the application workspace colour unless its owner paints it).
+    QWidget* ground = area->viewport();
+    ground->setProperty(mexor_afx::kOwnPaint, true);
+    CWnd* client = mexor_afx::NewWrapperFor("MDIClient");
+    client->AttachWidget(ground, "MDIClient", 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, false);
+    Rec(client->m_hWnd)->wrapper.reset(client);
+    m_hWndMDIClient = client->m_hWnd;
     HWND self = m_hWnd;
     QObject::connect(area, &QMdiArea::subWindowActivated, main, [self](QMdiSubWindow* sub) {
         if (auto* f = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(self))) {

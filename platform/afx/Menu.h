@@ -3,6 +3,7 @@
 // WM_COMMAND, as on Windows, so it passes the owner's PreTranslateMessage walk
 // like any queued message before its handler runs.
 #include "platform/afx/Wnd.h"
+#include <memory>
 #include <vector>
 
 #define MF_STRING 0x0000
@@ -12,6 +13,7 @@
 #define MF_GRAYED 0x0001
 #define MF_DISABLED 0x0002
 #define MF_CHECKED 0x0008
+#define MF_POPUP 0x0010
 #define MF_BYPOSITION 0x0400
 #define MF_SEPARATOR 0x0800
 
@@ -28,6 +30,7 @@
 
 struct HMENU__;
 typedef HMENU__* HMENU;
+struct MenuTemplate;
 
 class CMenu : public CObject {
 public:
@@ -38,7 +41,11 @@ public:
     };
 
     CMenu() = default;
-    ~CMenu() override { DestroyMenu(); }
+    // The menu bar of a frame (its own copy of the resource's menu), or one
+    // of its popups by the positions that lead to it: the frame shows what
+    // is left after DeleteMenu once it redraws its bar.
+    explicit CMenu(MenuTemplate* bar, std::vector<int> path = {});
+    ~CMenu() override;
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
 
@@ -46,7 +53,17 @@ public:
     BOOL DestroyMenu();
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     UINT GetMenuItemCount() const;
+    // A popup gives (UINT)-1, a separator 0.
     UINT GetMenuItemID(int nPos) const;
+    // The popup at a position of a menu bar's menu, owned by this menu; null
+    // when the item is no popup.
+    CMenu* GetSubMenu(int nPos);
+    // Deletes an item (a popup with its items); by command, every item with
+    // the id at this level and in its popups.
+    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
+    // MF_SEPARATOR, MF_POPUP with the item count in the high byte, or the
+    // item's MF_GRAYED and MF_CHECKED; (UINT)-1 when there is no such item.
+    UINT GetMenuState(UINT nID, UINT nFlags) const;
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
     // Both return the item's former state, or -1 (as UINT) when there is no such item.
     UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
@@ -61,6 +78,12 @@ public:
     HMENU m_hMenu = nullptr;
 
 private:
+    // The items of a menu-bar menu this object stands for; null when none
+    // (or when a deletion took the popup away).
+    std::vector<struct MenuItemTemplate>* BarItems() const;
+    MenuTemplate* m_pBar = nullptr;
+    std::vector<int> m_path;
+    std::vector<std::unique_ptr<CMenu>> m_subs;
     Item* Find(UINT id, UINT flags);
     const Item* Find(UINT id, UINT flags) const;
     std::vector<Item> m_items;

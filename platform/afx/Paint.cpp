@@ -166,7 +166,7 @@ bool DeliverPaint(QObject* obj, QEvent* e) {
     bool erases = HasMessageHandler(owner, WM_ERASEBKGND);
     bool drawn = w->property(kClientDrawing).isValid();
     // a window of a registered class paints only through its handlers, on its class's ground
-    bool own = IsRegisteredClassWindow(r);
+    bool own = IsRegisteredClassWindow(r) || w->property(kOwnPaint).toBool();
     bool eraseWanted = !w->property(kNoErase).toBool();
     if (!eraseWanted) w->setProperty(kNoErase, QVariant());
     auto* pe = static_cast<QPaintEvent*>(e);

@@ -12,11 +12,15 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyleHints>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -374,6 +378,72 @@ void TestHost::RecordBeep(const Sound& s) {
 
 bool TestHost::FireTimer(CWnd& wnd, UINT_PTR id) { return mexor_afx::FireTimer(wnd.m_hWnd, id); }
 void TestHost::SetKey(int vk, bool down) { mexor_keys::SetForTest(vk, down); }
+
+namespace {
+QMenuBar* BarOf(CWnd& frame) {
+    auto* main = qobject_cast<QMainWindow*>(frame.GetWidget());
+    return main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+}
+
+std::vector<TestHost::MenuBarItem> ItemsOf(QWidget* menu) {
+    std::vector<TestHost::MenuBarItem> out;
+    if (auto* m = qobject_cast<QMenu*>(menu)) Q_EMIT m->aboutToShow();
+    for (QAction* a : menu->actions()) {
+        TestHost::MenuBarItem item{CString(), a->isSeparator(), a->isEnabled(), {}};
+        if (!a->isSeparator()) item.text = mexor_afx::FromQ(a->text());
+        if (a->menu()) item.items = ItemsOf(a->menu());
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+QAction* PopupAction(QMenuBar* bar, const char* popup) {
+    if (!bar) return nullptr;
+    const QString wanted = mexor_afx::Q(popup);
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->text() == wanted) return a;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<TestHost::MenuBarItem> TestHost::MenuBar(CWnd& frame) {
+    QMenuBar* bar = BarOf(frame);
+    return bar ? ItemsOf(bar) : std::vector<MenuBarItem>();
+}
+
+bool TestHost::ChooseFromMenuBar(CWnd& frame, const char* popup, const char* item) {
+    QAction* p = PopupAction(BarOf(frame), popup);
+    QMenu* menu = p ? p->menu() : nullptr;
+    if (!menu) return false;
+    Q_EMIT menu->aboutToShow();
+    const QString wanted = mexor_afx::Q(item);
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->menu() || a->text() != wanted) continue;
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        return true;
+    }
+    return false;
+}
+
+bool TestHost::MenuOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+int TestHost::TimerInterval(CWnd& wnd, UINT_PTR id) {
+    mexor_afx::WndRecord* r = mexor_afx::Rec(wnd.m_hWnd);
+    if (!r) return -1;
+    auto it = r->timers.find(id);
+    if (it == r->timers.end() || !it->second || !it->second->isActive()) return -1;
+    return it->second->interval();
+}
+
+CPoint TestHost::MenuBarPoint(CWnd& frame, const char* popup) {
+    QMenuBar* bar = BarOf(frame);
+    QAction* p = PopupAction(bar, popup);
+    QWidget* client = frame.GetWidget();
+    if (!p || !client) return CPoint(-1, -1);
+    const QPoint at = client->mapFromGlobal(bar->mapToGlobal(bar->actionGeometry(p).center()));
+    return CPoint(at.x(), at.y());
+}
 
 void TestHost::Pump(int rounds) {
     for (int i = 0; i < rounds; ++i) {

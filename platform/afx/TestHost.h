@@ -89,6 +89,26 @@ public:
     // (cp1254, empty for none); the tip is taken away again before returning.
     static CString TipAt(CWnd& wnd, CPoint at);
     static bool FireTimer(CWnd& wnd, UINT_PTR id);
+
+    // A frame's menu bar as the user sees it, each popup's items enabled as
+    // the commands' states make them when the popup opens.
+    struct MenuBarItem {
+        CString text;  // empty for a separator
+        bool separator;
+        bool enabled;
+        std::vector<MenuBarItem> items;  // a popup's
+    };
+    static std::vector<MenuBarItem> MenuBar(CWnd& frame);
+    // The item of the popup, chosen as the user clicks it (the popup opens
+    // first); false when there is no such item or it is disabled.
+    static bool ChooseFromMenuBar(CWnd& frame, const char* popup, const char* item);
+    // A point of the frame's menu bar over the popup's title, in the frame's
+    // coordinates (what Click takes); (-1,-1) for none.
+    static CPoint MenuBarPoint(CWnd& frame, const char* popup);
+    // Whether a popup menu is open now.
+    static bool MenuOpen();
+    // The interval of a window's running timer in ms; -1 when it does not run.
+    static int TimerInterval(CWnd& wnd, UINT_PTR id);
     static void SetKey(int virtualKey, bool down);
     // Runs posted messages and pending events.
     static void Pump(int rounds = 3);

@@ -1808,6 +1808,17 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     QSize sz = w->isWindow() ? w->frameGeometry().size() : w->size();
     w->move(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
 }
+int GetSystemMetrics(int nIndex) {
+    mexor_afx::EnsureApp();
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return 0;
+    switch (nIndex) {
+    case SM_CXSCREEN: return s->geometry().width();
+    case SM_CYSCREEN: return s->geometry().height();
+    default: return 0;
+    }
+}
+
 void CWnd::BringWindowToTop() {
     MEXOR_UI_CALL(BringWindowToTop());
     if (QWidget* w = GetWidget()) w->raise();

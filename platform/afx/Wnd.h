@@ -250,6 +250,10 @@ LONG_PTR SetWindowLong(HWND hWnd, int nIndex, LONG_PTR value);
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpTimerFunc);
 BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent);
 BOOL GetCursorPos(LPPOINT lpPoint);
+// The primary screen's whole size in pixels (not its work area); 0 without a screen.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+int GetSystemMetrics(int nIndex);
 DWORD GetTickCount();
 void PostQuitMessage(int nExitCode);
 // Sounds; while a test host lives they are recorded instead (TestHost::Beeps).

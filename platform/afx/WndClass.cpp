@@ -295,6 +295,14 @@ bool IsNonClient(const QWidget* w) { return w && w->property("mexorNonClient").t
 LRESULT DefaultEraseBackground(CWnd* w, HDC hdc) {
     const ClassEntry* c = w ? ClassOf(Rec(w->m_hWnd)) : nullptr;
     CDC* dc = CDC::FromHandle(hdc);
+    QWidget* widget = w ? w->GetWidget() : nullptr;
+    if (!c && dc && widget && widget->property(kOwnPaint).toBool()) {
+        CRect r;
+        w->GetClientRect(&r);
+        CBrush b(::GetSysColor(COLOR_APPWORKSPACE));
+        dc->FillRect(&r, &b);
+        return 1;
+    }
     if (!c || !dc || (c->sysColor < 0 && !c->background.GetSafeHandle())) return c ? 0 : 1;
     CRect r;
     w->GetClientRect(&r);

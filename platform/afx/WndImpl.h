@@ -83,6 +83,10 @@ struct Quiet {
 QWidget* CreateControlWidget(const CString& className, DWORD style, DWORD exStyle, const char* text, QWidget* parent);
 // The C++ object the layer attaches to a control of a window class.
 CWnd* NewWrapperFor(const CString& className);
+// A widget with this property set paints only through its window's messages,
+// as a window of a registered class does; its default erase fills it with
+// the application workspace colour (the area of a main frame's child frames).
+inline constexpr const char* kOwnPaint = "mexorOwnPaint";
 // The window class of a widget the layer did not make.
 CString ClassNameOfWidget(const QWidget* w);
 // Font of a dialog template or CFont, Windows names mapped to installed faces.

@@ -1,0 +1,49 @@
+#pragma once
+// The program started as its user starts it, on a site made by the setup
+// tool: the operator ADMIN (the administrator) types the login, the libraries
+// load by dlopen, the main window comes maximised.
+#include "ShellSite.h"
+#include "shell/MEXORApp.h"
+#include "shell/MainFrm.h"
+#include "shell/UserGiris.h"
+#include "platform/afx/TestHost.h"
+#include <gtest/gtest.h>
+
+namespace shell_site {
+
+const char kMainTitle[] = "Merkez Sağlık Ocağı - ADMIN";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.Make());
+        host.OnModal(IDD_USERGIRIS, [](CDialog&) {
+            mexor_test::TestHost::Type("ADMIN");
+            mexor_test::TestHost::KeyPress(VK_TAB);
+            mexor_test::TestHost::Type(kOperatorPassword);
+            mexor_test::TestHost::KeyPress(VK_RETURN);
+        });
+        ASSERT_TRUE(TheMexorApp().InitInstance());
+        frame = dynamic_cast<CMainFrame*>(TheMexorApp().m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        mexor_test::TestHost::Pump();
+    }
+    std::vector<CMDIChildWnd*> Children() const { return frame ? frame->MDIChildren() : std::vector<CMDIChildWnd*>(); }
+    // The document name of a child frame's view.
+    static CString DocNameOf(CMDIChildWnd* child) {
+        CString name;
+        CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+        if (doc && doc->GetDocTemplate()) doc->GetDocTemplate()->GetDocString(name, CDocTemplate::docName);
+        return name;
+    }
+    CString Title() const {
+        CString t;
+        frame->GetWindowText(t);
+        return t;
+    }
+
+    Site site;
+    mexor_test::TestHost host;
+    CMainFrame* frame = nullptr;
+};
+}  // namespace shell_site

@@ -1,0 +1,279 @@
+// The main window through the real start-up: every item of its menu chosen
+// as the user chooses it, the title as documents close, the logo on the
+// empty area, and the Ctrl key that stops the window's keys and clicks.
+#include "MainWindowFixture.h"
+#include "controls/PendingScreenDlg.h"
+#include "data/FnkDll.h"
+#include "platform/gdi/TestPrinters.h"
+#include "platform/system/System.h"
+#include <cstdio>
+#include <fstream>
+
+using mexor_test::TestHost;
+using shell_site::MainWindowTest;
+
+namespace {
+// What an item opens: a program dialog (its placeholder names caption and
+// class), the message list, a view by document name, a library's form by
+// name, or nothing.
+enum What { kPlaceholder, kMessageList, kView, kForm, kNothing, kDisabled };
+struct Item {
+    const char* popup;
+    const char* item;
+    What what;
+    const char* name;  // the class, the document name or the form name
+};
+
+const Item kItems[] = {
+    {"Hasta Kabul", "Hasta Kabul Giriş", kPlaceholder, "CHastaForm"},
+    {"Hasta Kabul", "Hasta Kabul Acil", kPlaceholder, "CHastaForm"},
+    {"Doktor İşlemleri", "Muayene İşlemleri", kPlaceholder, "CDoktorForm"},
+    {"Doktor İşlemleri", "Tahakkuk Döküm Listesi", kPlaceholder, "CDoktorHastaListesi"},
+    {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kForm, "DoktorAcilNobetCizelgesi"},
+    {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
+    {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
+    {"Doktor İşlemleri", "Aktif Doktorlar", kPlaceholder, "COperAktiifDoktorlar"},
+    {"Doktor İşlemleri", "Tanı İstatistiği", kPlaceholder, "CDoktorTaniRapor"},
+    {"Doktor İşlemleri", "Laboratuar Hizmet Dağılımı", kPlaceholder, "CRaporLabHizmetDagilim"},
+    {"Zeza Çalışmaları", "Etf Formları", kView, "Ev Halkı Tespit Fişleri"},
+    {"Zeza Çalışmaları", "Etf Sorgulama", kForm, "EtfSorgulama"},
+    {"Zeza Çalışmaları", "Nüfüs Tespiti", kView, "Nüfüs Tespiti"},
+    {"Zeza Çalışmaları", "Nüfüs Piramidi", kForm, "NufusPiramidi"},
+    {"Zeza Çalışmaları", "Aşı Takip", kForm, "AsiTakip"},
+    {"Zeza Çalışmaları", "Eksik Aşılar", kForm, "AsiDurum"},
+    {"Zeza Çalışmaları", "Bildirimi Zorunlu Hastalıklı Hastalar", kForm, "BildirimZorunluHastalikListesi"},
+    {"Zeza Çalışmaları", "Kuduzlu Hasta Takip", kForm, "KuduzHastaTakip"},
+    {"Zeza Çalışmaları", "Tanı Ve Hastalıkların Eşleştirme", kForm, "TaniEslestirme"},
+    {"AÇSA-P", "Bebek Dostu", kForm, "BebekDostu"},
+    {"Sağlık Ocağı Formları", "Aylık Formlar", kForm, "SOAylikRaporlar"},
+    {"Sağlık Ocağı Formları", "Fenilketörüni Takip", kForm, "FenilketoruniTakip"},
+    {"Laboratuar", "Örnek Takip (Yeni)", kView, "Örnek Takip"},
+    {"Laboratuar", "Hastadan Örnek Alma", kPlaceholder, "CLabHastaOrn"},
+    {"Laboratuar", "Örnek Teslim Alma", kNothing, ""},
+    {"Laboratuar", "Örnek Takip", kPlaceholder, "CLabOrnekTakip"},
+    {"Laboratuar", "Online Cihazlar", kView, "ONLINECIHAZ"},
+    {"Laboratuar", "Örnek Tanımlama", kPlaceholder, "CLabParamOrnekTanimlama"},
+    {"Laboratuar", "Cihaz Ayarları", kPlaceholder, "CLabCihazTanimlama"},
+    {"Laboratuar", "Kalite Kontrol Sonuçları", kPlaceholder, "CLabKaliteKontrol"},
+    {"Laboratuar", "Kalite Kontrol Mean ve SD Değerleri", kPlaceholder, "CLabKaliteKontrolReferans"},
+    {"Laboratuar", "Levey Jennings (LJ)", kPlaceholder, "CLabKaliteKontrolGrafik"},
+    {"Fatura", "Fatura Takip", kView, "FATURATAKIP"},
+    {"Fatura", "Fatura Raporları", kPlaceholder, "CFaturaSorgulama"},
+    {"Fatura", "Kurum Fiyat Listesi", kForm, "FiyatListesi"},
+    {"Fatura", "Fatura Edilmiş Lab Sorgulama", kPlaceholder, "CFaturaLabSorgulama"},
+    {"Müdürlük İşlemleri", "Personel Takip", kPlaceholder, "CPersonelTanimlama"},
+    {"Müdürlük İşlemleri", "Personel Ünvana Göre Dağılımı", kPlaceholder, "CPersonelRapor"},
+    {"Müdürlük İşlemleri", "Personel İzin ve Rapor Girişleri", kPlaceholder, "CPersonelIizinGirisleri"},
+    {"Müdürlük İşlemleri", "Evrak Takip", kNothing, ""},
+    {"Müdürlük İşlemleri", "Yeşilkart Gözlük Defteri", kNothing, ""},
+    {"Müdürlük İşlemleri", "Medikal Malzeme Takip", kNothing, ""},
+    {"Müdürlük İşlemleri", "Mesaj Gönderme", kMessageList, "CMesajListesi"},
+    {"Müdürlük İşlemleri", "Personel Özel", kPlaceholder, "CPersonelOzelListe"},
+    {"Müdürlük İşlemleri", "Personel Özel Rapor", kPlaceholder, "CPersonelOzelRapor"},
+    {"Müdürlük İşlemleri", "Personel Özel Ünvanlara Dağılım", kPlaceholder, "CPersonelRaporOzel"},
+    {"Ayniyat-Anbar", "Ayniyat Takip", kNothing, ""},
+    {"Ayniyat-Anbar", "Stok Fişleri", kNothing, ""},
+    {"Ayniyat-Anbar", "Stok Durum Raporu", kNothing, ""},
+    {"Raporlar", "Muayene Dağılımları", kPlaceholder, "CRaporMuayeneDagilim"},
+    {"Raporlar", "Hizmet Dağılımları", kPlaceholder, "CRaporHizmetDagilim"},
+    {"Raporlar", "Doktor Mesai Analizi", kPlaceholder, "CRaporDoktorMesaiAnalizi"},
+    {"Raporlar", "Doktor ve Hasta İstatiği", kPlaceholder, "CRaporDoktorHastaIstatistigi"},
+    {"Raporlar", "Laboratuar Hizmet Dağılım", kPlaceholder, "CRaporLabHizmetDagilim"},
+    {"Raporlar", "Etf Dağılım", kPlaceholder, "CRaporEtfDagilim"},
+    {"Raporlar", "Yaş Gruplarına Dağılım", kPlaceholder, "CRaporHastaYasGruplari"},
+    {"Mesajlar", "Mesajlarım", kNothing, ""},
+    {"Sistem Operatörü", "Grup ve Kullanıcı Yetkileri", kView, "Grup Yetkileri"},
+    {"Sistem Operatörü", "Şifre Değiştirme", kPlaceholder, "COperSifreDegistir"},
+    {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kPlaceholder, "COperPratikTetkikGrup"},
+    {"Sistem Operatörü", "Hizmet Tanımlama", kPlaceholder, "COperHizmetTanimlama"},
+    {"Sistem Operatörü", "Doktor Tanımlama", kPlaceholder, "COperPersonelTnml"},
+    {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
+    {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
+    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
+    {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
+    {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
+    {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
+    {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
+    {"Sistem Operatörü", "Veri Aktarım Durumu", kPlaceholder, "CVeriAktarimDurumu"},
+    // the outside library is not beside the program yet
+    {"Database İşlemleri", "Database Karşılaştır", kNothing, ""},
+    {"Database İşlemleri", "Sağlık Ocağı Server Oluşturma", kNothing, ""},
+};
+
+std::string DatabaseBesideTheProgram() { return std::string(mexor_paths::ProgramFolder().GetString()) + "/libDATABASE.so"; }
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in.good() && out.good();
+}
+}  // namespace
+
+TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
+    std::remove(DatabaseBesideTheProgram().c_str());
+    ASSERT_EQ(sizeof kItems / sizeof kItems[0], 72u);  // with "Çıkış" below: 73
+    for (const Item& c : kItems) {
+        SCOPED_TRACE(std::string(c.popup) + " / " + c.item);
+        const int modalsBefore = host.ModalCount();
+        const size_t childrenBefore = Children().size();
+        CString shownScreen, shownClass;
+        bool listShown = false;
+        if (c.what == kPlaceholder || c.what == kForm)
+            host.OnModal<CPendingScreenDlg>([&](CPendingScreenDlg& d) {
+                shownScreen = d.m_strScreen;
+                shownClass = d.m_strClass;
+                TestHost::Press(d, IDCANCEL);
+            });
+        if (c.what == kMessageList)
+            host.OnModal(IDD_MESAJ_LISTESI, [&](CDialog& d) {
+                listShown = true;
+                TestHost::Press(d, IDCANCEL);
+            });
+        ASSERT_EQ(TestHost::ChooseFromMenuBar(*frame, c.popup, c.item), c.what != kDisabled);
+        TestHost::Pump();
+        switch (c.what) {
+        case kPlaceholder:
+            EXPECT_STREQ(shownScreen, c.item);
+            EXPECT_STREQ(shownClass, c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
+            break;
+        case kForm:
+            EXPECT_STREQ(shownScreen, c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
+            break;
+        case kMessageList: EXPECT_TRUE(listShown); break;
+        case kView:
+            ASSERT_EQ(Children().size(), childrenBefore + 1);
+            EXPECT_STREQ(DocNameOf(Children().back()), c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore);
+            break;
+        case kNothing:
+        case kDisabled:
+            EXPECT_EQ(host.ModalCount(), modalsBefore);
+            EXPECT_EQ(Children().size(), childrenBefore);
+            break;
+        }
+        EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().back().GetString();
+    }
+    EXPECT_TRUE(host.BoxTexts().empty());
+
+    // The outside library beside the program receives its form by name, with no argument.
+    ASSERT_TRUE(CopyFile(MEXOR_DATABASE_PROBE, DatabaseBesideTheProgram()));
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Database İşlemleri", "Database Karşılaştır"));
+    TestHost::Pump();
+    std::remove(DatabaseBesideTheProgram().c_str());
+    HMODULE database = g_hDatabaseDll.load();
+    ASSERT_NE(database, nullptr);
+    auto lastForm = reinterpret_cast<const char* (*)()>(GetProcAddress(database, "ProbeLastForm"));
+    auto lastArgNull = reinterpret_cast<int (*)()>(GetProcAddress(database, "ProbeLastArgNull"));
+    ASSERT_TRUE(lastForm && lastArgNull);
+    EXPECT_STREQ(lastForm(), "STRIPT");
+    EXPECT_EQ(lastArgNull(), 1);
+
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Programı Kapat", "Çıkış"));
+    EXPECT_EQ(TheMexorApp().Run(), 0);
+    EXPECT_EQ(TheMexorApp().m_pMainWnd, nullptr);
+}
+
+TEST_F(MainWindowTest, TwoSampleTrackingWindowsAndTheTitleAfterEachClose) {
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Laboratuar", "Örnek Takip (Yeni)"));
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Laboratuar", "Örnek Takip (Yeni)"));
+    // a library's document too: it sets the title as it closes, the frame keeps it
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Fatura", "Fatura Takip"));
+    TestHost::Pump();
+    ASSERT_EQ(Children().size(), 3u);
+    EXPECT_STREQ(DocNameOf(Children()[0]), "Örnek Takip");
+    EXPECT_STREQ(DocNameOf(Children()[1]), "Örnek Takip");
+    EXPECT_NE(Children()[0], Children()[1]);
+    while (!Children().empty()) {
+        Children().back()->SendMessage(WM_CLOSE);
+        TestHost::Pump();
+        // a maximised child that is left shows its name after the frame's title
+        EXPECT_EQ(Title().Left((int)strlen(shell_site::kMainTitle)), CString(shell_site::kMainTitle));
+        if (!Children().empty()) frame->MDIActivate(Children().front());
+        TestHost::Pump();
+        EXPECT_EQ(Title().Find("MEXOR"), -1) << Title().GetString();
+    }
+    EXPECT_STREQ(Title(), shell_site::kMainTitle);
+}
+
+TEST_F(MainWindowTest, TheLogoIsDrawnInItsRectangleOnWhite) {
+    CClientWnd& client = frame->m_wndClient;
+    ASSERT_NE(client.m_hWnd, nullptr);
+    CRect area;
+    client.GetClientRect(&area);
+    // no file, then a broken one: white, no message
+    EXPECT_EQ(TestHost::PixelAt(client, area.Width() / 2, area.Height() / 3), RGB(255, 255, 255));
+    const std::string logo = mexor_paths::Map(CClientWnd::kLogoFile).str();
+    ASSERT_TRUE(mexor_paths::EnsureParent(logo.c_str()));
+    std::ofstream(logo, std::ios::binary) << "EMF değil";
+    client.Invalidate();
+    EXPECT_EQ(TestHost::PixelAt(client, area.Width() / 2, area.Height() / 3), RGB(255, 255, 255));
+    EXPECT_TRUE(host.BoxTexts().empty());
+
+    // a picture twice as wide as high
+    const int bounds[4] = {0, 0, 199, 99}, frameMm[4] = {0, 0, 4000, 2000}, box[4] = {0, 0, 200, 100};
+    ASSERT_TRUE(mexor_test::WriteTestMetaFile(logo, bounds, frameMm, RGB(0, 0, 200), box));
+    client.Invalidate();
+    TestHost::Pump();
+    CClientDC dc(&client);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int w = tm.tmAveCharWidth;
+    ASSERT_GT(w, 0);
+    const CRect into(40 * w, 15 * w, 120 * w, 15 * w + 80 * w * 99 / 199);
+    ASSERT_LT(into.CenterPoint().x, area.right);
+    EXPECT_EQ(TestHost::PixelAt(client, into.CenterPoint().x, into.CenterPoint().y), RGB(0, 0, 200));
+    EXPECT_EQ(TestHost::PixelAt(client, into.left + 6, into.top + 6), RGB(0, 0, 200));
+    EXPECT_EQ(TestHost::PixelAt(client, std::min(into.right, area.right) - 6, into.bottom - 6), RGB(0, 0, 200));
+    EXPECT_EQ(TestHost::PixelAt(client, into.left - 8, into.CenterPoint().y), RGB(255, 255, 255));
+    // on a screen narrower than 120 characters the picture runs out of the area
+    if (into.right + 8 < area.right)
+        EXPECT_EQ(TestHost::PixelAt(client, into.right + 8, into.CenterPoint().y), RGB(255, 255, 255));
+    EXPECT_EQ(TestHost::PixelAt(client, into.CenterPoint().x, into.top - 8), RGB(255, 255, 255));
+    EXPECT_EQ(TestHost::PixelAt(client, into.CenterPoint().x, into.bottom + 8), RGB(255, 255, 255));
+    const std::string png = std::string(mexor_paths::ProgramFolder().GetString()) + "/MexorMainWindow-" +
+                            (getenv("DISPLAY") && std::string(getenv("QT_QPA_PLATFORM") ?: "") == "xcb" ? "xvfb" : "offscreen") +
+                            ".png";
+    EXPECT_TRUE(TestHost::SavePng(*frame, png.c_str()));
+}
+
+TEST_F(MainWindowTest, WhileCtrlIsHeldClicksMenusAndCommandsDoNothingButTimersRun) {
+    ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Sistem Operatörü", "Grup ve Kullanıcı Yetkileri"));
+    TestHost::Pump();
+    ASSERT_EQ(Children().size(), 1u);
+    CView* view = Children()[0]->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* groups = static_cast<CListCtrl*>(view->GetDlgItem(1009));
+    ASSERT_NE(groups, nullptr);
+    CRect row;
+    groups->GetItemRect(1, &row, LVIR_BOUNDS);
+
+    TestHost::SetKey(VK_CONTROL, true);
+    const int modals = host.ModalCount();
+    frame->PostMessage(WM_COMMAND, 32773);
+    TestHost::Pump();
+    EXPECT_EQ(host.ModalCount(), modals);
+    TestHost::Click(*groups, row.CenterPoint());
+    TestHost::Pump();
+    EXPECT_EQ(groups->GetNextItem(-1, LVNI_SELECTED), -1);
+    const CPoint bar = TestHost::MenuBarPoint(*frame, "Laboratuar");
+    ASSERT_NE(bar.x, -1);
+    TestHost::Click(*frame, bar);
+    TestHost::Pump();
+    EXPECT_FALSE(TestHost::MenuOpen());
+    // the timer still fires: its first tick makes the notice
+    frame->SetTimer(CMainFrame::kMessageTimer, 5, nullptr);
+    EXPECT_TRUE(TestHost::PumpUntil([&] { return frame->m_pMesajKontrol != nullptr; }, 3000));
+    TestHost::SetKey(VK_CONTROL, false);
+
+    // without Ctrl the same click selects and the command opens its placeholder
+    host.OnModal<CPendingScreenDlg>([](CPendingScreenDlg& d) { TestHost::Press(d, IDCANCEL); });
+    frame->PostMessage(WM_COMMAND, 32773);
+    TestHost::Pump();
+    EXPECT_EQ(host.ModalCount(), modals + 1);
+    TestHost::Click(*groups, row.CenterPoint());
+    TestHost::Pump();
+    EXPECT_EQ(groups->GetNextItem(-1, LVNI_SELECTED), 1);
+}
