@@ -181,6 +181,8 @@ TEST_F(RightsView, TheOperatorGrantsCreatesMovesResetsAndTheUserLogsIn) {
     EXPECT_TRUE(HasItem(bar, "Şifre Değiştirme"));
     EXPECT_FALSE(HasItem(bar, "Doktor Tanımlama"));
     EXPECT_FALSE(HasItem(bar, "Grup ve Kullanıcı Yetkileri"));
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_EQ(TheMexorApp().Run(), 0);
 }
 
 TEST_F(RightsView, TubeRowsFollowEachClickAndCtrlCStillCopies) {

@@ -73,6 +73,11 @@ TEST_F(MainWindowTest, TheNoticeRisesInStepsAndGoesAtAClick) {
     notice->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(notice->IsWindowVisible());
     EXPECT_EQ(TestHost::TimerInterval(*frame, kTimer), 1200000);
+
+    // the main window takes the notice with it
+    frame->PostMessage(WM_CLOSE);
+    EXPECT_EQ(TheMexorApp().Run(), 0);
+    EXPECT_EQ(TheMexorApp().m_pMainWnd, nullptr);
 }
 
 TEST_F(MainWindowTest, WithNoUnreadMessageTheNoticeIsMadeButNeverShown) {
