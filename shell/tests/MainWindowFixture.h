@@ -28,6 +28,13 @@ protected:
         ASSERT_NE(frame, nullptr);
         mexor_test::TestHost::Pump();
     }
+    // The program ends as its user ends it, so nothing it made outlives the run.
+    void TearDown() override {
+        if (CWnd* main = TheMexorApp().m_pMainWnd) {
+            main->PostMessage(WM_CLOSE);
+            TheMexorApp().Run();
+        }
+    }
     std::vector<CMDIChildWnd*> Children() const { return frame ? frame->MDIChildren() : std::vector<CMDIChildWnd*>(); }
     // The document name of a child frame's view.
     static CString DocNameOf(CMDIChildWnd* child) {
