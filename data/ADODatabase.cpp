@@ -54,8 +54,12 @@ BOOL CADODatabase::Execute(LPCTSTR lpstrExec) {
     m_nRecordsAffected = 0;
     try {
         m_pConnection->PutCursorLocation(adUseClient);
-        _RecordsetPtr rs = m_pConnection->Execute(lpstrExec, nullptr, adCmdUnknown);
+        // The count is asked for, so a caller can tell an update that found
+        // its row from one that found none (the row changed meanwhile).
+        COleVariant affected;
+        _RecordsetPtr rs = m_pConnection->Execute(lpstrExec, &affected, adCmdUnknown);
         rs.Release();
+        if (affected.vt == VT_I4 && affected.lVal > 0) m_nRecordsAffected = (int)affected.lVal;
         return TRUE;
     } catch (const _com_error& e) {
         RecordComError(e);

@@ -27,6 +27,9 @@ public:
     CString GetLastErrorText() { return m_strLastError; }
     CString GetConnectionString() const { return m_strConnection; }
     DWORD GetLastError() const { return m_dwLastError; }
+    // The rows the last Execute inserted, updated or deleted (an update
+    // counts the rows it found, changed or not); 0 after a query or a
+    // failure. The reading calls leave it alone.
     int GetRecordsAffected() const { return m_nRecordsAffected; }
 
 protected:

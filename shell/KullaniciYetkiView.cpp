@@ -212,6 +212,12 @@ BOOL CKullaniciYetkiView::Run(const CString& sql) {
     return exec.Execute(sql);
 }
 
+BOOL CKullaniciYetkiView::RunOnRows(const CString& sql) {
+    // Another operator may have changed the rows since the lists were filled:
+    // an update that found none did nothing, and nothing is shown as done.
+    return Run(sql) && m_Ado.GetRecordsAffected() > 0;
+}
+
 BOOL CKullaniciYetkiView::UserExists(const CString& name) {
     CString sql;
     sql.Format("SELECT COUNT(*) AS SAYI FROM GRUP_BIRIM_USER (NOLOCK) WHERE USERNAME = %s", SqlText(name).GetString());
@@ -304,7 +310,7 @@ void CKullaniciYetkiView::OnGrupDegistir() {
     CString sql;
     sql.Format("UPDATE GRUP_BIRIM SET GRUP_ADI = %s WHERE GRUP_ID = %s", SqlText(name).GetString(),
                SqlInt(grupId).GetString());
-    if (!Run(sql)) return;
+    if (!RunOnRows(sql)) return;
     FillGroups();
     LoadSelection();
 }
@@ -354,7 +360,7 @@ void CKullaniciYetkiView::OnGrubaKoy() {
     CString sql;
     sql.Format("UPDATE GRUP_BIRIM_USER SET GRUP_ID = %s, BIRIM_KOD = %s WHERE USERNAME = %s AND GRUP_ID = -1",
                SqlInt(grupId).GetString(), SqlText(unit).GetString(), SqlText(user).GetString());
-    if (!Run(sql)) return;
+    if (!RunOnRows(sql)) return;
     FillGroupUsers(grupId, unit);
     m_lstGrupsuz.DeleteItem(row);
 }
@@ -376,7 +382,7 @@ void CKullaniciYetkiView::OnGruptanAl() {
     // the unit stays
     sql.Format("UPDATE GRUP_BIRIM_USER SET GRUP_ID = -1 WHERE USERNAME = %s AND GRUP_ID = %s AND BIRIM_KOD = %s",
                SqlText(user).GetString(), SqlInt(grupId).GetString(), SqlText(SelectedUnit()).GetString());
-    if (!Run(sql)) return;
+    if (!RunOnRows(sql)) return;
     m_lstGrubaBagli.DeleteItem(row);
     FillUngrouped();
 }
@@ -501,7 +507,7 @@ void CKullaniciYetkiView::OnSifreSifirla() {
     // every row of the name: the login tries them all
     sql.Format("UPDATE GRUP_BIRIM_USER SET PASSWORD = %s WHERE USERNAME = %s", SqlText(hash).GetString(),
                SqlText(user).GetString());
-    if (!Run(sql)) return;
+    if (!RunOnRows(sql)) return;
     AfxMessageBox("Kullanıcının Yeni Şifresi " + value + " Yapıldı");
 }
 

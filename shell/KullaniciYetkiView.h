@@ -68,6 +68,9 @@ private:
     void FillGroupUsers(int grupId, const CString& unit);
     // Runs a change; FALSE (after the statement's own message) when it failed.
     BOOL Run(const CString& sql);
+    // Runs an update of rows the lists show; FALSE too when it found none.
+    // A deletion that finds none needs no check: the row is gone either way.
+    BOOL RunOnRows(const CString& sql);
     BOOL UserExists(const CString& name);
     static void Select(CFListCtrl& list, int row);
     static int FindRow(CFListCtrl& list, LPCTSTR field, const CString& text);

@@ -62,6 +62,38 @@ TEST_F(AdoDatabaseTest, ExecuteDiscardsRowsAndReadsIdOrFirstColumn) {
     EXPECT_TRUE(mexor_msgbox::Texts().empty());
 }
 
+// As SQL Server counts: the rows found by an update (changed or not), the
+// rows deleted or inserted; a query and a failure count none.
+TEST_F(AdoDatabaseTest, ExecuteCountsTheRowsAStatementWrote) {
+    CreatePeople();
+    CADODatabase db;
+    ASSERT_TRUE(db.Open(m_conn));
+    const struct {
+        const char* sql;
+        bool ok;
+        int rows;
+    } cases[] = {
+        {"UPDATE KISI SET YAS = YAS + 1 WHERE ADI = 'Ali'", true, 2},
+        {"UPDATE KISI SET ADI = ADI WHERE ID = 1", true, 1},
+        {"UPDATE KISI SET YAS = 5 WHERE ID = 99", true, 0},
+        {"INSERT INTO KISI (ID, ADI) VALUES (4, 'Can')", true, 1},
+        {"SELECT * FROM KISI", true, 0},
+        {"DELETE FROM KISI WHERE YAS > 10", true, 2},
+        {"UPDATE KISI SET NOSUCH = 1", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db.m_nRecordsAffected = 7;  // what an earlier statement left
+        EXPECT_EQ(db.Execute(c.sql), c.ok);
+        EXPECT_EQ(db.GetRecordsAffected(), c.rows);
+    }
+    // the query object hands its connection's count on
+    CAdoCtrl query;
+    query.m_strConnectionString = m_conn;
+    ASSERT_TRUE(query.Execute("UPDATE KISI SET YAS = 1"));
+    EXPECT_EQ(query.GetRecordsAffected(), 2);
+}
+
 TEST_F(AdoRecordsetTest, OpenOptionsAndTheQueryTest) {
     CreatePeople();
     CADODatabase db;

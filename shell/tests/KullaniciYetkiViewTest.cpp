@@ -224,3 +224,47 @@ TEST_F(RightsView, TubeRowsFollowEachClickAndCtrlCStillCopies) {
     TestHost::SetKey(VK_CONTROL, false);
     EXPECT_NE(mexor_clipboard::GetText().Find("LABORATUAR"), -1) << mexor_clipboard::GetText().GetString();
 }
+
+// Rows another operator changed after the lists were filled: the update finds
+// none, nothing is shown as done, the lists stay as they were.
+TEST_F(RightsView, ChangesOnRowsAnotherOperatorChangedLeaveTheListsAsTheyWere) {
+    CKullaniciYetkiView& v = *view;
+    TestHost::SetText(v, IDC_YETKI_GRUP_ADI, "EKİP");
+    TestHost::Press(v, IDC_YETKI_GRUP_EKLE);
+    for (const char* name : {"Ali", "Veli"}) {
+        TestHost::SetText(v, IDC_YETKI_ADI, name);
+        TestHost::SetText(v, IDC_YETKI_SOYADI, "Kaya");
+        TestHost::Press(v, IDC_YETKI_YENI_KULLANICI);
+    }
+    ClickRow(v.m_lstGruplar, RowOf(v.m_lstGruplar, "GRUP_ADI", "EKİP"));
+    ClickRow(v.m_lstGrupsuz, RowOf(v.m_lstGrupsuz, "USERNAME", "Veli"));
+    TestHost::Press(v, IDC_YETKI_GRUBA_KOY);
+    ASSERT_EQ(v.m_lstGrubaBagli.GetItemCount(), 1);
+
+    // Ali went into a group, Veli was deleted, the group was deleted
+    ASSERT_TRUE(Site::Run("UPDATE GRUP_BIRIM_USER SET GRUP_ID = 9, BIRIM_KOD = '000' WHERE USERNAME = 'Ali'"));
+    ASSERT_TRUE(Site::Run("DELETE FROM GRUP_BIRIM_USER WHERE USERNAME = 'Veli'"));
+    ASSERT_TRUE(Site::Run("DELETE FROM GRUP_BIRIM WHERE GRUP_ADI = 'EKİP'"));
+    ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kPasswordResetValue, kReset));
+
+    ClickRow(v.m_lstGrupsuz, RowOf(v.m_lstGrupsuz, "USERNAME", "Ali"));
+    TestHost::Press(v, IDC_YETKI_GRUBA_KOY);
+    EXPECT_NE(RowOf(v.m_lstGrupsuz, "USERNAME", "Ali"), -1);
+    EXPECT_EQ(v.m_lstGrubaBagli.GetItemCount(), 1);
+    EXPECT_EQ(Site::Column("SELECT GRUP_ID FROM GRUP_BIRIM_USER WHERE USERNAME = 'Ali'"), std::vector<CString>{"9"});
+
+    ClickRow(v.m_lstGrubaBagli, 0);
+    host.QueueAnswer(IDYES);
+    TestHost::Press(v, IDC_YETKI_SIFRE_SIFIRLA);
+    TestHost::Press(v, IDC_YETKI_GRUPTAN_AL);
+    EXPECT_EQ(RowOf(v.m_lstGrubaBagli, "USERNAME", "Veli"), 0);
+    EXPECT_EQ(RowOf(v.m_lstGrupsuz, "USERNAME", "Veli"), -1);
+
+    TestHost::SetText(v, IDC_YETKI_GRUP_ADI, "YENİ AD");
+    TestHost::Press(v, IDC_YETKI_GRUP_DEGISTIR);
+    EXPECT_NE(RowOf(v.m_lstGruplar, "GRUP_ADI", "EKİP"), -1);
+    EXPECT_EQ(v.m_lstGruplar.GetItemCount(), 13);
+    EXPECT_TRUE(Site::Column("SELECT GRUP_ID FROM GRUP_BIRIM").empty());
+    // the reset was not reported as done
+    for (const CString& box : host.BoxTexts()) EXPECT_EQ(box.Find("Yeni Şifresi"), -1) << box.GetString();
+}
