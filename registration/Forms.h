@@ -3,12 +3,16 @@
 // names are compared. A form is one line: its exact, case-sensitive name; the
 // function that runs its screen on the caller's record and gives FormCagir's
 // answer (null while the screen is not in this version: a stand-in names it
-// instead); whether the screen reads the record (such a screen opens nothing
-// for a null one); and how the screen's modal result becomes the answer,
-// which a stand-in and a missing record answer as a cancelled screen.
+// instead); what the screen reads of the record (a screen that reads one
+// opens nothing without it); and how the screen's modal result becomes the
+// answer, which a stand-in answers as a cancelled screen.
 #include "platform/base/AfxBase.h"
 
-enum MexorFormArgument { kReadsNone, kReadsArgument };
+enum MexorFormArgument {
+    kReadsNone,
+    kReadsArgument,
+    kReadsFileNumber,  // a text: a file number's digits, then a three-character unit code
+};
 enum MexorFormResult {
     kOkIsTrue,    // 1 when the screen ended with OK, else 0
     kModalValue,  // the screen's modal result itself
@@ -26,10 +30,10 @@ enum MexorFormResult {
     FORM("SaglikOcaklari", nullptr, kReadsNone, kModalValue)                 \
     FORM("DoktorAcilNobetCizelgesi", nullptr, kReadsNone, kModalValue)       \
     FORM("ExecuteSql", nullptr, kReadsNone, kModalValue)                     \
-    FORM("HastaFormDetay", nullptr, kReadsArgument, kAlwaysTrue)             \
+    FORM("HastaFormDetay", nullptr, kReadsFileNumber, kAlwaysTrue)           \
     FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue) \
     FORM("KurumArama", nullptr, kReadsArgument, kOkIsTrue)                   \
-    FORM("HastaArama", nullptr, kReadsArgument, kOkIsTrue)                   \
+    FORM("HastaArama", FormHastaArama, kReadsArgument, kOkIsTrue)            \
     FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue)                     \
     FORM("TCSorgulama", nullptr, kReadsArgument, kAlwaysTrue)                \
     FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue)          \
@@ -49,3 +53,4 @@ enum MexorFormResult {
 BOOL FormUyari(void* arg);
 BOOL FormWebSorgualamaDlg(void* arg);
 BOOL FormPrintDialog(void* arg);
+BOOL FormHastaArama(void* arg);
