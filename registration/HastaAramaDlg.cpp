@@ -244,6 +244,23 @@ void CHastaAramaDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CFDialog::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
+namespace {
+// The patient's fields from HASTA_ID to SICIL_NO, as a form ended with them.
+template <class Form>
+void CopyUpToSicilNo(const Form& form, const COleDateTime& dogumTarihi, CHasta& hasta) {
+    hasta.HASTA_ID = form.HASTA_ID;
+    hasta.KURUM_ID = form.KURUM_ID;
+    hasta.SOZLESME_ID = form.SOZLESME_ID;
+    hasta.KURUM_ADI = form.KURUM_ADI;
+    hasta.ADI = form.ADI;
+    hasta.SOYADI = form.SOYADI;
+    hasta.BABA_ADI = form.BABA_ADI;
+    hasta.DOGUM_TARIHI = dogumTarihi;
+    hasta.TC_NO = form.TC_NO;
+    hasta.SICIL_NO = form.SICIL_NO;
+}
+}  // namespace
+
 BOOL FormHastaArama(void* arg) {
     CHasta* hasta = static_cast<CHasta*>(arg);
     if (hasta->HASTA_ID > 0) {
@@ -252,31 +269,13 @@ BOOL FormHastaArama(void* arg) {
         dlg.m_strMode = hasta->m_strMode;
         if (dlg.DoModal() != IDOK) return FALSE;
         // the gender, the address and the mode stay the caller's
-        hasta->HASTA_ID = dlg.HASTA_ID;
-        hasta->KURUM_ID = dlg.KURUM_ID;
-        hasta->SOZLESME_ID = dlg.SOZLESME_ID;
-        hasta->KURUM_ADI = dlg.KURUM_ADI;
-        hasta->ADI = dlg.ADI;
-        hasta->SOYADI = dlg.SOYADI;
-        hasta->BABA_ADI = dlg.BABA_ADI;
-        hasta->DOGUM_TARIHI = dlg.m_SavedDogumTarihi;
-        hasta->TC_NO = dlg.TC_NO;
-        hasta->SICIL_NO = dlg.SICIL_NO;
+        CopyUpToSicilNo(dlg, dlg.m_SavedDogumTarihi, *hasta);
         return TRUE;
     }
     CHastaAramaDlg dlg;
     dlg.m_strSearch = hasta->ADI;
     if (dlg.DoModal() != IDOK) return FALSE;
-    hasta->HASTA_ID = dlg.HASTA_ID;
-    hasta->KURUM_ID = dlg.KURUM_ID;
-    hasta->SOZLESME_ID = dlg.SOZLESME_ID;
-    hasta->KURUM_ADI = dlg.KURUM_ADI;
-    hasta->ADI = dlg.ADI;
-    hasta->SOYADI = dlg.SOYADI;
-    hasta->BABA_ADI = dlg.BABA_ADI;
-    hasta->DOGUM_TARIHI = dlg.DOGUM_TARIHI;
-    hasta->TC_NO = dlg.TC_NO;
-    hasta->SICIL_NO = dlg.SICIL_NO;
+    CopyUpToSicilNo(dlg, dlg.DOGUM_TARIHI, *hasta);
     hasta->CINSIYET = dlg.CINSIYET;
     hasta->ADRES = dlg.ADRES;
     return TRUE;
