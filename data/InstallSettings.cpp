@@ -8,6 +8,8 @@ const char kSection[] = "Installation";
 const char CInstallSettings::kAdminUserName[] = "AdminUserName";
 const char CInstallSettings::kDirectorateName[] = "DirectorateName";
 const char CInstallSettings::kPasswordResetValue[] = "PasswordResetValue";
+const char CInstallSettings::kDefaultProvince[] = "DefaultProvince";
+const char CInstallSettings::kDefaultDistrict[] = "DefaultDistrict";
 
 CString CInstallSettings::File() {
     CString root = mexor_paths::Root();

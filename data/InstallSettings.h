@@ -5,6 +5,7 @@
 // gives, label headings, ...). Every deliverable reads them through this one
 // helper; the setup tool writes them.
 #include "platform/base/AfxBase.h"
+#include <cstdlib>
 
 class CInstallSettings {
 public:
@@ -12,6 +13,10 @@ public:
     static const char kAdminUserName[];
     static const char kDirectorateName[];
     static const char kPasswordResetValue[];
+    // The province (KOD_ID of ILLER) and district (ILCE_ID of ILCELER) the
+    // national-ID form preselects; 0 for none.
+    static const char kDefaultProvince[];
+    static const char kDefaultDistrict[];
 
     // <root>/installation.ini; empty when the root is refused.
     static CString File();
@@ -25,4 +30,6 @@ public:
     static BOOL IsAdminUser(const CString& userName);
     // The directorate's name, printed in headings ("HASTANE_ADI").
     static CString DirectorateName() { return Get(kDirectorateName); }
+    static int DefaultProvince() { return atoi(Get(kDefaultProvince)); }
+    static int DefaultDistrict() { return atoi(Get(kDefaultDistrict)); }
 };
