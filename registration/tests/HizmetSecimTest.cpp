@@ -6,31 +6,18 @@
 #include "registration/resource.h"
 #include <vector>
 
+using mexor_site::ComboItems;
+using mexor_site::Column;
+using mexor_site::ListOf;
 using mexor_test::TestHost;
 
 namespace {
 enum { IDD_HIZMET = 143, IDD_SERVIS = 144, IDD_MIKTAR = 9013, IDD_DIS = 9079 };
 
-CListCtrl& ListOf(CDialog& d, int id) { return *static_cast<CListCtrl*>(d.GetDlgItem(id)); }
 int SelectedRow(CDialog& d, int id) { return ListOf(d, id).GetNextItem(-1, LVNI_SELECTED); }
 CString SelectedText(CDialog& d, int id, int column) {
     const int row = SelectedRow(d, id);
     return row < 0 ? CString("(none)") : ListOf(d, id).GetItemText(row, column);
-}
-std::vector<CString> Column(CDialog& d, int id, int column) {
-    std::vector<CString> out;
-    for (int r = 0; r < ListOf(d, id).GetItemCount(); ++r) out.push_back(ListOf(d, id).GetItemText(r, column));
-    return out;
-}
-std::vector<CString> ComboItems(CDialog& d, int id) {
-    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
-    std::vector<CString> out;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        CString t;
-        combo->GetLBText(i, t);
-        out.push_back(t);
-    }
-    return out;
 }
 void DoubleClickRow(CDialog& d, int id, int row) {
     CRect r;

@@ -7,37 +7,19 @@
 #include "registration/HastaKurumDlg.h"
 #include <vector>
 
+using mexor_site::ComboChosen;
+using mexor_site::ComboItems;
 using mexor_test::TestHost;
 
 namespace {
 enum { IDD_KURUM = 134, IDD_SOZLESME = 135, IDD_HATA = 9000 };
 
-std::vector<CString> Items(CDialog& d, int id) {
-    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
-    std::vector<CString> out;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        CString t;
-        combo->GetLBText(i, t);
-        out.push_back(t);
-    }
-    return out;
-}
-CString Selected(CDialog& d, int id) {
-    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
-    CString t;
-    if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), t);
-    return t;
-}
 int IndexOf(CDialog& d, int id, const char* text) {
     return static_cast<CComboBox*>(d.GetDlgItem(id))->FindStringExact(-1, text);
 }
-// The library's list, through the window layer's own calls only.
-CListCtrl& ListOf(CDialog& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(IDC_SOZLESME_LISTE)); }
-std::vector<CString> Rows(CDialog& d) {
-    std::vector<CString> out;
-    for (int r = 0; r < ListOf(d).GetItemCount(); ++r) out.push_back(ListOf(d).GetItemText(r, 1));
-    return out;
-}
+// The contracts the list shows.
+std::vector<CString> Rows(CDialog& d) { return mexor_site::Column(d, IDC_SOZLESME_LISTE, 1); }
+CListCtrl& ListOf(CDialog& d) { return mexor_site::ListOf(d, IDC_SOZLESME_LISTE); }
 
 class KurumArama : public MexorSite {
 protected:
@@ -87,27 +69,27 @@ TEST_F(KurumArama, TheInstitutionThenItsContractWithTheirFlags) {
     });
     host.OnModal(IDD_KURUM, [&](CDialog& d) {
         d.GetWindowText(caption);
-        groups = Items(d, IDC_KURUM_ANA_KURUM);
-        EXPECT_EQ(Selected(d, IDC_KURUM_ANA_KURUM), "");
-        all = Items(d, IDC_KURUM_LISTE);
+        groups = ComboItems(d, IDC_KURUM_ANA_KURUM);
+        EXPECT_EQ(ComboChosen(d, IDC_KURUM_ANA_KURUM), "");
+        all = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::Check(d, IDC_KURUM_KODA_GORE, true);
         d.GetDlgItemText(IDC_KURUM_KODA_GORE, codeCaption);
-        byCode = Items(d, IDC_KURUM_LISTE);
+        byCode = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::Check(d, IDC_KURUM_KODA_GORE, false);
         d.GetDlgItemText(IDC_KURUM_KODA_GORE, nameCaption);
-        byName = Items(d, IDC_KURUM_LISTE);
+        byName = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::SetText(d, IDC_KURUM_LISTE, "SGK");
         TestHost::Press(d, IDC_KURUM_ARA);
-        sgk = Items(d, IDC_KURUM_LISTE);
+        sgk = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::SetText(d, IDC_KURUM_LISTE, "sgk");
         TestHost::Press(d, IDC_KURUM_ARA);
-        lowerSgk = Items(d, IDC_KURUM_LISTE);
+        lowerSgk = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::Choose(d, IDC_KURUM_ANA_KURUM, 0);
         TestHost::SetText(d, IDC_KURUM_LISTE, "Sigorta");
         TestHost::Press(d, IDC_KURUM_ARA);  // over all groups, whichever is chosen
-        sigorta = Items(d, IDC_KURUM_LISTE);
+        sigorta = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::Choose(d, IDC_KURUM_ANA_KURUM, 1);
-        ofGroup = Items(d, IDC_KURUM_LISTE);
+        ofGroup = ComboItems(d, IDC_KURUM_LISTE);
         TestHost::Press(d, IDC_KURUM_TUMU);
         TestHost::Press(d, IDOK);  // nothing chosen yet
         TestHost::Choose(d, IDC_KURUM_LISTE, IndexOf(d, IDC_KURUM_LISTE, "Şişli SGK Müdürlüğü [SGK01]"));
@@ -203,7 +185,7 @@ TEST_F(KurumArama, APreselectedInstitutionOpensItsContracts) {
     host.OnModal(IDD_KURUM, [&](CDialog& d) {
         static_cast<CHastaKurumDlg&>(d).KURUM_ID = 12;
         TestHost::Press(d, IDC_KURUM_TUMU);
-        chosenAfter = Selected(d, IDC_KURUM_LISTE);
+        chosenAfter = ComboChosen(d, IDC_KURUM_LISTE);
         TestHost::Press(d, IDOK);
     });
     CKurum kurum;
@@ -230,7 +212,7 @@ TEST_F(KurumArama, AFailedContractReadLeavesTheChooserAsItWas) {
     host.OnModal(IDD_KURUM, [&](CDialog& d) {
         TestHost::Choose(d, IDC_KURUM_LISTE, IndexOf(d, IDC_KURUM_LISTE, "Anadolu Sigorta [OZ1]"));
         TestHost::Press(d, IDOK);
-        chosenAfter = Selected(d, IDC_KURUM_LISTE);
+        chosenAfter = ComboChosen(d, IDC_KURUM_LISTE);
         TestHost::Press(d, IDCANCEL);
     });
     CKurum kurum;

@@ -13,7 +13,7 @@ using mexor_test::TestHost;
 namespace {
 enum { IDD_LISTE = 145 };
 
-CListCtrl& ListOf(CDialog& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(IDC_LISTE_SECIM_LISTE)); }
+CListCtrl& ListOf(CDialog& d) { return mexor_site::ListOf(d, IDC_LISTE_SECIM_LISTE); }
 std::vector<CString> Headings(CDialog& d) {
     std::vector<CString> out;
     CHeaderCtrl* header = ListOf(d).GetHeaderCtrl();
@@ -28,11 +28,7 @@ std::vector<CString> Headings(CDialog& d) {
     }
     return out;
 }
-std::vector<CString> Column(CDialog& d, int column) {
-    std::vector<CString> out;
-    for (int r = 0; r < ListOf(d).GetItemCount(); ++r) out.push_back(ListOf(d).GetItemText(r, column));
-    return out;
-}
+std::vector<CString> Column(CDialog& d, int column) { return mexor_site::Column(d, IDC_LISTE_SECIM_LISTE, column); }
 void Select(CDialog& d, int row) {
     ListOf(d).SetItemState(-1, 0, LVIS_SELECTED);
     if (row >= 0) ListOf(d).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);

@@ -10,6 +10,7 @@
 #include "registration/MexorDLLApp.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <vector>
 
 class MexorSite : public ::testing::Test {
 protected:
@@ -41,3 +42,30 @@ protected:
     velkor_site::Site m_site;
     CSessionContext m_session;
 };
+
+// What the library's lists and combo boxes show, through the window layer's
+// own calls only.
+namespace mexor_site {
+inline CListCtrl& ListOf(CDialog& d, int id) { return *static_cast<CListCtrl*>(d.GetDlgItem(id)); }
+inline std::vector<CString> Column(CDialog& d, int id, int column) {
+    std::vector<CString> out;
+    for (int r = 0; r < ListOf(d, id).GetItemCount(); ++r) out.push_back(ListOf(d, id).GetItemText(r, column));
+    return out;
+}
+inline CComboBox& ComboOf(CDialog& d, int id) { return *static_cast<CComboBox*>(d.GetDlgItem(id)); }
+inline std::vector<CString> ComboItems(CDialog& d, int id) {
+    std::vector<CString> out;
+    for (int i = 0; i < ComboOf(d, id).GetCount(); ++i) {
+        CString t;
+        ComboOf(d, id).GetLBText(i, t);
+        out.push_back(t);
+    }
+    return out;
+}
+// The chosen item's text; empty when none is chosen.
+inline CString ComboChosen(CDialog& d, int id) {
+    CString t;
+    if (ComboOf(d, id).GetCurSel() >= 0) ComboOf(d, id).GetLBText(ComboOf(d, id).GetCurSel(), t);
+    return t;
+}
+}  // namespace mexor_site

@@ -8,27 +8,13 @@
 #include "registration/resource.h"
 #include <vector>
 
+using mexor_site::ComboChosen;
+using mexor_site::ComboItems;
 using mexor_test::TestHost;
 
 namespace {
 enum { IDD_TC = 258 };
 
-std::vector<CString> ComboItems(CDialog& d, int id) {
-    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
-    std::vector<CString> out;
-    for (int i = 0; i < combo->GetCount(); ++i) {
-        CString t;
-        combo->GetLBText(i, t);
-        out.push_back(t);
-    }
-    return out;
-}
-CString ComboChosen(CDialog& d, int id) {
-    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(id));
-    CString t = "(none)";
-    if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), t);
-    return t;
-}
 int FocusedId() {
     CWnd* focus = CWnd::GetFocus();
     // a combo box's edit has the focus inside its combo box
@@ -112,7 +98,7 @@ TEST_F(TcArama, OpensOnTheDefaultProvinceAndDistrict) {
     EXPECT_EQ(districts, (std::vector<CString>{"Kadıköy", "Üsküdar"}));
     EXPECT_EQ(district, "Üsküdar");
     EXPECT_EQ(ankara, (std::vector<CString>{"Çankaya"}));
-    EXPECT_EQ(ankaraChosen, "(none)");
+    EXPECT_EQ(ankaraChosen, "");
     EXPECT_EQ(adi, "O'Brien");
     EXPECT_EQ(anne, "Ayşe");
     EXPECT_EQ(birth, "04.03.1980");
@@ -136,7 +122,7 @@ TEST_F(TcArama, OpensOnTheDefaultProvinceAndDistrict) {
     EXPECT_TRUE(CFnkDll::FormCagir("TCSorgulama", &empty));
     EXPECT_EQ(province, "İzmir");
     EXPECT_EQ(districts, (std::vector<CString>{"Karşıyaka"}));
-    EXPECT_EQ(district, "(none)");
+    EXPECT_EQ(district, "");
     EXPECT_EQ(birth, "01.01.1900");
 }
 
