@@ -25,6 +25,8 @@ const char CInstallSettings::kShortcutDisKurum[] = "InstitutionShortcutDisKurum"
 const char CInstallSettings::kShortcutSuriye[] = "InstitutionShortcutSuriye";
 const char CInstallSettings::kShortcutEmekliMemur[] = "InstitutionShortcutEmekliMemur";
 const char CInstallSettings::kRelationInstitutions[] = "RelationInstitutions";
+const char CInstallSettings::kDefaultProvince[] = "DefaultProvince";
+const char CInstallSettings::kDefaultDistrict[] = "DefaultDistrict";
 
 CString CInstallSettings::File() {
     CString root = mexor_paths::Root();

@@ -5,6 +5,7 @@
 // gives, label headings, ...). Every deliverable reads them through this one
 // helper; the setup tool writes them.
 #include "platform/base/AfxBase.h"
+#include <cstdlib>
 
 class CInstallSettings {
 public:
@@ -22,6 +23,10 @@ public:
     // The KURUM_IDs, separated by commas, whose patients keep the relation to
     // the insured person chosen on the form; every other patient is "K".
     static const char kRelationInstitutions[];
+    // The province (KOD_ID of ILLER) and district (ILCE_ID of ILCELER) the
+    // national-ID form preselects; 0 for none.
+    static const char kDefaultProvince[];
+    static const char kDefaultDistrict[];
 
     // <root>/installation.ini; empty when the root is refused.
     static CString File();
@@ -41,4 +46,6 @@ public:
     static int InstitutionShortcut(LPCTSTR entry);
     // FALSE for 0 and for every institution while the set is empty.
     static BOOL IsRelationInstitution(int kurumId);
+    static int DefaultProvince() { return atoi(Get(kDefaultProvince)); }
+    static int DefaultDistrict() { return atoi(Get(kDefaultDistrict)); }
 };

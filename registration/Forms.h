@@ -21,10 +21,10 @@ enum MexorFormResult {
 
 #define MEXOR_FORMS(FORM)                                                    \
     FORM("Uyari", FormUyari, kReadsArgument, kOkIsTrue)                      \
-    FORM("HizmetSec", nullptr, kReadsArgument, kOkIsTrue)                    \
-    FORM("ServisSec", nullptr, kReadsArgument, kOkIsTrue)                    \
-    FORM("HizmetDetay", nullptr, kReadsArgument, kOkIsTrue)                  \
-    FORM("HizmetEkBilgiDis", nullptr, kReadsArgument, kOkIsTrue)             \
+    FORM("HizmetSec", FormHizmetSec, kReadsArgument, kOkIsTrue)              \
+    FORM("ServisSec", FormServisSec, kReadsArgument, kOkIsTrue)              \
+    FORM("HizmetDetay", FormHizmetDetay, kReadsArgument, kOkIsTrue)          \
+    FORM("HizmetEkBilgiDis", FormHizmetEkBilgiDis, kReadsArgument, kOkIsTrue) \
     FORM("PersonelSec", nullptr, kReadsArgument, kOkIsTrue)                  \
     FORM("GenelParametreler", nullptr, kReadsNone, kModalValue)              \
     FORM("SaglikOcaklari", nullptr, kReadsNone, kModalValue)                 \
@@ -32,12 +32,12 @@ enum MexorFormResult {
     FORM("ExecuteSql", nullptr, kReadsNone, kModalValue)                     \
     FORM("HastaFormDetay", nullptr, kReadsFileNumber, kAlwaysTrue)           \
     FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue) \
-    FORM("KurumArama", nullptr, kReadsArgument, kOkIsTrue)                   \
+    FORM("KurumArama", FormKurumArama, kReadsArgument, kOkIsTrue)            \
     FORM("HastaArama", FormHastaArama, kReadsArgument, kOkIsTrue)            \
     FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue)                     \
-    FORM("TCSorgulama", nullptr, kReadsArgument, kAlwaysTrue)                \
+    FORM("TCSorgulama", FormTCSorgulama, kReadsArgument, kAlwaysTrue)        \
     FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue)          \
-    FORM("ListeSecimDlg", nullptr, kReadsArgument, kOkIsTrue)                \
+    FORM("ListeSecimDlg", FormListeSecimDlg, kReadsArgument, kOkIsTrue)      \
     FORM("FaturaElden", nullptr, kReadsNone, kAlwaysTrue)                    \
     FORM("PersonelGorev", nullptr, kReadsArgument, kOkIsTrue)                \
     FORM("PersonelBirim", nullptr, kReadsArgument, kOkIsTrue)                \
@@ -54,3 +54,10 @@ BOOL FormUyari(void* arg);
 BOOL FormWebSorgualamaDlg(void* arg);
 BOOL FormPrintDialog(void* arg);
 BOOL FormHastaArama(void* arg);
+BOOL FormHizmetSec(void* arg);
+BOOL FormServisSec(void* arg);
+BOOL FormHizmetDetay(void* arg);
+BOOL FormHizmetEkBilgiDis(void* arg);
+BOOL FormKurumArama(void* arg);
+BOOL FormTCSorgulama(void* arg);
+BOOL FormListeSecimDlg(void* arg);

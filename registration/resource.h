@@ -107,3 +107,52 @@
 #define IDC_GIRIS_EMEKLI_MEMUR 7
 #define IDC_GIRIS_OGRENCI_MEMUR 1022
 #define IDC_GIRIS_ETIKET 3
+// The institution chooser and its contract choice.
+#define IDD_HASTA_KURUM 134
+#define IDC_KURUM_ANA_KURUM 1038
+#define IDC_KURUM_LISTE 1037
+#define IDC_KURUM_KODA_GORE 1005
+#define IDC_KURUM_ARA 1040
+#define IDC_KURUM_TUMU 1041
+#define IDC_KURUM_KURUMSUZ 1039
+#define IDD_HASTA_KURUM_SOZLESME 135
+#define IDC_SOZLESME_LISTE 1006
+
+// The service, department, quantity and tooth choices.
+#define IDD_HIZMET_SECIM 143
+#define IDC_HIZMET_KODU 1043
+#define IDC_HIZMET_TURU 1044
+#define IDC_HIZMET_ADI 1045
+#define IDC_HIZMET_LISTE 9016
+#define IDD_HIZMET_SERVIS_SECIM 144
+#define IDC_SERVIS_LISTE 1006
+#define IDD_HIZMET_EK_BILGI 9013
+#define IDC_EK_BILGI_BASLIK 9068
+#define IDC_EK_BILGI_ADET 9069
+// The tooth form's 32 check boxes are numbered in its table of teeth.
+#define IDD_HIZMET_EK_BILGI_DIS 9079
+#define IDC_DIS_BASLIK 9068
+#define IDC_DIS_UST_SAG_TUMU 9114
+#define IDC_DIS_UST_SOL_TUMU 9113
+#define IDC_DIS_ALT_SOL_TUMU 9112
+#define IDC_DIS_ALT_SAG_TUMU 9115
+
+// The list choice.
+#define IDD_LISTE_SECIM 145
+#define IDC_LISTE_SECIM_LISTE 1006
+
+// The national-ID form.
+#define IDD_HASTA_TC_ARAMA 258
+#define IDC_TC_IL 1012
+#define IDC_TC_ILCE 1016
+#define IDC_TC_ADI 9042
+#define IDC_TC_SOYADI 1031
+#define IDC_TC_BABA_ADI 1055
+#define IDC_TC_ANNE_ADI 1056
+#define IDC_TC_DOGUM_TARIHI 1057
+#define IDC_TC_CINSIYET 1009
+#define IDC_TC_CILT_NO 1052
+#define IDC_TC_AILE_SIRA_NO 1053
+#define IDC_TC_KUTUK_NO 1054
+#define IDC_TC_SORGULA_KUTUK 3
+#define IDC_TC_KIMLIK_NO 1058

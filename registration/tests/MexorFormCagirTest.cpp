@@ -4,10 +4,15 @@
 // other name opens nothing and answers 1, and a screen without the record it
 // reads opens nothing and answers 0. The print-choice dialog is MexorDLL's
 // own on its dialog 1538.
+#include "session/tests/VelkorSite.h"
 #include "controls/PendingScreenDlg.h"
 #include "controls/PrinterDC.h"
 #include "data/FnkDll.h"
 #include "data/Hasta.h"
+#include "data/Hizmet.h"
+#include "data/Kurum.h"
+#include "data/ListeSecim.h"
+#include "data/TCSorgulama.h"
 #include "platform/afx/PrintDialog.h"
 #include "platform/afx/TestHost.h"
 #include "platform/gdi/TestPrinters.h"
@@ -21,7 +26,19 @@
 using mexor_test::TestHost;
 
 namespace {
-enum { kUyari = 9094, kWeb = 147, kPrint = 1538, kHastaArama = 136 };
+enum {
+    kUyari = 9094,
+    kWeb = 147,
+    kPrint = 1538,
+    kKurum = 134,
+    kHizmet = 143,
+    kServis = 144,
+    kListe = 145,
+    kTc = 258,
+    kMiktar = 9013,
+    kDis = 9079,
+    kHastaArama = 136
+};
 
 // How the user leaves each kind of screen: the warning once its lock is over,
 // the others with their cancel command.
@@ -35,8 +52,26 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     ASSERT_EQ(mexor_test::SpoolerProblem(), "");
     mexor_test::TestQueue queue;
     ASSERT_EQ(queue.Error(), "");
+    // the screens read the site's database
+    velkor_site::Site site;
+    ASSERT_TRUE(site.Open("ADMIN"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI) VALUES (1, 'Poliklinik')"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI) VALUES (2, 'Laboratuvar')"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (1, 10)"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (2, 10)"));
     ASSERT_TRUE(CFnkDll::LoadMexorDll());
     CString message = "Uyarı metni";
+    CAdoCtrl query;
+    HizmetSecParam service;
+    ServisSecParam department;
+    department.m_pQuery = &query;
+    department.HIZMET_ID = 10;
+    HizmetDetayParam quantity, teeth;
+    teeth.m_ToothNumbers.Add(3);
+    CKurum institution;
+    CTCSorgulama person;
+    person.ADI = "Ayşe";
+    CListeSecim list;
     CWebSorguKaydi web;
     web.m_strUrl = ("http://127.0.0.1:" + std::to_string(mexor_test::LocalHttpServer::RefusingPort()) + "/ws").c_str();
     CPrinterDC printer;
@@ -50,10 +85,10 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         BOOL result;
     } cases[] = {
         {"Uyari", (void*)message.GetString(), kUyari, 0},
-        {"HizmetSec", &number, IDD_PENDING_SCREEN, 0},
-        {"ServisSec", &number, IDD_PENDING_SCREEN, 0},
-        {"HizmetDetay", &number, IDD_PENDING_SCREEN, 0},
-        {"HizmetEkBilgiDis", &number, IDD_PENDING_SCREEN, 0},
+        {"HizmetSec", &service, kHizmet, 0},
+        {"ServisSec", &department, kServis, 0},
+        {"HizmetDetay", &quantity, kMiktar, 0},
+        {"HizmetEkBilgiDis", &teeth, kDis, 0},
         {"PersonelSec", &number, IDD_PENDING_SCREEN, 0},
         {"GenelParametreler", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
         {"SaglikOcaklari", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
@@ -61,12 +96,12 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"ExecuteSql", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
         {"HastaFormDetay", text, IDD_PENDING_SCREEN, 1},
         {"WebSorgualamaDlg", &web, kWeb, 0},
-        {"KurumArama", &number, IDD_PENDING_SCREEN, 0},
+        {"KurumArama", &institution, kKurum, 0},
         {"HastaArama", &hasta, kHastaArama, 0},
         {"BalyaTakip", nullptr, IDD_PENDING_SCREEN, 1},
-        {"TCSorgulama", &number, IDD_PENDING_SCREEN, 1},
+        {"TCSorgulama", &person, kTc, 1},
         {"PrintDialog", &printer, kPrint, 0},
-        {"ListeSecimDlg", &number, IDD_PENDING_SCREEN, 0},
+        {"ListeSecimDlg", &list, kListe, 0},
         {"FaturaElden", nullptr, IDD_PENDING_SCREEN, 1},
         {"PersonelGorev", &number, IDD_PENDING_SCREEN, 0},
         {"PersonelBirim", &number, IDD_PENDING_SCREEN, 0},
@@ -85,7 +120,7 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         host.OnModal(c.dialog, [&](CDialog& d) {
             d.GetWindowText(caption);
             d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
-            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "KurumArama"))
+            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "PersonelSec"))
                 EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
             Leave(d);
         });
@@ -103,6 +138,15 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     EXPECT_EQ(number, 0);
     EXPECT_EQ(hasta.HASTA_ID, 0);
     EXPECT_STREQ(text, "15012");
+    // what the left screens wrote back: nothing but the tooth form's emptied
+    // numbers and the national-ID form's names
+    EXPECT_EQ(service.HIZMET_ID, 0);
+    EXPECT_EQ(department.SERVIS_ID, 0);
+    EXPECT_EQ(quantity.MIKTAR, 1);
+    EXPECT_EQ(teeth.m_ToothNumbers.GetSize(), 0);
+    EXPECT_EQ(institution.KURUM_ID, 0);
+    EXPECT_EQ(person.ADI, "Ayşe");
+    EXPECT_EQ(list.m_nChosenId, 0);
 }
 
 // Nothing opens for a name that is not byte for byte one of the table's: the
