@@ -1,13 +1,32 @@
 #include "InstallSettings.h"
+#include "GlobalHelpers.h"
 #include "platform/system/System.h"
+#include <climits>
+#include <cstdlib>
 
 namespace {
 const char kSection[] = "Installation";
+
+// A KURUM_ID as written in a setting; 0 for anything else.
+int InstitutionId(CString text) {
+    text.Trim();
+    if (!IsDigits(text) || text.GetLength() > 10) return 0;
+    long long id = atoll(text);
+    return id <= INT_MAX ? (int)id : 0;
+}
 }
 
 const char CInstallSettings::kAdminUserName[] = "AdminUserName";
 const char CInstallSettings::kDirectorateName[] = "DirectorateName";
 const char CInstallSettings::kPasswordResetValue[] = "PasswordResetValue";
+const char CInstallSettings::kShortcutSgk[] = "InstitutionShortcutSGK";
+const char CInstallSettings::kShortcutDiger[] = "InstitutionShortcutDiger";
+const char CInstallSettings::kShortcutDisKurum[] = "InstitutionShortcutDisKurum";
+const char CInstallSettings::kShortcutSuriye[] = "InstitutionShortcutSuriye";
+const char CInstallSettings::kShortcutEmekliMemur[] = "InstitutionShortcutEmekliMemur";
+const char CInstallSettings::kRelationInstitutions[] = "RelationInstitutions";
+const char CInstallSettings::kDefaultProvince[] = "DefaultProvince";
+const char CInstallSettings::kDefaultDistrict[] = "DefaultDistrict";
 
 CString CInstallSettings::File() {
     CString root = mexor_paths::Root();
@@ -28,4 +47,17 @@ BOOL CInstallSettings::Set(LPCTSTR entry, LPCTSTR value) {
 BOOL CInstallSettings::IsAdminUser(const CString& userName) {
     CString admin = Get(kAdminUserName);
     return !admin.IsEmpty() && userName == admin;
+}
+
+int CInstallSettings::InstitutionShortcut(LPCTSTR entry) {
+    return InstitutionId(Get(entry));
+}
+
+BOOL CInstallSettings::IsRelationInstitution(int kurumId) {
+    if (kurumId <= 0) return FALSE;
+    CStringArray ids;
+    SplitBySeparatorChar(Get(kRelationInstitutions), ',', ids);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        if (InstitutionId(ids[i]) == kurumId) return TRUE;
+    return FALSE;
 }

@@ -5,6 +5,7 @@
 // gives, label headings, ...). Every deliverable reads them through this one
 // helper; the setup tool writes them.
 #include "platform/base/AfxBase.h"
+#include <cstdlib>
 
 class CInstallSettings {
 public:
@@ -12,6 +13,20 @@ public:
     static const char kAdminUserName[];
     static const char kDirectorateName[];
     static const char kPasswordResetValue[];
+    // The patient registration form's institution buttons: the KURUM_ID each
+    // one preselects in the institution chooser (empty: none).
+    static const char kShortcutSgk[];
+    static const char kShortcutDiger[];
+    static const char kShortcutDisKurum[];
+    static const char kShortcutSuriye[];
+    static const char kShortcutEmekliMemur[];
+    // The KURUM_IDs, separated by commas, whose patients keep the relation to
+    // the insured person chosen on the form; every other patient is "K".
+    static const char kRelationInstitutions[];
+    // The province (KOD_ID of ILLER) and district (ILCE_ID of ILCELER) the
+    // national-ID form preselects; 0 for none.
+    static const char kDefaultProvince[];
+    static const char kDefaultDistrict[];
 
     // <root>/installation.ini; empty when the root is refused.
     static CString File();
@@ -25,4 +40,12 @@ public:
     static BOOL IsAdminUser(const CString& userName);
     // The directorate's name, printed in headings ("HASTANE_ADI").
     static CString DirectorateName() { return Get(kDirectorateName); }
+    // The first line of the patient label: the directorate's name.
+    static CString PatientLabelHeading() { return DirectorateName(); }
+    // The institution a shortcut entry names; 0 when it names none.
+    static int InstitutionShortcut(LPCTSTR entry);
+    // FALSE for 0 and for every institution while the set is empty.
+    static BOOL IsRelationInstitution(int kurumId);
+    static int DefaultProvince() { return atoi(Get(kDefaultProvince)); }
+    static int DefaultDistrict() { return atoi(Get(kDefaultDistrict)); }
 };

@@ -11,15 +11,25 @@ GO
 
 -- The patient files (visits), one row per file and unit; the admission screen
 -- inserts them. The service lines of a file are written by the service-line
--- class of the shared library (CHizmet).
+-- class of the shared library (CHizmet). FORM_TIP 'P' outpatient, 'A'
+-- emergency (NULL counts as 'P'); ACIK_KAPALI 'A' open, 'K' closed (NULL
+-- counts as closed).
 CREATE TABLE HASTA_FORM (
     FORM_ID INT IDENTITY(1,1) NOT NULL,
     BIRIM_KOD VARCHAR(3) NOT NULL,
+    HASTA_ID INT NULL,
+    TARIH DATETIME NULL,
     KURUM_ID INT NULL,
     SOZLESME_ID INT NULL,
+    ACIK_KAPALI VARCHAR(1) NULL,
     DOKTOR_ID INT NULL,
+    FORM_TIP VARCHAR(1) NULL,
+    PROVIZYON_NO VARCHAR(50) NULL,
     CONSTRAINT PK_HASTA_FORM PRIMARY KEY (BIRIM_KOD, FORM_ID)
 )
+GO
+-- A patient's files, newest first (the list of a patient's files).
+CREATE INDEX IDX_HASTA_FORM_HASTA ON HASTA_FORM (HASTA_ID, TARIH)
 GO
 CREATE TABLE HASTA_FORM_ITEM (
     ITEM_ID INT IDENTITY(1,1) NOT NULL,

@@ -46,11 +46,17 @@ CREATE TABLE HIZMETLER (
     STOK_MALZEME_GRUP_ID INT NULL
 )
 GO
+-- A link is live until it is cancelled ('E'); only services with a live
+-- link are offered for a patient's file.
 CREATE TABLE SERVIS_HIZMET (
     SERVIS_ID INT NOT NULL,
     HIZMET_ID INT NOT NULL,
+    IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
     CONSTRAINT PK_SERVIS_HIZMET PRIMARY KEY (SERVIS_ID, HIZMET_ID)
 )
+GO
+-- The departments of a service.
+CREATE INDEX IDX_SERVIS_HIZMET_HIZMET ON SERVIS_HIZMET (HIZMET_ID)
 GO
 
 -- Menu rights: one row grants one screen (its menu command) to one group in

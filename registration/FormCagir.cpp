@@ -2,6 +2,9 @@
 #include "Forms.h"
 #include "controls/PendingScreenDlg.h"
 #include "platform/afx/WinApp.h"
+#include "data/GlobalHelpers.h"
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -22,6 +25,26 @@ const MexorForm* FindForm(const char* name) {
     return nullptr;
 }
 
+const char kNoArgument[] = "%s İsimli Forma Gerekli Bilgi Gönderilmemiş. Velkora Haber Veriniz";
+
+// A file number followed by the unit code, "15012" for file 15 of unit "012".
+bool IsFileNumberText(const CString& text) {
+    if (text.GetLength() < 4) return false;
+    CString number = text.Left(text.GetLength() - 3);
+    if (!IsDigits(number)) return false;
+    number.TrimLeft('0');
+    return number.GetLength() <= 10 && atoll(number) <= INT_MAX;
+}
+
+bool ArgumentGiven(const MexorForm& form, void* arg) {
+    switch (form.argument) {
+    case kReadsNone: return true;
+    case kReadsArgument: return arg != nullptr;
+    case kReadsFileNumber: return arg && IsFileNumberText(static_cast<const char*>(arg));
+    }
+    return false;
+}
+
 BOOL Answer(MexorFormResult kind, INT_PTR modalResult) {
     switch (kind) {
     case kOkIsTrue: return modalResult == IDOK;
@@ -38,11 +61,17 @@ MEXOR_EXPORT BOOL FormCagir(const char* formName, void* arg) {
     // them, opens nothing: the caller takes it as done
     const MexorForm* form = formName ? FindForm(formName) : nullptr;
     if (!form) return TRUE;
+    // The screen would read through a missing record (or a file number that is
+    // none): the caller hears of it and gets FALSE, as VelkorDll answers.
+    if (!ArgumentGiven(*form, arg)) {
+        CString text;
+        text.Format(kNoArgument, form->name);
+        AfxMessageBox(text);
+        return FALSE;
+    }
     if (!form->run) {
         CPendingScreenDlg pending(form->name);
         return Answer(form->result, pending.DoModal());
     }
-    // the screen would read through the missing record: cancelled instead
-    if (form->argument == kReadsArgument && !arg) return Answer(form->result, IDCANCEL);
     return form->run(arg);
 }

@@ -84,3 +84,8 @@ void* CMexorDLLApp::GetMember(const char* name) {
     ShowFormatted("GetMember(%s) Bulunamadı", name);
     return nullptr;
 }
+
+void CMexorDLLApp::LoadIlIlceTables(CAdoCtrl* query) {
+    m_IlTable.Load("SELECT  ADI , KOD_ID FROM ILLER", query);
+    m_IlceTable.Load("SELECT ILCE_ID, IL_ID, ADI FROM ILCELER ", query);
+}

@@ -52,6 +52,17 @@ public:
     // The integer columns of the database ("AktarTableFiled"): the host's
     // login fills it; the library does not read it.
     CTable m_IntegerColumns;
+
+    // Reference caches, each read on first use and kept for the process
+    // (CTable::Load reads a table once).
+    CTable m_HizmetTable;      // services offered for a file, with their kind
+    CTable m_HizmetTuruTable;  // service kinds: ADI, KOD_ID
+    CTable m_IlTable;          // provinces: ADI, KOD_ID
+    CTable m_IlceTable;        // districts: ILCE_ID, IL_ID, ADI
+    CTable m_AnaKurumTable;    // institution groups: ANA_KURUM_ADI, ANA_KURUM_ID
+    CTable m_KurumTable;       // active institutions with their group's flags
+    // The province and district caches, when not yet loaded.
+    void LoadIlIlceTables(CAdoCtrl* query);
 };
 
 CMexorDLLApp& theMexorApp();

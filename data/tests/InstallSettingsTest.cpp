@@ -24,3 +24,29 @@ TEST(InstallSettings, AdministratorIsTheExactNameOnly) {
     ASSERT_EQ(stat(CInstallSettings::File(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
+
+// The registration form's institution shortcuts and relation institutions:
+// unset names none; only whole institution ids count.
+TEST(InstallSettings, ShortcutsAndRelationInstitutionsNameWholeIdsOnly) {
+    mexor_test::TempRoot root("mexor-install");
+    ASSERT_FALSE(root.Path().empty());
+    EXPECT_EQ(CInstallSettings::InstitutionShortcut(CInstallSettings::kShortcutSgk), 0);
+    EXPECT_FALSE(CInstallSettings::IsRelationInstitution(0));
+    EXPECT_FALSE(CInstallSettings::IsRelationInstitution(12));
+
+    struct Case {
+        const char* value;
+        int id;
+    } shortcuts[] = {{"12", 12}, {" 40 ", 40}, {"", 0}, {"12a", 0}, {"-3", 0}, {"99999999999", 0}};
+    for (const Case& c : shortcuts) {
+        ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kShortcutSuriye, c.value));
+        EXPECT_EQ(CInstallSettings::InstitutionShortcut(CInstallSettings::kShortcutSuriye), c.id) << c.value;
+    }
+
+    ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kRelationInstitutions, "3, 12,,120,4294967308"));
+    for (int id : {3, 12, 120}) EXPECT_TRUE(CInstallSettings::IsRelationInstitution(id)) << id;
+    for (int id : {0, 1, 2, 4, 20, 1200}) EXPECT_FALSE(CInstallSettings::IsRelationInstitution(id)) << id;
+
+    ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kDirectorateName, "DORLAK İL SAĞLIK MÜDÜRLÜĞÜ"));
+    EXPECT_STREQ(CInstallSettings::PatientLabelHeading(), "DORLAK İL SAĞLIK MÜDÜRLÜĞÜ");
+}

@@ -27,9 +27,23 @@ QWidget* MakeButton(DWORD style, const char* text, QWidget* parent) {
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
+        bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+        if (style & BS_PUSHLIKE) {
+            // a check box drawn as a push button that stays down while checked
+            auto* b = NewPushButton(t, parent);
+            b->setAutoDefault(false);
+            b->setCheckable(true);
+            QObject::connect(b, &QPushButton::clicked, b, [b, automatic] {
+                if (!automatic) {
+                    QSignalBlocker block(b);
+                    b->setChecked(!b->isChecked());
+                }
+                mexor_afx::NotifyCommand(b, BN_CLICKED);
+            });
+            return b;
+        }
         auto* c = new QCheckBox(t, parent);
         c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
-        bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
         QObject::connect(c, &QCheckBox::clicked, c, [c, automatic] {
             if (!automatic) {
                 // the program sets the check itself in its handler

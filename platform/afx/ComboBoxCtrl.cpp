@@ -147,8 +147,8 @@ LRESULT ComboListMessage(QWidget* w, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 QWidget* MakeCombo(DWORD style, const char*, QWidget* parent) {
-    auto* c = NewComboBox(parent);
     DWORD type = style & 3;
+    auto* c = NewComboBox(parent, type == CBS_SIMPLE);
     c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(12);

@@ -3,6 +3,7 @@
 // widget maker of each family, which the control factory calls.
 #include "platform/afx/WndImpl.h"
 #include <QString>
+#include <algorithm>
 #include <cstring>
 
 class QLineEdit;
@@ -146,7 +147,14 @@ UINT ButtonDlgCode(DWORD style);
 // CBS_OWNERDRAWFIXED/VARIABLE), else as Qt does; report views
 // (LVS_OWNERDRAWFIXED, ReportView.h) ask through the same two requests.
 QPushButton* NewPushButton(const QString& text, QWidget* parent);
-QComboBox* NewComboBox(QWidget* parent);
+// A simple combo (CBS_SIMPLE) shows its list always, below its edit, within
+// its own rectangle.
+QComboBox* NewComboBox(QWidget* parent, bool simple = false);
+// The height a combo of this style takes of its template's: a drop-down
+// combo's holds the list it drops down too.
+inline int ComboWindowHeight(DWORD style, int height, int editHeight) {
+    return (style & 3) == CBS_SIMPLE ? height : std::min(height, editHeight);
+}
 // One WM_DRAWITEM to the control's owner: the context draws through painter
 // (on `surface`, the widget being painted), clipped to the item; `offset`
 // turns the control's client coordinates, which rc is in, into the painter's.

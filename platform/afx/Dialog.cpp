@@ -393,7 +393,8 @@ bool BuildTemplateControls(const DialogTemplate* t, QWidget* w, HWND host, Px px
             return false;
         }
         int height = py(c.cy);
-        if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, fm.height() + 8);  // cy holds the drop-down too
+        // cy holds the drop-down too
+        if (cls.CompareNoCase("ComboBox") == 0) height = mexor_afx::ComboWindowHeight(style, height, fm.height() + 8);
         cw->setGeometry(px(c.x), py(c.y), px(c.cx), height);
         CWnd* wrapper = mexor_afx::NewWrapperFor(cls);
         wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);

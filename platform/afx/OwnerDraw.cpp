@@ -7,9 +7,13 @@
 #include "platform/afx/ControlsImpl.h"
 #include "platform/gdi/GdiImpl.h"
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -172,8 +176,11 @@ private:
 
 class ComboBox : public QComboBox {
 public:
-    explicit ComboBox(QWidget* parent) : QComboBox(parent) {}
+    ComboBox(QWidget* parent, bool simple) : QComboBox(parent) {
+        if (simple) MakeShownList();
+    }
     void showPopup() override {
+        if (m_list) return;  // a simple combo's list is always shown
         if (OwnerDrawnCombo(StyleOf(this)) && !dynamic_cast<ComboItemDelegate*>(view()->itemDelegate()))
             setItemDelegate(new ComboItemDelegate(this));
         QComboBox::showPopup();
@@ -183,8 +190,33 @@ protected:
     void showEvent(QShowEvent* e) override {
         MeasureField();
         QComboBox::showEvent(e);
+        LayOutShownList();
+    }
+    // Qt places the edit over the whole control as it resizes or restyles it.
+    void resizeEvent(QResizeEvent* e) override {
+        QComboBox::resizeEvent(e);
+        LayOutShownList();
+    }
+    void changeEvent(QEvent* e) override {
+        QComboBox::changeEvent(e);
+        LayOutShownList();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (m_list) return QWidget::mousePressEvent(e);
+        QComboBox::mousePressEvent(e);
     }
     void paintEvent(QPaintEvent* e) override {
+        if (m_list) {
+            // the edit's frame; the list below draws itself
+            QPainter p(this);
+            QStyleOptionFrame o;
+            o.initFrom(this);
+            o.rect = QRect(0, 0, width(), EditHeight());
+            o.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
+            o.state |= QStyle::State_Sunken;
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
+            return;
+        }
         if (!OwnerDrawnCombo(StyleOf(this))) return QComboBox::paintEvent(e);
         MeasureField();
         QStylePainter p(this);
@@ -203,6 +235,49 @@ protected:
     }
 
 private:
+    // CBS_SIMPLE: the items in a list of the control's own below its edit. A
+    // click takes the item as a pick from a drop-down list does; a double
+    // click tells the parent CBN_DBLCLK.
+    void MakeShownList() {
+        m_list = new QListView(this);
+        m_list->setModel(model());
+        m_list->setItemDelegate(new ComboItemDelegate(this));
+        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // the edit keeps the focus, as the list of a simple combo takes none
+        m_list->setFocusPolicy(Qt::NoFocus);
+        connect(m_list, &QListView::clicked, this, [this](const QModelIndex& i) {
+            setCurrentIndex(i.row());
+            emit activated(i.row());
+        });
+        connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex&) {
+            mexor_afx::NotifyCommand(this, CBN_DBLCLK);
+        });
+        connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), m_list, [this](int i) {
+            m_list->setCurrentIndex(i >= 0 ? model()->index(i, modelColumn()) : QModelIndex());
+        });
+    }
+    int EditHeight() const { return std::min(height(), fontMetrics().height() + 8); }
+    void LayOutShownList() {
+        if (!m_list || m_layingOut) return;
+        m_layingOut = true;
+        const int edit = EditHeight();
+        if (QLineEdit* e = lineEdit()) {
+            // Qt stretches the edit over the control again whenever it likes
+            if (e != m_watchedEdit) {
+                e->installEventFilter(this);
+                m_watchedEdit = e;
+            }
+            e->setGeometry(QRect(0, 0, width(), edit).adjusted(3, 2, -3, -2));
+        }
+        m_list->setGeometry(0, edit, width(), std::max(0, height() - edit));
+        m_layingOut = false;
+    }
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj == m_watchedEdit && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) LayOutShownList();
+        return QComboBox::eventFilter(obj, e);
+    }
+
     // The selection field is measured once, as the control starts to show.
     void MeasureField() {
         if (m_fieldMeasured || !OwnerDrawnCombo(StyleOf(this)) || !RecOf(this)) return;
@@ -212,14 +287,17 @@ private:
         if (h != before && !property("mexorOdField").isValid()) mexor_afx::SetComboItemHeight(this, -1, h);
     }
     bool m_fieldMeasured = false;
+    QListView* m_list = nullptr;
+    QPointer<QLineEdit> m_watchedEdit;
+    bool m_layingOut = false;
 };
 
 }  // namespace
 
 namespace mexor_afx {
 QPushButton* NewPushButton(const QString& text, QWidget* parent) { return new PushButton(text, parent); }
-QComboBox* NewComboBox(QWidget* parent) {
-    auto* c = new ComboBox(parent);
+QComboBox* NewComboBox(QWidget* parent, bool simple) {
+    auto* c = new ComboBox(parent, simple);
     c->setItemDelegate(new ComboItemDelegate(c));
     return c;
 }

@@ -977,7 +977,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     int height = rect.bottom - rect.top;
     // a combo box's height holds its drop-down list too, as in a dialog template
-    if (cls.CompareNoCase("ComboBox") == 0) height = std::min(height, w->fontMetrics().height() + 8);
+    if (cls.CompareNoCase("ComboBox") == 0)
+        height = mexor_afx::ComboWindowHeight(dwStyle, height, w->fontMetrics().height() + 8);
     w->setGeometry(rect.left, rect.top, rect.right - rect.left, height);
     if (dwStyle & WS_DISABLED) w->setEnabled(false);
     PreSubclassWindow();

@@ -1,11 +1,18 @@
 // MexorDLL's FormCagir through the binder's dlopen of libMexorDLL.so: every
 // name opens its screen (a stand-in naming it while the screen is not in this
 // version) and answers as that screen answers when the user leaves it; any
-// other name opens nothing and answers 1. The print-choice dialog is
-// MexorDLL's own on its dialog 1538.
+// other name opens nothing and answers 1, and a screen without the record it
+// reads opens nothing and answers 0. The print-choice dialog is MexorDLL's
+// own on its dialog 1538.
+#include "session/tests/VelkorSite.h"
 #include "controls/PendingScreenDlg.h"
 #include "controls/PrinterDC.h"
 #include "data/FnkDll.h"
+#include "data/Hasta.h"
+#include "data/Hizmet.h"
+#include "data/Kurum.h"
+#include "data/ListeSecim.h"
+#include "data/TCSorgulama.h"
 #include "platform/afx/PrintDialog.h"
 #include "platform/afx/TestHost.h"
 #include "platform/gdi/TestPrinters.h"
@@ -19,7 +26,19 @@
 using mexor_test::TestHost;
 
 namespace {
-enum { kUyari = 9094, kWeb = 147, kPrint = 1538 };
+enum {
+    kUyari = 9094,
+    kWeb = 147,
+    kPrint = 1538,
+    kKurum = 134,
+    kHizmet = 143,
+    kServis = 144,
+    kListe = 145,
+    kTc = 258,
+    kMiktar = 9013,
+    kDis = 9079,
+    kHastaArama = 136
+};
 
 // How the user leaves each kind of screen: the warning once its lock is over,
 // the others with their cancel command.
@@ -33,11 +52,30 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     ASSERT_EQ(mexor_test::SpoolerProblem(), "");
     mexor_test::TestQueue queue;
     ASSERT_EQ(queue.Error(), "");
+    // the screens read the site's database
+    velkor_site::Site site;
+    ASSERT_TRUE(site.Open("ADMIN"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI) VALUES (1, 'Poliklinik')"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI) VALUES (2, 'Laboratuvar')"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (1, 10)"));
+    ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (2, 10)"));
     ASSERT_TRUE(CFnkDll::LoadMexorDll());
     CString message = "Uyarı metni";
+    CAdoCtrl query;
+    HizmetSecParam service;
+    ServisSecParam department;
+    department.m_pQuery = &query;
+    department.HIZMET_ID = 10;
+    HizmetDetayParam quantity, teeth;
+    teeth.m_ToothNumbers.Add(3);
+    CKurum institution;
+    CTCSorgulama person;
+    person.ADI = "Ayşe";
+    CListeSecim list;
     CWebSorguKaydi web;
     web.m_strUrl = ("http://127.0.0.1:" + std::to_string(mexor_test::LocalHttpServer::RefusingPort()) + "/ws").c_str();
     CPrinterDC printer;
+    CHasta hasta;
     int number = 0;
     char text[] = "15012";
     struct Case {
@@ -47,10 +85,10 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         BOOL result;
     } cases[] = {
         {"Uyari", (void*)message.GetString(), kUyari, 0},
-        {"HizmetSec", &number, IDD_PENDING_SCREEN, 0},
-        {"ServisSec", &number, IDD_PENDING_SCREEN, 0},
-        {"HizmetDetay", &number, IDD_PENDING_SCREEN, 0},
-        {"HizmetEkBilgiDis", &number, IDD_PENDING_SCREEN, 0},
+        {"HizmetSec", &service, kHizmet, 0},
+        {"ServisSec", &department, kServis, 0},
+        {"HizmetDetay", &quantity, kMiktar, 0},
+        {"HizmetEkBilgiDis", &teeth, kDis, 0},
         {"PersonelSec", &number, IDD_PENDING_SCREEN, 0},
         {"GenelParametreler", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
         {"SaglikOcaklari", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
@@ -58,12 +96,12 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"ExecuteSql", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
         {"HastaFormDetay", text, IDD_PENDING_SCREEN, 1},
         {"WebSorgualamaDlg", &web, kWeb, 0},
-        {"KurumArama", &number, IDD_PENDING_SCREEN, 0},
-        {"HastaArama", &number, IDD_PENDING_SCREEN, 0},
+        {"KurumArama", &institution, kKurum, 0},
+        {"HastaArama", &hasta, kHastaArama, 0},
         {"BalyaTakip", nullptr, IDD_PENDING_SCREEN, 1},
-        {"TCSorgulama", &number, IDD_PENDING_SCREEN, 1},
+        {"TCSorgulama", &person, kTc, 1},
         {"PrintDialog", &printer, kPrint, 0},
-        {"ListeSecimDlg", &number, IDD_PENDING_SCREEN, 0},
+        {"ListeSecimDlg", &list, kListe, 0},
         {"FaturaElden", nullptr, IDD_PENDING_SCREEN, 1},
         {"PersonelGorev", &number, IDD_PENDING_SCREEN, 0},
         {"PersonelBirim", &number, IDD_PENDING_SCREEN, 0},
@@ -82,7 +120,7 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         host.OnModal(c.dialog, [&](CDialog& d) {
             d.GetWindowText(caption);
             d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
-            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaArama"))
+            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "PersonelSec"))
                 EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
             Leave(d);
         });
@@ -98,21 +136,51 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         }
     }
     EXPECT_EQ(number, 0);
+    EXPECT_EQ(hasta.HASTA_ID, 0);
     EXPECT_STREQ(text, "15012");
+    // what the left screens wrote back: nothing but the tooth form's emptied
+    // numbers and the national-ID form's names
+    EXPECT_EQ(service.HIZMET_ID, 0);
+    EXPECT_EQ(department.SERVIS_ID, 0);
+    EXPECT_EQ(quantity.MIKTAR, 1);
+    EXPECT_EQ(teeth.m_ToothNumbers.GetSize(), 0);
+    EXPECT_EQ(institution.KURUM_ID, 0);
+    EXPECT_EQ(person.ADI, "Ayşe");
+    EXPECT_EQ(list.m_nChosenId, 0);
 }
 
-// Nothing opens for a name that is not byte for byte one of the table's,
-// nor for a screen that would read a record it was not given.
+// Nothing opens for a name that is not byte for byte one of the table's: the
+// caller takes it as done. A screen that would read a record it was not given
+// (or a file number that is none) opens nothing either: the caller hears of
+// it and gets 0.
 TEST(MexorFormCagir, OtherNamesAndMissingRecordsOpenNothing) {
     ASSERT_TRUE(CFnkDll::LoadMexorDll());
     TestHost host;
     const char* others[] = {"hastaarama", "HastaArama ", " Uyari", "HIZMET_EDITSECIM", "PERSONEL_EDITSECIM", ""};
     for (const char* name : others) EXPECT_TRUE(CFnkDll::FormCagir(name, nullptr)) << name;
     EXPECT_TRUE(CFnkDll::FormCagir(nullptr, nullptr));
-    for (const char* name : {"Uyari", "WebSorgualamaDlg", "PrintDialog"})
-        EXPECT_FALSE(CFnkDll::FormCagir(name, nullptr)) << name;
-    EXPECT_EQ(host.ModalCount(), 0);
     EXPECT_TRUE(host.BoxTexts().empty());
+
+    struct Case {
+        const char* name;
+        const char* arg;
+    } refused[] = {
+        {"Uyari", nullptr}, {"HizmetSec", nullptr}, {"KurumArama", nullptr}, {"HastaArama", nullptr},
+        {"TCSorgulama", nullptr}, {"PrintDialog", nullptr}, {"ListeSecimDlg", nullptr}, {"TaniSec", nullptr},
+        {"WebSorgualamaDlg", nullptr}, {"PersonelBirim", nullptr}, {"HastaFormDetay", nullptr},
+        {"HastaFormDetay", ""}, {"HastaFormDetay", "012"}, {"HastaFormDetay", "Dosya012"},
+        {"HastaFormDetay", "15 012"}, {"HastaFormDetay", "-15012"}, {"HastaFormDetay", "4294967311012"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.name) + " " + (c.arg ? c.arg : "(null)"));
+        const size_t before = host.BoxTexts().size();
+        EXPECT_FALSE(CFnkDll::FormCagir(c.name, (void*)c.arg));
+        ASSERT_EQ(host.BoxTexts().size(), before + 1);
+        CString expected;
+        expected.Format("%s İsimli Forma Gerekli Bilgi Gönderilmemiş. Velkora Haber Veriniz", c.name);
+        EXPECT_EQ(host.BoxTexts().back(), expected);
+    }
+    EXPECT_EQ(host.ModalCount(), 0);
 }
 
 // MexorDLL's own dialog 1538: the printer, its settings and the preview

@@ -27,10 +27,9 @@ class Secim : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_site.Open("AYSE"));
-        ASSERT_TRUE(m_site.Run("CREATE TABLE ILLER (IL_ID INT, IL_ADI VARCHAR(30))"));
         const char* rows[] = {"(6, 'ANKARA')", "(34, 'İSTANBUL')", "(32, 'ISPARTA')", "(1, 'ADANA')",
                               "(35, 'İZMİR')", "(134, 'İSTANBUL')", "(7, 'ANTALYA')"};
-        for (const char* r : rows) ASSERT_TRUE(m_site.Run(CString("INSERT INTO ILLER (IL_ID, IL_ADI) VALUES ") + r));
+        for (const char* r : rows) ASSERT_TRUE(m_site.Run(CString("INSERT INTO ILLER (KOD_ID, ADI) VALUES ") + r));
     }
     velkor_site::Site m_site;
 };
@@ -38,7 +37,7 @@ protected:
 // Each test uses its own text: the cache lives as long as the library.
 CString Sql(const char* tag) {
     CString sql;
-    sql.Format("SELECT ID = IL_ID, ACIKLAMA = IL_ADI FROM ILLER WHERE '%s' = '%s' ORDER BY IL_ID", tag, tag);
+    sql.Format("SELECT ID = KOD_ID, ACIKLAMA = ADI FROM ILLER WHERE '%s' = '%s' ORDER BY KOD_ID", tag, tag);
     return sql;
 }
 }  // namespace
@@ -133,7 +132,7 @@ TEST_F(Secim, OneSqlTextIsQueriedOncePerProcessUnlessRefreshedOrDirect) {
     EXPECT_GE(statements, 1);
     EXPECT_EQ(shown.size(), 7u);
 
-    ASSERT_TRUE(m_site.Run("INSERT INTO ILLER (IL_ID, IL_ADI) VALUES (67, 'ZONGULDAK')"));
+    ASSERT_TRUE(m_site.Run("INSERT INTO ILLER (KOD_ID, ADI) VALUES (67, 'ZONGULDAK')"));
     open(0, true);
     EXPECT_EQ(statements, 0);
     EXPECT_EQ(shown.size(), 7u);

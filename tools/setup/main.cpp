@@ -251,8 +251,9 @@ bool WriteLoginSetting(const Options& o) {
     return ok && chmod(file, 0600) == 0;
 }
 
-// The installation's settings: the administrator and the directorate's name
-// stay as an earlier site of the same root set them; a reset value given replaces one.
+// The installation's settings: the administrator, the directorate's name and
+// the default province and district stay as an earlier site of the same root
+// set them; a reset value given replaces one.
 bool WriteInstallSettings(const Options& o) {
     bool ok = true;
     if (CInstallSettings::Get(CInstallSettings::kAdminUserName).IsEmpty())
@@ -263,6 +264,9 @@ bool WriteInstallSettings(const Options& o) {
         ok = ok && CInstallSettings::Set(CInstallSettings::kDirectorateName, kDefaultDirectorate);
     if (!o.resetValue.empty())
         ok = ok && CInstallSettings::Set(CInstallSettings::kPasswordResetValue, Cp(o.resetValue));
+    // no province or district is preselected until the site sets its own
+    for (const char* entry : {CInstallSettings::kDefaultProvince, CInstallSettings::kDefaultDistrict})
+        if (CInstallSettings::Get(entry).IsEmpty()) ok = ok && CInstallSettings::Set(entry, "0");
     return ok && chmod(CInstallSettings::File(), 0600) == 0;
 }
 

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using mexor_test::TestHost;
 
@@ -254,5 +257,52 @@ TEST_F(ComboListTest, SortedBoxesKeepTheTurkishOrder) {
     EXPECT_EQ(inList, order);
     sorted.DestroyWindow();
     list.DestroyWindow();
+}
+// A simple combo keeps its template's height and shows its list below its
+// edit: a click on an item takes it as a pick (CBN_SELCHANGE, its text in the
+// edit), a double click tells CBN_DBLCLK, and the list never drops down.
+TEST_F(ComboListTest, ASimpleComboShowsItsListBelowItsEdit) {
+    CTurCombo simple;
+    ASSERT_TRUE(simple.Create(WS_CHILD | WS_VISIBLE | CBS_SIMPLE | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
+                              CRect(10, 80, 160, 200), &dlg, 402));
+    for (const char* s : {"Yatan", "Ayakta", "Günübirlik"}) simple.AddString(s);
+    dlg.ShowWindow(SW_SHOW);
+    TestHost::Pump();
+    auto* c = qobject_cast<QComboBox*>(simple.GetWidget());
+    ASSERT_NE(c, nullptr);
+    CRect r;
+    simple.GetWindowRect(&r);
+    EXPECT_EQ(r.Height(), 120);
+    QListView* shown = c->findChild<QListView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    ASSERT_NE(c->lineEdit(), nullptr);
+    EXPECT_LE(c->lineEdit()->geometry().bottom(), shown->geometry().top());
+    EXPECT_EQ(shown->geometry().bottom(), c->height() - 1);
+
+    QPoint at = shown->visualRect(c->model()->index(1, 0)).center();
+    {
+        QWidget* port = shown->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        QApplication::sendEvent(port, &release);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &twice);
+        QApplication::sendEvent(port, &release);
+    }
+    EXPECT_EQ(simple.GetCurSel(), 1);
+    CString text;
+    simple.GetWindowText(text);
+    EXPECT_EQ(text, "Günübirlik");
+    EXPECT_NE(std::find(simple.notices.begin(), simple.notices.end(), (UINT)CBN_SELCHANGE), simple.notices.end());
+    EXPECT_NE(std::find(simple.notices.begin(), simple.notices.end(), (UINT)CBN_DBLCLK), simple.notices.end());
+    simple.ShowDropDown(TRUE);
+    TestHost::Pump();
+    EXPECT_FALSE(c->view()->isVisible());
+
+    simple.SetCurSel(2);
+    EXPECT_EQ(shown->currentIndex().row(), 2);
+    simple.DestroyWindow();
 }
 }  // namespace

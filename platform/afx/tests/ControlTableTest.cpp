@@ -4,6 +4,7 @@
 #include "platform/afx/ControlClasses.h"
 #include "platform/afx/ControlsImpl.h"
 #include "platform/afx/ResourceScript.h"
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -82,6 +83,43 @@ TEST(ControlTable, EveryRowIsMadeByTheReaderAndByCreateWindowAlike) {
         EXPECT_FALSE(w.CreateEx(0, unknown, "", WS_CHILD, CRect(0, 0, 10, 10), &host, 1));
         EXPECT_EQ(mexor_afx::FindControlClass(unknown), nullptr);
     }
+}
+
+namespace {
+// Counts the clicks of the dialog's third button and the check each one left.
+class CClickCount : public CDialog {
+public:
+    std::vector<UINT> checks;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == IDC_HESAPLA && HIWORD(wParam) == BN_CLICKED) checks.push_back(IsDlgButtonChecked(IDC_HESAPLA));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+}  // namespace
+
+// BS_PUSHLIKE draws a check box as a push button that stays down while it is
+// checked: each click turns the check and tells the parent; the program's
+// own check tells nobody.
+TEST(ControlTable, PushLikeCheckBoxIsAButtonThatStaysDown) {
+    TestHost testHost;
+    DialogTemplate t = DenemeTemplate();
+    t.controls.back() =
+        Control("CONTROL", "Button", "Koduna Göre Sırala", IDC_HESAPLA, 100, 50, 70, 14, WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE);
+    CClickCount d;
+    ASSERT_TRUE(d.CreateIndirect(&t));
+    d.ShowWindow(SW_SHOW);
+    auto* button = qobject_cast<QPushButton*>(d.GetDlgItem(IDC_HESAPLA)->GetWidget());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isCheckable());
+    EXPECT_EQ(d.GetDlgItem(IDC_HESAPLA)->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON, (UINT)DLGC_BUTTON);
+    TestHost::Press(d, IDC_HESAPLA);
+    TestHost::Press(d, IDC_HESAPLA);
+    EXPECT_EQ(d.checks, (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED}));
+    d.CheckDlgButton(IDC_HESAPLA, BST_CHECKED);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_HESAPLA), (UINT)BST_CHECKED);
+    EXPECT_EQ(d.checks.size(), 2u);
+    d.DestroyWindow();
 }
 
 // Every statement of the scripts names a row, so a template the reader gives

@@ -1,0 +1,22 @@
+-- Field health work: the personal health cards of the household census
+-- register, one per person, tying the shared patient row to a household
+-- (EV_HALKI_FISI) and to the unit that keeps the card; KISI_ID is a
+-- TABLEMAXID counter.
+CREATE TABLE KISISEL_SAGLIK_FISI (
+    KISI_ID INT NOT NULL PRIMARY KEY,
+    ETF_FIS_ID INT NULL,
+    HASTA_ID INT NULL,
+    BIRIM_KOD VARCHAR(3) NULL,
+    ANA_KURUM_ID INT NULL,
+    KAN_GRUBU INT NULL,
+    HANE_TASINDI VARCHAR(1) NULL,
+    HANE_TASINMA_TARIHI DATETIME NULL,
+    TASINMA_TARIHI DATETIME NULL,
+    ILK_USER VARCHAR(50) NULL,
+    ILK_TARIH DATETIME NULL,
+    UPDATE_USER VARCHAR(50) NULL,
+    UPDATE_TARIH DATETIME NULL
+)
+GO
+CREATE INDEX IDX_KSF_HASTA_ID ON KISISEL_SAGLIK_FISI (HASTA_ID)
+GO
