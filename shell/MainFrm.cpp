@@ -2,6 +2,7 @@
 #include "MEXORApp.h"
 #include "MesajKontrol.h"
 #include "MesajListesi.h"
+#include "OperHastaBirlestir.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/CommandRights.h"
 #include "data/FnkDll.h"
@@ -114,7 +115,7 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_GENEL_PARAMETRELER, K::kMexor, "Genel Parametreler", "GenelParametreler", 0, nullptr},
         {ID_SAGLIK_OCAKLARI, K::kMexor, "Sağlık Ocakları Tanımlama", "SaglikOcaklari", 0, nullptr},
         {ID_SQL_EXECUTE, K::kMexor, "Sql Execute", "ExecuteSql", 0, nullptr},
-        {ID_HASTA_BIRLESTIR, K::kDialog, "Hasta Birleştir", "COperHastaBirlestir", 0, Pending},
+        {ID_HASTA_BIRLESTIR, K::kDialog, "Hasta Birleştir", "COperHastaBirlestir", 0, Open<COperHastaBirlestir>},
         {ID_PORT_TIPI, K::kDialog, "Port Tipi Ayarlanması", "CPortTipi", 0, Pending},
         {ID_VERI_AKTARIM_DURUMU, K::kDialog, "Veri Aktarım Durumu", "CVeriAktarimDurumu", 0, Pending},
         // "Database İşlemleri"

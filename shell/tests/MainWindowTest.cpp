@@ -8,6 +8,8 @@
 #include "platform/system/System.h"
 #include <cstdio>
 #include <fstream>
+#include <cstring>
+#include <typeinfo>
 
 using mexor_test::TestHost;
 using shell_site::MainWindowTest;
@@ -15,13 +17,14 @@ using shell_site::MainWindowTest;
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
 // class), the message list, a view by document name, a library's form by
-// name, or nothing.
-enum What { kPlaceholder, kMessageList, kView, kForm, kNothing, kDisabled };
+// name, a screen of the program by its template, or nothing.
+enum What { kPlaceholder, kMessageList, kView, kForm, kNothing, kDisabled, kScreen };
 struct Item {
     const char* popup;
     const char* item;
     What what;
     const char* name;  // the class, the document name or the form name
+    UINT dialog;       // a screen's template
 };
 
 const Item kItems[] = {
@@ -91,7 +94,7 @@ const Item kItems[] = {
     {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
     {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
     {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
-    {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
+    {"Sistem Operatörü", "Hasta Birleştir", kScreen, "COperHastaBirlestir", IDD_OPER_HASTA_BIRLESTIR},
     {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
     {"Sistem Operatörü", "Veri Aktarım Durumu", kPlaceholder, "CVeriAktarimDurumu"},
@@ -130,6 +133,11 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 listShown = true;
                 TestHost::Press(d, IDCANCEL);
             });
+        if (c.what == kScreen)
+            host.OnModal(c.dialog, [&](CDialog& d) {
+                shownClass = typeid(d).name();  // mangled: the class name inside
+                TestHost::Press(d, IDCANCEL);
+            });
         ASSERT_EQ(TestHost::ChooseFromMenuBar(*frame, c.popup, c.item), c.what != kDisabled);
         TestHost::Pump();
         switch (c.what) {
@@ -143,6 +151,10 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
         case kMessageList: EXPECT_TRUE(listShown); break;
+        case kScreen:
+            EXPECT_NE(strstr(shownClass, c.name), nullptr) << shownClass.GetString();
+            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
+            break;
         case kView:
             ASSERT_EQ(Children().size(), childrenBefore + 1);
             EXPECT_STREQ(DocNameOf(Children().back()), c.name);
