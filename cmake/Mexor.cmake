@@ -33,8 +33,14 @@ function(mexor_tests name dir)
   set_property(GLOBAL APPEND PROPERTY MEXOR_TESTS_${_area} ${name})
   # The tests print on the tests' own spooler (its socket is built into the test
   # queues' support, platform/gdi/TestPrinters.cpp), which CTest starts first.
+  # MEXOR_TESTS_RESOURCE_LOCK in the caller's scope: a resource the tests hold
+  # alone, such as a fixed TCP port, so parallel runs never share it.
+  set(_lock)
+  if(MEXOR_TESTS_RESOURCE_LOCK)
+    set(_lock RESOURCE_LOCK ${MEXOR_TESTS_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED test-spooler LABELS ${_area})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED test-spooler LABELS ${_area} ${_lock})
 endfunction()
 
 # The tests' own print spooler (scripts/test-cupsd), started before the first

@@ -1,6 +1,7 @@
 // The MexorDLL library: registration and invoicing. Every export but
 // GetDllApp runs in MexorDLL's module state.
 #include "MexorDLLApp.h"
+#include "ClientSocketDlg.h"
 #include "HataGoster.h"
 #include "data/AdoCtrl.h"
 #include "data/FnkDll.h"
@@ -92,12 +93,12 @@ MEXOR_EXPORT void* GetMember(const char* name) {
     return theMexorApp().GetMember(name);
 }
 
-// The request to the directorate's message server comes with its own screen;
-// until then no request goes out and the record says so.
+// One request to the directorate's message server; TRUE when its wait ended with OK.
 MEXOR_EXPORT BOOL SendTCPIP(CMesajSocket* message) {
     AFX_EXPORT_STATE();
-    if (message) message->ErrorText = "Ana Makinayla Haberleşme Bu Sürümde Yok";
-    return FALSE;
+    if (!message) return FALSE;
+    CClientSocketDlg dlg(message);
+    return dlg.DoModal() == IDOK;
 }
 
 // The host's templates of the library's views, on the library's resources.

@@ -156,3 +156,7 @@
 #define IDC_TC_KUTUK_NO 1054
 #define IDC_TC_SORGULA_KUTUK 3
 #define IDC_TC_KIMLIK_NO 1058
+
+// The request to the message server (9001): its waiting text.
+#define IDD_CLIENT_SOCKET 9001
+#define IDC_SOCKET_TEXT 9001

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -490,9 +491,16 @@ INT_PTR CDialog::DoModal() {
         AFX_MAINTAIN_STATE state(mexor_afx::StateOf(self));
         BOOL focusDefault = (BOOL)SendMessage(WM_INITDIALOG, 0, 0);
         if (!m_ended && ::IsWindow(self)) {
-            w->show();
-            if (focusDefault)
-                if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+            auto show = [this, w, focusDefault] {
+                if (!w || m_ended) return;
+                w->show();
+                if (focusDefault)
+                    if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
+            };
+            // A dialog that hid itself while it initialised is shown when its
+            // loop first goes idle, as the system's modal loop shows it.
+            if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()) QTimer::singleShot(0, w, show);
+            else show();
             QEventLoop loop;
             m_loop = &loop;
             if (WndRecord* r = Rec(self)) r->modalLoop = &loop;

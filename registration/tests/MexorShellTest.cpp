@@ -307,15 +307,14 @@ TEST_F(MexorShell, OwnTemplatesPictureAndProfileAreTheLibrarys) {
     EXPECT_NE(ReadAll(root.Path() + "/profile/MexorDLL.ini").find("PORTTIP=COM2"), std::string::npos);
 }
 
-// Until the message server's screen is built no request goes out, and the
-// record says why.
-TEST_F(MexorShell, SendTcpipSendsNothingAndSaysSo) {
+// A session without the server's address sends nothing, and the record says why.
+TEST_F(MexorShell, SendTcpipWithoutAServerAddressSaysWhy) {
     CMesajSocket message;
     message.UnitCode = "012";
     message.Command = 10;
     message.Text = "UPDATE PERSONEL SET AKTIF = 'E'";
     EXPECT_FALSE(CFnkDll::SendTCPIP(&message));
-    EXPECT_FALSE(message.ErrorText.IsEmpty());
+    EXPECT_STREQ(message.ErrorText, "Create: 89 : Destination address required");
     EXPECT_TRUE(message.ReplyText.IsEmpty());
     EXPECT_FALSE(CFnkDll::SendTCPIP(nullptr));
 }

@@ -263,3 +263,47 @@ TEST_F(Frames, MessagesQueuedForAWindowThatWentAreDropped) {
     EXPECT_FALSE(main.m_hWnd);
     EXPECT_FALSE(main.PostMessage(WM_SAY, 4));
 }
+
+namespace {
+// A dialog that may hide itself while it initialises; a message it posts then
+// is handled before the loop first goes idle.
+class CHidingDlg : public CDialog {
+public:
+    CHidingDlg(const DialogTemplate* t, bool hide) : m_hide(hide) { InitModalIndirect(t, nullptr); }
+    bool m_hide;
+    int visibleBeforeIdle = -1;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_hide) ShowWindow(SW_HIDE);
+        PostMessage(WM_SAY);
+        return TRUE;
+    }
+    LRESULT OnSay(WPARAM, LPARAM) {
+        visibleBeforeIdle = IsWindowVisible() ? 1 : 0;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHidingDlg, CDialog)
+    ON_MESSAGE(WM_SAY, OnSay)
+END_MESSAGE_MAP()
+}  // namespace
+
+// A modal dialog that hid itself in its initialisation shows when its loop
+// first goes idle; any other shows at once.
+TEST_F(Frames, ADialogThatHidItselfShowsWhenItsLoopFirstGoesIdle) {
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "not hidden");
+        CHidingDlg dlg(&modalTemplate, hide);
+        bool visibleInLoop = false;
+        host.OnModal<CHidingDlg>([&](CHidingDlg& d) {
+            TestHost::Pump();
+            visibleInLoop = d.IsWindowVisible();
+            d.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.visibleBeforeIdle, hide ? 0 : 1);
+        EXPECT_TRUE(visibleInLoop);
+    }
+}
+
