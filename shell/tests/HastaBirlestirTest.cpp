@@ -170,7 +170,7 @@ CString TextOf(CWnd& d, int id) {
     return s;
 }
 
-// The Part's cases: which records have a personal health record, and the answer.
+// The cases of a merge: which records have a personal health record, and the answer.
 TEST_F(HastaBirlestir, EachCaseMovesOrDropsTheRowsOfTheRecordToDelete) {
     struct Case {
         const char* name;
@@ -186,12 +186,16 @@ TEST_F(HastaBirlestir, EachCaseMovesOrDropsTheRowsOfTheRecordToDelete) {
         {"only the main record", false, true, IDYES, "502:2012 900:3012", "1:501 2:502 3:900", "1:501 3:900"},
         {"both", true, true, IDYES, "502:2012 900:3012", "2:502 3:900", "1:502 3:900"},
         {"answer No", true, true, IDNO, "", "", ""},
+        // a negative id of the main record's personal health record stops the merge
+        {"a negative main record", true, true, IDYES, "", "", ""},
     };
     const char* followUpId[] = {"FIS_ID", "IZLENIM_ID", "FIS_ID", "TAKIP_ID"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* t : kTables) Sql(std::string("DELETE FROM ") + t);
         Fill(c.silinecekKsf, c.asilKsf);
+        const bool negative = !*c.ksf && c.answer == IDYES;
+        if (negative) Sql("UPDATE KISISEL_SAGLIK_FISI SET KISI_ID = -502 WHERE KISI_ID = 502");
         const std::string before = AllTables();
         const size_t boxesBefore = host.BoxTexts().size();
         CString left, right;
@@ -211,8 +215,9 @@ TEST_F(HastaBirlestir, EachCaseMovesOrDropsTheRowsOfTheRecordToDelete) {
         ASSERT_GE(boxes.size(), 1u);
         EXPECT_STREQ(boxes[0], "AHMET O'NEİL [ 1012 ] ======> AHMET O'NEİL [ 2012 ] 'ya Aktarılacak. Devam Etmek "
                                "İster misiniz");
-        if (c.answer == IDNO) {
-            EXPECT_EQ(boxes.size(), 1u);
+        if (c.answer == IDNO || negative) {
+            EXPECT_EQ(boxes.size(), negative ? 2u : 1u);
+            if (negative && boxes.size() == 2) EXPECT_STREQ(boxes[1], "Hata");
             EXPECT_EQ(AllTables(), before);
             EXPECT_EQ(silinecekAfter, kSilinecek);
             continue;
