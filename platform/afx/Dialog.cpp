@@ -9,12 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <strings.h>
