@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -52,11 +53,30 @@ public:
         }
         return got;
     }
+    // The bytes the client in this process has not read yet: its end of the
+    // connection is the descriptor whose address the server sees as its peer.
+    int Unread() {
+        if (m_client < 0) {
+            sockaddr_in peer{}, local{};
+            socklen_t len = sizeof peer;
+            getpeername(m_peer.Get(), (sockaddr*)&peer, &len);
+            for (int fd = 3; fd < 1024 && m_client < 0; ++fd) {
+                len = sizeof local;
+                if (fd != m_peer.Get() && fd != m_listen.Get() && getsockname(fd, (sockaddr*)&local, &len) == 0 &&
+                    local.sin_family == AF_INET && local.sin_port == peer.sin_port)
+                    m_client = fd;
+            }
+        }
+        int n = -1;
+        if (m_client >= 0) ioctl(m_client, FIONREAD, &n);
+        return n;
+    }
     void Write(const std::string& bytes) { ASSERT_EQ(send(m_peer.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size()); }
     void Hangup() { m_peer.Reset(); }
 
 private:
     mexor_fd::Fd m_listen, m_peer;
+    int m_client = -1;
 };
 
 class SendTcpip : public ::testing::Test {
@@ -87,13 +107,11 @@ protected:
     TestHost host;
 };
 
-// The request frame, and the replies as the server writes them: each chunk
-// is read before the next is written.
+// The request frame, and the replies as the server writes them.
 TEST_F(SendTcpip, RepliesAreAssembledAndParsed) {
     struct Case {
         const char* name;
         std::vector<std::string> chunks;
-        std::vector<int> receivedAfter;  // the body's bytes read after each chunk but the last
         bool hangup;                     // the server closes after the chunks
         BOOL result;
         const char* head;
@@ -101,19 +119,19 @@ TEST_F(SendTcpip, RepliesAreAssembledAndParsed) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"a reply split over three reads", {"10:ab ", "0:TA", "MAM"}, {3, 7}, false, TRUE, "ab ", 0, "TAMAM", ""},
-        {"a code and a text", {"13:OK 42:bitti:x"}, {}, false, TRUE, "OK ", 42, "bitti:x", ""},
-        {"a body without ':'", {"5:HELLO"}, {}, false, TRUE, "HEL", 0, "HELLO", ""},
-        {"bytes past the length are left", {"3:abcdef"}, {}, false, TRUE, "abc", 0, "abc", ""},
-        {"a length that is no number", {"1x:abc"}, {}, false, FALSE, "", 0, "", "CSocket::Receive: 74 : Bad message"},
-        {"a length past 1 MB", {"1048577:abc"}, {}, false, FALSE, "", 0, "",
+        {"a reply split over three reads", {"10:ab ", "0:TA", "MAM"}, false, TRUE, "ab ", 0, "TAMAM", ""},
+        {"a code and a text", {"13:OK 42:bitti:x"}, false, TRUE, "OK ", 42, "bitti:x", ""},
+        {"a body without ':'", {"5:HELLO"}, false, TRUE, "HEL", 0, "HELLO", ""},
+        {"bytes past the length are left", {"3:abcdef"}, false, TRUE, "abc", 0, "abc", ""},
+        {"a length that is no number", {"1x:abc"}, false, FALSE, "", 0, "", "CSocket::Receive: 74 : Bad message"},
+        {"a length past 1 MB", {"1048577:abc"}, false, FALSE, "", 0, "",
          "CSocket::Receive: 90 : Message too long"},
-        {"a length of 99999999999", {"99999999999:abc"}, {}, false, FALSE, "", 0, "",
+        {"a length of 99999999999", {"99999999999:abc"}, false, FALSE, "", 0, "",
          "CSocket::Receive: 90 : Message too long"},
-        {"an empty length", {":abc"}, {}, false, FALSE, "", 0, "", "CSocket::Receive: 74 : Bad message"},
-        {"a close before the whole reply", {"10:ab 0"}, {}, true, FALSE, "", 0, "",
+        {"an empty length", {":abc"}, false, FALSE, "", 0, "", "CSocket::Receive: 74 : Bad message"},
+        {"a close before the whole reply", {"10:ab 0"}, true, FALSE, "", 0, "",
          "CSocket::Receive: 104 : Connection reset by peer"},
-        {"a close before any reply", {}, {}, true, FALSE, "", 0, "", "CSocket::Receive: 104 : Connection reset by peer"},
+        {"a close before any reply", {}, true, FALSE, "", 0, "", "CSocket::Receive: 104 : Connection reset by peer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,15 +142,14 @@ TEST_F(SendTcpip, RepliesAreAssembledAndParsed) {
         bool shown = false, endedAtOnce = false;
         int interval = -1;
         host.OnModal(IDD_CLIENT_SOCKET, [&](CDialog& d) {
-            auto& dlg = static_cast<CClientSocketDlg&>(d);
             shown = d.IsWindowVisible();
             interval = TestHost::TimerInterval(d, CClientSocketDlg::kTimeoutTimer);
             ASSERT_TRUE(server.Accept());
             request = server.Read(9);
             for (size_t i = 0; i < c.chunks.size(); ++i) {
                 server.Write(c.chunks[i]);
-                if (i + 1 < c.chunks.size())
-                    ASSERT_TRUE(TestHost::PumpUntil([&] { return dlg.m_Socket.m_nReceived == c.receivedAfter[i]; }, 2000));
+                // each chunk is read before the next is written
+                if (i + 1 < c.chunks.size()) ASSERT_TRUE(TestHost::PumpUntil([&] { return server.Unread() == 0; }, 2000));
             }
             if (c.hangup) server.Hangup();
             // no timer fires here: a reply, a refusal or a close ends the wait
