@@ -14,9 +14,9 @@ using shell_site::MainWindowTest;
 
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
-// class), the message list, a view by document name, a library's form by
+// class), the message list, a screen of the program (by its template), a view by document name, a library's form by
 // name, or nothing.
-enum What { kPlaceholder, kMessageList, kView, kForm, kNothing, kDisabled };
+enum What { kPlaceholder, kMessageList, kScreen, kView, kForm, kNothing, kDisabled };
 struct Item {
     const char* popup;
     const char* item;
@@ -32,7 +32,7 @@ const Item kItems[] = {
     {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kForm, "DoktorAcilNobetCizelgesi"},
     {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
     {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
-    {"Doktor İşlemleri", "Aktif Doktorlar", kPlaceholder, "COperAktiifDoktorlar"},
+    {"Doktor İşlemleri", "Aktif Doktorlar", kScreen, "COperAktiifDoktorlar"},
     {"Doktor İşlemleri", "Tanı İstatistiği", kPlaceholder, "CDoktorTaniRapor"},
     {"Doktor İşlemleri", "Laboratuar Hizmet Dağılımı", kPlaceholder, "CRaporLabHizmetDagilim"},
     {"Zeza Çalışmaları", "Etf Formları", kView, "Ev Halkı Tespit Fişleri"},
@@ -83,22 +83,34 @@ const Item kItems[] = {
     {"Raporlar", "Yaş Gruplarına Dağılım", kPlaceholder, "CRaporHastaYasGruplari"},
     {"Mesajlar", "Mesajlarım", kNothing, ""},
     {"Sistem Operatörü", "Grup ve Kullanıcı Yetkileri", kView, "Grup Yetkileri"},
-    {"Sistem Operatörü", "Şifre Değiştirme", kPlaceholder, "COperSifreDegistir"},
+    {"Sistem Operatörü", "Şifre Değiştirme", kScreen, "COperSifreDegistir"},
     {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kPlaceholder, "COperPratikTetkikGrup"},
     {"Sistem Operatörü", "Hizmet Tanımlama", kPlaceholder, "COperHizmetTanimlama"},
-    {"Sistem Operatörü", "Doktor Tanımlama", kPlaceholder, "COperPersonelTnml"},
+    {"Sistem Operatörü", "Doktor Tanımlama", kScreen, "COperPersonelTnml"},
     {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
     {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
     {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
     {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
     {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
-    {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
+    {"Sistem Operatörü", "Port Tipi Ayarlanması", kScreen, "CPortTipi"},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
-    {"Sistem Operatörü", "Veri Aktarım Durumu", kPlaceholder, "CVeriAktarimDurumu"},
+    {"Sistem Operatörü", "Veri Aktarım Durumu", kScreen, "CVeriAktarimDurumu"},
     // the outside library is not beside the program yet
     {"Database İşlemleri", "Database Karşılaştır", kNothing, ""},
     {"Database İşlemleri", "Sağlık Ocağı Server Oluşturma", kNothing, ""},
 };
+
+// The template of each screen of kScreen.
+const std::pair<const char*, UINT> kScreenTemplates[] = {
+    {"COperAktiifDoktorlar", IDD_OPER_AKTIF_DOKTORLAR}, {"COperSifreDegistir", IDD_OPER_SIFRE_DEGISTIR},
+    {"COperPersonelTnml", IDD_OPER_PERSONEL_TNML},     {"CPortTipi", IDD_PORT_TIPI},
+    {"CVeriAktarimDurumu", IDD_VERI_AKTARIM_DURUMU},
+};
+UINT ScreenTemplate(const char* name) {
+    for (const auto& t : kScreenTemplates)
+        if (std::string(t.first) == name) return t.second;
+    return 0;
+}
 
 std::string DatabaseBesideTheProgram() { return std::string(mexor_paths::ProgramFolder().GetString()) + "/libDATABASE.so"; }
 
@@ -125,11 +137,14 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 shownClass = d.m_strClass;
                 TestHost::Press(d, IDCANCEL);
             });
-        if (c.what == kMessageList)
-            host.OnModal(IDD_MESAJ_LISTESI, [&](CDialog& d) {
+        if (c.what == kMessageList || c.what == kScreen) {
+            const UINT idd = c.what == kMessageList ? (UINT)IDD_MESAJ_LISTESI : ScreenTemplate(c.name);
+            ASSERT_NE(idd, 0u);
+            host.OnModal(idd, [&](CDialog& d) {
                 listShown = true;
                 TestHost::Press(d, IDCANCEL);
             });
+        }
         ASSERT_EQ(TestHost::ChooseFromMenuBar(*frame, c.popup, c.item), c.what != kDisabled);
         TestHost::Pump();
         switch (c.what) {
@@ -142,7 +157,11 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_STREQ(shownScreen, c.name);
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
-        case kMessageList: EXPECT_TRUE(listShown); break;
+        case kMessageList:
+        case kScreen:
+            EXPECT_TRUE(listShown);
+            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
+            break;
         case kView:
             ASSERT_EQ(Children().size(), childrenBefore + 1);
             EXPECT_STREQ(DocNameOf(Children().back()), c.name);
