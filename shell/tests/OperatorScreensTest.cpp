@@ -238,8 +238,12 @@ TEST_F(OperatorScreens, ThePrinterOfTheUsbPortIsChosenInThePrintDialogAndKept) {
     }));
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(profile.Read(), (Keys{{"PORTTIP", "USB"}, {"BARKODTIP", "PPLA"}, {"USB_YAZICI", queue.Name().GetString()}}));
-    // the host's printer for the rest of the run
+    // the host's printer for the rest of the run, on the label's own paper
     EXPECT_EQ(kept.device, queue.Name());
+    ASSERT_NE(kept.devMode, nullptr);
+    EXPECT_EQ(kept.devMode->dmPaperSize, 256);
+    EXPECT_EQ(kept.devMode->dmPaperWidth, 2500);
+    EXPECT_EQ(kept.devMode->dmPaperLength, 2800);
     kept.device.Empty();
 }
 
