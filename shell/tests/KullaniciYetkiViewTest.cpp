@@ -149,13 +149,7 @@ TEST_F(RightsView, TheOperatorGrantsCreatesMovesResetsAndTheUserLogsIn) {
     EXPECT_TRUE(TestHost::SavePng(*frame, png.c_str()));
 
     // the real login takes him with the reset value and shows him the granted screen
-    host.OnModal(IDD_USERGIRIS, [](CDialog& d) {
-        TestHost::SetText(d, IDC_USERNAME, "AliK");
-        TestHost::SetText(d, IDC_PASSWORD, kReset);
-        TestHost::Press(d, IDOK);
-    });
-    CUserGiris login;
-    EXPECT_EQ(login.DoModal(), IDOK);
+    EXPECT_TRUE(LogsIn("AliK", kReset));
     const std::vector<TestHost::MenuBarItem> bar = TestHost::MenuBar(*frame);
     EXPECT_TRUE(HasItem(bar, "Hizmet Tanımlama"));
     EXPECT_TRUE(HasItem(bar, "Şifre Değiştirme"));

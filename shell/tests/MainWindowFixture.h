@@ -58,6 +58,17 @@ protected:
         mexor_test::TestHost::Pump();
         return shown;
     }
+    // The real login with the name and password typed, over the running
+    // program; true when it let the user in.
+    bool LogsIn(const char* user, const char* password) {
+        host.OnModal(IDD_USERGIRIS, [=](CDialog& d) {
+            mexor_test::TestHost::SetText(d, IDC_USERNAME, user);
+            mexor_test::TestHost::SetText(d, IDC_PASSWORD, password);
+            mexor_test::TestHost::Press(d, IDOK);
+        });
+        CUserGiris login;
+        return login.DoModal() == IDOK;
+    }
     CString Title() const {
         CString t;
         frame->GetWindowText(t);

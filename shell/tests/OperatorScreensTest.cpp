@@ -108,13 +108,7 @@ TEST_F(OperatorScreens, AnEmptyNewPasswordTypedTwiceIsTakenAndOpensTheLogin) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_TRUE(CPasswordHash::IsHash(stored[0]));
     EXPECT_EQ(CPasswordHash::Check("", stored[0]), CPasswordHash::kMatch);
-    host.OnModal(IDD_USERGIRIS, [](CDialog& d) {
-        TestHost::SetText(d, IDC_USERNAME, "Bos");
-        TestHost::SetText(d, IDC_PASSWORD, "");
-        TestHost::Press(d, IDOK);
-    });
-    CUserGiris login;
-    EXPECT_EQ(login.DoModal(), IDOK);
+    EXPECT_TRUE(LogsIn("Bos", ""));
     EXPECT_STREQ(TheMexorApp().m_Session.UserName, "Bos");
 }
 

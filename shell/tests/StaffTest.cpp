@@ -45,6 +45,21 @@ protected:
         mexor_clock::ResetClock();
         MainWindowTest::TearDown();
     }
+    // Staff rows; a null is NULL.
+    struct Member {
+        int id;
+        const char *adi, *soyadi, *birimKod, *gorevDisinda;
+        const char *userName = nullptr, *sifre = nullptr, *aktif = nullptr, *aktifDate = nullptr;
+    };
+    static void AddStaff(std::initializer_list<Member> members) {
+        auto text = [](const char* v) { return v ? "'" + std::string(v) + "'" : std::string("NULL"); };
+        for (const Member& m : members)
+            ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA, USERNAME, SIFRE, "
+                                  "AKTIF, AKTIF_DATE) VALUES (" +
+                                  std::to_string(m.id) + ", " + text(m.adi) + ", " + text(m.soyadi) + ", " +
+                                  text(m.birimKod) + ", " + text(m.gorevDisinda) + ", " + text(m.userName) + ", " +
+                                  text(m.sifre) + ", " + text(m.aktif) + ", " + text(m.aktifDate) + ")"));
+    }
     static int Count(const std::string& sql) { return atoi(Site::Column(sql).at(0)); }
 };
 
@@ -142,25 +157,16 @@ TEST_F(Staff, TheSavesChecksComeInOrderAndANewMemberLogsInWithHisName) {
     }));
 
     // the real login takes him with his name
-    host.OnModal(IDD_USERGIRIS, [](CDialog& d) {
-        TestHost::SetText(d, IDC_USERNAME, "Ayşe");
-        TestHost::SetText(d, IDC_PASSWORD, "Ayşe");
-        TestHost::Press(d, IDOK);
-    });
-    CUserGiris login;
-    EXPECT_EQ(login.DoModal(), IDOK);
+    EXPECT_TRUE(LogsIn("Ayşe", "Ayşe"));
     EXPECT_STREQ(TheMexorApp().m_Session.UserName, "Ayşe");
     EXPECT_STREQ(TheMexorApp().m_Session.BIRIM_KOD, "001");
     EXPECT_EQ(TheMexorApp().m_Session.GRUP_ID, 0);
 }
 
 TEST_F(Staff, AMemberMovedToAnotherCentreTakesHisUserOrGetsOneThatHisNameOpens) {
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA, USERNAME, SIFRE) "
-                          "VALUES (11, 'Ali', 'Kaya', '001', 'H', 'AliK', 'gizli')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA, USERNAME) "
-                          "VALUES (12, 'Veli', 'Can', '001', 'E', 'VeliC')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA) "
-                          "VALUES (13, 'Can', 'Er', '002', NULL)"));
+    AddStaff({{11, "Ali", "Kaya", "001", "H", "AliK", "gizli"},
+              {12, "Veli", "Can", "001", "E", "VeliC"},
+              {13, "Can", "Er", "002", nullptr}});
     ASSERT_TRUE(Site::Run("INSERT INTO GRUP_BIRIM_USER (USERNAME, PASSWORD, BIRIM_KOD, GRUP_ID) VALUES ('AliK', '" +
                           std::string(shell_site::CheapHash("eski").GetString()) + "', '001', 0)"));
     ASSERT_TRUE(RunFromMenu<COperPersonelTnml>("Sistem Operatörü", "Doktor Tanımlama", [&](COperPersonelTnml& d) {
@@ -233,16 +239,11 @@ TEST_F(Staff, AMemberMovedToAnotherCentreTakesHisUserOrGetsOneThatHisNameOpens) 
 }
 
 TEST_F(Staff, AMorningPassiveMarkHoldsUntilNoonAndTheButtonsClearIt) {
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA, AKTIF, AKTIF_DATE) "
-                          "VALUES (21, 'Ali', 'Kaya', '000', 'H', 'E', '2026-03-04 09:00:00')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA, AKTIF) "
-                          "VALUES (22, 'Can', 'Er', '000', 'H', 'H')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA) "
-                          "VALUES (23, 'Deniz', 'Ak', '000', 'H')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA) "
-                          "VALUES (24, 'Off', 'Duty', '000', 'E')"));
-    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, GOREV_DISINDA) "
-                          "VALUES (25, 'Ece', 'Su', '001', 'H')"));
+    AddStaff({{21, "Ali", "Kaya", "000", "H", nullptr, nullptr, "E", "2026-03-04 09:00:00"},
+              {22, "Can", "Er", "000", "H", nullptr, nullptr, "H"},
+              {23, "Deniz", "Ak", "000", "H"},
+              {24, "Off", "Duty", "000", "E"},
+              {25, "Ece", "Su", "001", "H"}});
     struct Case {
         int hour, minute;
         const char* ali;
