@@ -17,6 +17,9 @@ using shell_site::RowOf;
 using shell_site::Site;
 
 namespace {
+// VelkorDll's failure dialog and its statement's field.
+enum { kFailureDialog = 9000, kFailureDetail = 1035 };
+
 std::string PngPath(const char* name) { return std::string(mexor_paths::ProgramFolder().GetString()) + "/" + name; }
 
 CString Text(CWnd& d, int id) {
@@ -297,4 +300,49 @@ TEST_F(Staff, AMorningPassiveMarkHoldsUntilNoonAndTheButtonsClearIt) {
         EXPECT_EQ(RowOf(d.m_List, "DOKTOR", "Ece Su"), 0);
         TestHost::Press(d, IDCANCEL);
     }));
+}
+
+// A new member whose id cannot be drawn, or whose insert fails, is not saved
+// and gets no user; the failure shown and recorded hides his web password.
+TEST_F(Staff, ANewMemberNotSavedGetsNoUserAndTheFailureHidesHisWebPassword) {
+    // the next draw gives 1, and 1000 is taken
+    AddStaff({{1000, "Eski", "Kayıt", "000", "H"}});
+    ASSERT_TRUE(Site::Run("INSERT INTO TABLEMAXID (TABLE_NAME, MAXID) VALUES ('PERSONEL', 2147483)"));
+    std::vector<CString> shownDetails;
+    for (int i = 0; i < 2; ++i)
+        host.OnModal(kFailureDialog, [&](CDialog& d) {
+            CString detail;
+            d.GetDlgItemText(kFailureDetail, detail);
+            shownDetails.push_back(detail);
+            TestHost::Press(d, IDOK);
+        });
+    ASSERT_TRUE(RunFromMenu<COperPersonelTnml>("Sistem Operatörü", "Doktor Tanımlama", [&](COperPersonelTnml& d) {
+        TestHost::Press(d, IDOK);
+        ASSERT_EQ(d.m_List.GetItemCount(), 2);
+        TestHost::SetText(d, IDC_PERS_ADI, "Ayşe");
+        TestHost::SetText(d, IDC_PERS_SOYADI, "Kaya");
+        TestHost::SetText(d, IDC_PERS_WEB_SIFRE, "Çok'Gizli");
+        ChooseCentre(d, IDC_PERS_SAGLIK_OCAGI, "Yenimahalle SO");
+        // a counter beyond 32 bits: the draw's own failure, then nothing
+        TestHost::Press(d, IDC_PERS_KAYDET);
+        ASSERT_EQ(shownDetails.size(), 1u);
+        EXPECT_NE(shownDetails[0].Find("TABLEMAXID"), -1) << shownDetails[0].GetString();
+        EXPECT_TRUE(host.BoxTexts().empty());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSONEL"), 1);
+        ASSERT_TRUE(Site::Run("DELETE FROM TABLEMAXID WHERE TABLE_NAME = 'PERSONEL'"));
+        // the insert fails on the taken id
+        TestHost::Press(d, IDC_PERS_KAYDET);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSONEL"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM GRUP_BIRIM_USER WHERE USERNAME LIKE 'Ay%'"), 0);
+        EXPECT_STREQ(d.m_List.GetItemText(1, 1), "<<  Yeni Kayıt  >>");
+        TestHost::Press(d, IDCANCEL);
+    }));
+    ASSERT_EQ(shownDetails.size(), 2u);
+    EXPECT_NE(shownDetails[1].Find("INSERT INTO PERSONEL"), -1) << shownDetails[1].GetString();
+    EXPECT_EQ(shownDetails[1].Find("Gizli"), -1) << shownDetails[1].GetString();
+    EXPECT_NE(shownDetails[1].Find("'***'"), -1);
+    const std::vector<CString> recorded = Site::Column("SELECT SQL FROM SQL_HATA_LOGLARI ORDER BY ID");
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_NE(recorded[1].Find("INSERT INTO PERSONEL"), -1) << recorded[1].GetString();
+    EXPECT_EQ(recorded[1].Find("Gizli"), -1) << recorded[1].GetString();
 }
