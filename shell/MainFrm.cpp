@@ -3,7 +3,9 @@
 #include "MesajKontrol.h"
 #include "MesajListesi.h"
 #include "OperAktiifDoktorlar.h"
+#include "OperHizmetTanimlama.h"
 #include "OperPersonelTnml.h"
+#include "OperPratikTetkikGrup.h"
 #include "OperSifreDegistir.h"
 #include "PortTipi.h"
 #include "VeriAktarimDurumu.h"
@@ -112,8 +114,9 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         // "Sistem Operatörü"
         {ID_GRUP_YETKILERI, K::kView, "Grup ve Kullanıcı Yetkileri", "Grup Yetkileri", 0, nullptr},
         {ID_SIFRE_DEGISTIRME, K::kDialog, "Şifre Değiştirme", "COperSifreDegistir", 0, Open<COperSifreDegistir>},
-        {ID_PRATIK_TETKIK_GRUP, K::kDialog, "Pratik Tetkik Grup Tanımlama", "COperPratikTetkikGrup", 0, Pending},
-        {ID_HIZMET_TANIMLAMA, K::kDialog, "Hizmet Tanımlama", "COperHizmetTanimlama", 0, Pending},
+        {ID_PRATIK_TETKIK_GRUP, K::kDialog, "Pratik Tetkik Grup Tanımlama", "COperPratikTetkikGrup", 0,
+         Open<COperPratikTetkikGrup>},
+        {ID_HIZMET_TANIMLAMA, K::kDialog, "Hizmet Tanımlama", "COperHizmetTanimlama", 0, Open<COperHizmetTanimlama>},
         {ID_DOKTOR_TANIMLAMA, K::kDialog, "Doktor Tanımlama", "COperPersonelTnml", 0, Open<COperPersonelTnml>},
         {ID_ANLASMALI_KURUMLAR, K::kView, "Anlaşmalı Kurumlar", "ANLASMALIKURUM", 0, nullptr},
         {ID_GENEL_PARAMETRELER, K::kMexor, "Genel Parametreler", "GenelParametreler", 0, nullptr},

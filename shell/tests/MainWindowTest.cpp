@@ -14,14 +14,15 @@ using shell_site::MainWindowTest;
 
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
-// class), the message list, a screen of the program (by its template), a view by document name, a library's form by
-// name, or nothing.
-enum What { kPlaceholder, kMessageList, kScreen, kView, kForm, kNothing, kDisabled };
+// class), a screen of the program by its template, the message list, a view
+// by document name, a library's form by name, or nothing.
+enum What { kPlaceholder, kScreen, kMessageList, kView, kForm, kNothing, kDisabled };
 struct Item {
     const char* popup;
     const char* item;
     What what;
     const char* name;  // the class, the document name or the form name
+    UINT dialog = 0;   // a screen's template
 };
 
 const Item kItems[] = {
@@ -32,7 +33,7 @@ const Item kItems[] = {
     {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kForm, "DoktorAcilNobetCizelgesi"},
     {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
     {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
-    {"Doktor İşlemleri", "Aktif Doktorlar", kScreen, "COperAktiifDoktorlar"},
+    {"Doktor İşlemleri", "Aktif Doktorlar", kScreen, "COperAktiifDoktorlar", IDD_OPER_AKTIF_DOKTORLAR},
     {"Doktor İşlemleri", "Tanı İstatistiği", kPlaceholder, "CDoktorTaniRapor"},
     {"Doktor İşlemleri", "Laboratuar Hizmet Dağılımı", kPlaceholder, "CRaporLabHizmetDagilim"},
     {"Zeza Çalışmaları", "Etf Formları", kView, "Ev Halkı Tespit Fişleri"},
@@ -83,34 +84,22 @@ const Item kItems[] = {
     {"Raporlar", "Yaş Gruplarına Dağılım", kPlaceholder, "CRaporHastaYasGruplari"},
     {"Mesajlar", "Mesajlarım", kNothing, ""},
     {"Sistem Operatörü", "Grup ve Kullanıcı Yetkileri", kView, "Grup Yetkileri"},
-    {"Sistem Operatörü", "Şifre Değiştirme", kScreen, "COperSifreDegistir"},
-    {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kPlaceholder, "COperPratikTetkikGrup"},
-    {"Sistem Operatörü", "Hizmet Tanımlama", kPlaceholder, "COperHizmetTanimlama"},
-    {"Sistem Operatörü", "Doktor Tanımlama", kScreen, "COperPersonelTnml"},
+    {"Sistem Operatörü", "Şifre Değiştirme", kScreen, "COperSifreDegistir", IDD_OPER_SIFRE_DEGISTIR},
+    {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kScreen, "COperPratikTetkikGrup", IDD_OPER_PRATIK_TETKIK_GRUP},
+    {"Sistem Operatörü", "Hizmet Tanımlama", kScreen, "COperHizmetTanimlama", IDD_OPER_HIZMET_TANIMLAMA},
+    {"Sistem Operatörü", "Doktor Tanımlama", kScreen, "COperPersonelTnml", IDD_OPER_PERSONEL_TNML},
     {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
     {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
     {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
     {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
     {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
-    {"Sistem Operatörü", "Port Tipi Ayarlanması", kScreen, "CPortTipi"},
+    {"Sistem Operatörü", "Port Tipi Ayarlanması", kScreen, "CPortTipi", IDD_PORT_TIPI},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
-    {"Sistem Operatörü", "Veri Aktarım Durumu", kScreen, "CVeriAktarimDurumu"},
+    {"Sistem Operatörü", "Veri Aktarım Durumu", kScreen, "CVeriAktarimDurumu", IDD_VERI_AKTARIM_DURUMU},
     // the outside library is not beside the program yet
     {"Database İşlemleri", "Database Karşılaştır", kNothing, ""},
     {"Database İşlemleri", "Sağlık Ocağı Server Oluşturma", kNothing, ""},
 };
-
-// The template of each screen of kScreen.
-const std::pair<const char*, UINT> kScreenTemplates[] = {
-    {"COperAktiifDoktorlar", IDD_OPER_AKTIF_DOKTORLAR}, {"COperSifreDegistir", IDD_OPER_SIFRE_DEGISTIR},
-    {"COperPersonelTnml", IDD_OPER_PERSONEL_TNML},     {"CPortTipi", IDD_PORT_TIPI},
-    {"CVeriAktarimDurumu", IDD_VERI_AKTARIM_DURUMU},
-};
-UINT ScreenTemplate(const char* name) {
-    for (const auto& t : kScreenTemplates)
-        if (std::string(t.first) == name) return t.second;
-    return 0;
-}
 
 std::string DatabaseBesideTheProgram() { return std::string(mexor_paths::ProgramFolder().GetString()) + "/libDATABASE.so"; }
 
@@ -137,14 +126,11 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 shownClass = d.m_strClass;
                 TestHost::Press(d, IDCANCEL);
             });
-        if (c.what == kMessageList || c.what == kScreen) {
-            const UINT idd = c.what == kMessageList ? (UINT)IDD_MESAJ_LISTESI : ScreenTemplate(c.name);
-            ASSERT_NE(idd, 0u);
-            host.OnModal(idd, [&](CDialog& d) {
+        if (c.what == kMessageList || c.what == kScreen)
+            host.OnModal(c.what == kScreen ? c.dialog : IDD_MESAJ_LISTESI, [&](CDialog& d) {
                 listShown = true;
                 TestHost::Press(d, IDCANCEL);
             });
-        }
         ASSERT_EQ(TestHost::ChooseFromMenuBar(*frame, c.popup, c.item), c.what != kDisabled);
         TestHost::Pump();
         switch (c.what) {
@@ -158,10 +144,7 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
         case kMessageList:
-        case kScreen:
-            EXPECT_TRUE(listShown);
-            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
-            break;
+        case kScreen: EXPECT_TRUE(listShown); break;
         case kView:
             ASSERT_EQ(Children().size(), childrenBefore + 1);
             EXPECT_STREQ(DocNameOf(Children().back()), c.name);
@@ -287,8 +270,8 @@ TEST_F(MainWindowTest, WhileCtrlIsHeldClicksMenusAndCommandsDoNothingButTimersRu
     EXPECT_TRUE(TestHost::PumpUntil([&] { return frame->m_pMesajKontrol != nullptr; }, 3000));
     TestHost::SetKey(VK_CONTROL, false);
 
-    // without Ctrl the same click selects and the command opens its placeholder
-    host.OnModal<CPendingScreenDlg>([](CPendingScreenDlg& d) { TestHost::Press(d, IDCANCEL); });
+    // without Ctrl the same click selects and the command opens its screen
+    host.OnModal(IDD_OPER_HIZMET_TANIMLAMA, [](CDialog& d) { TestHost::Press(d, IDCANCEL); });
     frame->PostMessage(WM_COMMAND, 32773);
     TestHost::Pump();
     EXPECT_EQ(host.ModalCount(), modals + 1);
