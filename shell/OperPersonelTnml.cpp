@@ -1,5 +1,6 @@
 #include "OperPersonelTnml.h"
 #include "KullaniciYetkiView.h"
+#include "LikePattern.h"
 #include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
 #include "data/NextId.h"
@@ -20,12 +21,11 @@ const char kRowSql[] =
     "FROM PERSONEL P (NOLOCK) INNER JOIN SAGLIK_OCAKLARI S (NOLOCK) ON S.BIRIM_KOD = P.BIRIM_KOD "
     "LEFT OUTER JOIN QTL_Birimler B (NOLOCK) ON B.InBirimID = P.SUBE_ID WHERE 1 = 1";
 
-// A typed name as a LIKE pattern: apostrophes out, "*" as "%", a "%" at the end.
+// A typed name's condition; none when nothing is left of it.
 CString NameCondition(const char* column, CString text) {
     ToSqlLikeText(text);
     if (text.IsEmpty()) return CString();
-    if (text.Find('%') < 0) text += "%";
-    return CString(" AND ") + column + " LIKE " + SqlText(text);
+    return CString(" AND ") + column + " LIKE " + LikePattern(text);
 }
 
 const char* Flag(int ticked) { return ticked ? "E" : "H"; }
