@@ -43,7 +43,7 @@ BOOL CGenelParametreler::OnInitDialog() {
     CFDialog::OnInitDialog();
     if (CComboBox* order = static_cast<CComboBox*>(GetDlgItem(IDC_PARAM_SIRA_SEKLI)))
         for (const char* text : kSiralamaSekilleri) order->AddString(text);
-    m_nServer = 1;
+    m_nServer = -1;  // neither, while there is no row
     m_Ado.SetSQL(kReadSql);
     const bool found = m_Ado.Refresh() && m_Ado.RowCount() > 0;
     int il = 0;

@@ -23,7 +23,7 @@ public:
     };
     Muayene m_Muayene, m_Dis, m_Sevk;
     CString m_strSocketServer;
-    int m_nServer = 0;  // radio index: 0 "Online", 1 "Offline"
+    int m_nServer = -1;  // radio index: 0 "Online", 1 "Offline", -1 neither
     CString m_strMexor;
     CString m_strTahakkukMemuru;
     CString m_strTahakkukGorevi;

@@ -68,20 +68,9 @@ void CMahalleler::OnOK() {
     CExecSql exec(&m_Ado);
     exec.SetValue("MAHALLE_ADI", m_strAdi);
     exec.SetValue("ILCE_ID", m_Ilce.GetSelectedId());
-    CString condition;
-    if (id > 0) {
-        exec.SetWhere("MAHALLE_ID", id);
-        if (!exec.ExecuteUpdate("MAHALLE")) return;
-        condition.Format(kRowCondition, id);
-        m_List.RefreshItem(row, condition);
-        return;
-    }
-    int newId = 0;
-    if (!exec.ExecuteAddNew("MAHALLE", &newId) || newId <= 0) return;
-    condition.Format(kRowCondition, newId);
-    m_List.RefreshItem(row, condition);
-    m_List.AddSummaryRow(FALSE, FALSE);
-    SelectListRow(m_List, m_List.GetItemCount() - 1);
+    // the next new neighbourhood is typed at once
+    if (SaveListRow(m_List, exec, "MAHALLE", "MAHALLE_ID", kRowCondition, row, id) && id <= 0)
+        SelectListRow(m_List, m_List.GetItemCount() - 1);
 }
 
 void CMahalleler::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {

@@ -1,4 +1,5 @@
 #include "PersonelBirim.h"
+#include "ListRows.h"
 #include "ParametreIlceleri.h"
 #include "data/ExecSql.h"
 
@@ -91,8 +92,7 @@ void CPersonelBirim::OnOK() {
     CString name = m_strAdi;
     name.Trim();
     if (name.IsEmpty()) return;
-    int row = m_List.GetSelectedItem();
-    const int id = RowId(row);
+    const int row = m_List.GetSelectedItem();
     CExecSql exec(&m_Ado);
     exec.SetValue("BIRIM_ADI", m_strAdi);
     const CString centre = m_SaglikOcagi.GetSelectedDataText();
@@ -102,20 +102,7 @@ void CPersonelBirim::OnOK() {
     exec.SetValue("ACIL", m_bAcil ? "E" : "H");
     exec.SetValue("ILCE_ID", m_Ilce.GetCurSel() >= 0 ? m_Ilce.GetSelectedId() : 0);
     exec.SetValue("SIRA", m_nSira);
-    CString condition;
-    if (id > 0) {
-        exec.SetWhere("BIRIM_ID", id);
-        if (!exec.ExecuteUpdate(kTable)) return;
-        condition.Format(kRowCondition, id);
-        m_List.RefreshItem(row, condition);
-        return;
-    }
-    int newId = 0;
-    if (!exec.ExecuteAddNew(kTable, &newId) || newId <= 0) return;
-    if (row < 0) row = m_List.GetItemCount() - 1;
-    condition.Format(kRowCondition, newId);
-    m_List.RefreshItem(row, condition);
-    m_List.AddSummaryRow(FALSE, FALSE);
+    SaveListRow(m_List, exec, kTable, "BIRIM_ID", kRowCondition, row, RowId(row));
 }
 
 void CPersonelBirim::OnSil() {

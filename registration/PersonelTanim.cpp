@@ -1,4 +1,5 @@
 #include "PersonelTanim.h"
+#include "ListRows.h"
 #include "data/ExecSql.h"
 
 BEGIN_MESSAGE_MAP(CPersonelTanim, CFDialog)
@@ -48,26 +49,11 @@ void CPersonelTanim::OnOK() {
     CString name = m_strAdi;
     name.Trim();
     if (name.IsEmpty()) return;
-    int row = m_List.GetSelectedItem();
-    const int id = RowId(row);
+    const int row = m_List.GetSelectedItem();
     CExecSql exec(&m_Ado);
     exec.SetValue(m_Table.nameColumn, m_strAdi);
     SetMoreValues(exec);
-    CString condition;
-    if (id > 0) {
-        exec.SetWhere(m_Table.idColumn, id);
-        if (!exec.ExecuteUpdate(m_Table.table)) return;
-        condition.Format(m_Table.rowCondition, id);
-        m_List.RefreshItem(row, condition);
-        return;
-    }
-    int newId = 0;
-    if (!exec.ExecuteAddNew(m_Table.table, &newId) || newId <= 0) return;
-    // with no row selected the new row takes the new-record row's place too
-    if (row < 0) row = m_List.GetItemCount() - 1;
-    condition.Format(m_Table.rowCondition, newId);
-    m_List.RefreshItem(row, condition);
-    m_List.AddSummaryRow(FALSE, FALSE);
+    SaveListRow(m_List, exec, m_Table.table, m_Table.idColumn, m_Table.rowCondition, row, RowId(row));
 }
 
 void CPersonelTanim::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {

@@ -143,8 +143,9 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         host.OnModal(c.dialog, [&](CDialog& d) {
             d.GetWindowText(caption);
             d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
-            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaFormDetay"))
+            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaFormDetay")) {
                 EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
+            }
             Leave(d);
         });
         const HINSTANCE before = AfxGetResourceHandle();

@@ -7,6 +7,7 @@
 #include "data/FnkDll.h"
 #include "data/SessionContext.h"
 #include "platform/afx/TestHost.h"
+#include "platform/system/Paths.h"
 #include "registration/MexorDLLApp.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -53,6 +54,14 @@ inline std::vector<CString> Column(CDialog& d, int id, int column) {
     for (int r = 0; r < ListOf(d, id).GetItemCount(); ++r) out.push_back(ListOf(d, id).GetItemText(r, column));
     return out;
 }
+// The control's text.
+inline CString Text(CDialog& d, int id) {
+    CString t;
+    d.GetDlgItemText(id, t);
+    return t;
+}
+// Where a test leaves the picture of a screen.
+inline CString Png(const char* name) { return mexor_paths::ProgramFolder() + "/" + name + ".png"; }
 // The list's column headings, in order.
 inline std::vector<CString> Headings(CDialog& d, int id) {
     std::vector<CString> out;

@@ -18,7 +18,9 @@ using mexor_site::ComboItems;
 using mexor_site::Headings;
 using mexor_site::ListOf;
 using mexor_site::SelectRow;
+using mexor_site::Png;
 using mexor_site::Stored;
+using mexor_site::Text;
 using mexor_test::TestHost;
 using velkor_site::Site;
 
@@ -27,11 +29,6 @@ const char kNew[] = "<<  Yeni Kayıt  >>";
 
 std::vector<CString> Names(CDialog& d) { return Column(d, IDC_PERSONEL_LISTE, 1); }
 int Rows(CDialog& d) { return ListOf(d, IDC_PERSONEL_LISTE).GetItemCount(); }
-CString Text(CDialog& d, int id) {
-    CString t;
-    d.GetDlgItemText(id, t);
-    return t;
-}
 int RowOf(CDialog& d, const char* name) {
     const std::vector<CString> names = Names(d);
     for (size_t i = 0; i < names.size(); ++i)
@@ -43,7 +40,6 @@ void DoubleClickRow(CDialog& d, int row) {
     ASSERT_TRUE(ListOf(d, IDC_PERSONEL_LISTE).GetSubItemRect(row, 1, LVIR_LABEL, r));
     TestHost::DoubleClick(ListOf(d, IDC_PERSONEL_LISTE), r.CenterPoint());
 }
-CString Png(const char* name) { return mexor_paths::ProgramFolder() + "/" + name + ".png"; }
 
 using PersonelTanim = MexorSite;
 }  // namespace
@@ -131,7 +127,9 @@ TEST_F(PersonelTanim, EachCodeTableListsInsertsAndUpdates) {
         listed.push_back(kNew);
         EXPECT_EQ(before, listed);
         EXPECT_EQ(shownFirst, c.order[0]);
-        if (titles) EXPECT_EQ(siraShown, "1");
+        if (titles) {
+            EXPECT_EQ(siraShown, "1");
+        }
         EXPECT_EQ(shownNew, "");
         EXPECT_EQ(afterEmpty, listed);
         listed.back() = "O'Brien Şube";
@@ -146,9 +144,10 @@ TEST_F(PersonelTanim, EachCodeTableListsInsertsAndUpdates) {
         for (CString& s : stored)
             if (s == c.order[0]) s = "Baş 'Uzman'";
         EXPECT_EQ(Site::Column(sql, "N"), stored);
-        if (titles)
+        if (titles) {
             EXPECT_EQ(Site::Column("SELECT SIRANO AS N FROM PERSONEL_UNVAN2 WHERE UNVAN_ADI = 'O''Brien Şube'", "N"),
                       (std::vector<CString>{"7"}));
+        }
     }
 }
 
@@ -377,7 +376,9 @@ TEST_F(PersonelTanim, TheStaffOfTheUnitAskedFor) {
             offered = ComboItems(d, IDC_PERSONEL_SECIM_LISTE);
             TestHost::Press(d, IDOK);
             TestHost::Choose(d, IDC_PERSONEL_SECIM_LISTE, c.pick);
-            if (!strcmp(c.unit, "013")) EXPECT_TRUE(TestHost::SavePng(d, Png("PersonelSecim")));
+            if (!strcmp(c.unit, "013")) {
+                EXPECT_TRUE(TestHost::SavePng(d, Png("PersonelSecim")));
+            }
             TestHost::Press(d, IDOK);
         });
         CPersonel record;

@@ -13,7 +13,9 @@ using mexor_site::Column;
 using mexor_site::ComboChosen;
 using mexor_site::ComboItems;
 using mexor_site::SelectRow;
+using mexor_site::Png;
 using mexor_site::Stored;
+using mexor_site::Text;
 using mexor_test::TestHost;
 using velkor_site::Site;
 
@@ -21,12 +23,6 @@ namespace {
 const char kNew[] = "<<  Yeni Kayıt  >>";
 enum { IDD_HIZMET = 143, IDD_VELKOR_HATA = 9000 };
 
-CString Text(CDialog& d, int id) {
-    CString t;
-    d.GetDlgItemText(id, t);
-    return t;
-}
-CString Png(const char* name) { return mexor_paths::ProgramFolder() + "/" + name + ".png"; }
 
 class ReferansTanim : public MexorSite {
 protected:
