@@ -1,4 +1,5 @@
 #include "HastaGirisDlg.h"
+#include "HastaKurumDlg.h"
 #include "MexorDLLApp.h"
 #include "controls/LabelText.h"
 #include "controls/SerialPort.h"
@@ -201,6 +202,8 @@ void CHastaGirisDlg::LoadPatient() {
         m_Ado.GetValue("ZTAHSIS_NO", m_strZTahsisNo);
 
         if (dogum.GetStatus() == COleDateTime::valid) m_DogumTarihi.SetDateTime(dogum);
+        // what the caller gets back when the form ends without a save
+        m_SavedDogumTarihi = dogum;
         for (int i = 0; i < 2; ++i) {
             if (cinsiyet == kGenderCodes[i]) m_nCinsiyet = i;
             if (medeni == kMaritalCodes[i]) m_nMedeni = i;
@@ -386,9 +389,9 @@ void CHastaGirisDlg::PrintPatientLabel() {
 BOOL CHastaGirisDlg::ChooseInstitution(int preselected) {
     // what was typed stays: the values are shown again afterwards
     UpdateData(TRUE);
+    // the chooser itself: the form by name takes no preselection
     CKurum kurum;
-    kurum.KURUM_ID = preselected;
-    const BOOL chosen = CFnkDll::FormCagir("KurumArama", &kurum);
+    const BOOL chosen = ChooseKurum(kurum, preselected);
     if (chosen) TakeInstitution(kurum);
     return chosen;
 }

@@ -29,7 +29,7 @@ public:
     int KURUM_ID = 0;
     int SOZLESME_ID = 0;
     CString m_strMode;     // "EtiketYaz", "SadeceGoster" or anything else
-    COleDateTime m_SavedDogumTarihi;  // the birth date as last saved, for the caller
+    COleDateTime m_SavedDogumTarihi;  // the birth date as loaded or last saved, for the caller
 
     // Bound to the form.
     int m_nHastaNo = 0;    // the patient number shown

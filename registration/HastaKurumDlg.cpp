@@ -120,9 +120,9 @@ void CHastaKurumDlg::OnKodunaGoreSirala() {
     FillKurumlar((int)GetComboItemData(&m_AnaKurum), "");
 }
 
-BOOL FormKurumArama(void* arg) {
-    CKurum& kurum = *static_cast<CKurum*>(arg);
+BOOL ChooseKurum(CKurum& kurum, int preselected) {
     CHastaKurumDlg dlg;
+    dlg.KURUM_ID = preselected;
     if (dlg.DoModal() != IDOK) return FALSE;
     kurum.SOZLESME_ADI = dlg.SOZLESME_ADI;
     kurum.SOZLESME_ID = dlg.SOZLESME_ID;
@@ -136,3 +136,6 @@ BOOL FormKurumArama(void* arg) {
     kurum.EMEKLI_SICIL_NO = dlg.EMEKLI_SICIL_NO;
     return TRUE;
 }
+
+// Nothing goes in: the form by name never preselects.
+BOOL FormKurumArama(void* arg) { return ChooseKurum(*static_cast<CKurum*>(arg), 0); }

@@ -50,4 +50,8 @@ private:
 
 // MexorDLL's FormCagir under "KurumArama": nothing in; on OK every field of
 // the CKurum out. TRUE on OK.
+// Runs the chooser with the institution to preselect (0: none); on OK the
+// record gets every field of the choice.
+class CKurum;
+BOOL ChooseKurum(CKurum& kurum, int preselected);
 BOOL FormKurumArama(void* arg);

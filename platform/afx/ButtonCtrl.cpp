@@ -86,8 +86,14 @@ void SetButtonCheck(QWidget* w, int state) {
         c->setCheckState(state == BST_INDETERMINATE && c->isTristate() ? Qt::PartiallyChecked
                          : state                                      ? Qt::Checked
                                                                       : Qt::Unchecked);
-    else if (b->isCheckable())
+    else if (b->isCheckable()) {
+        // An exclusive group refuses to uncheck its checked button; Windows
+        // lets a program leave a group with none checked.
+        QButtonGroup* group = state ? nullptr : b->group();
+        if (group && group->exclusive()) group->setExclusive(false);
         b->setChecked(state != 0);
+        if (group) group->setExclusive(true);
+    }
 }
 
 int GetButtonCheck(const QWidget* w) {

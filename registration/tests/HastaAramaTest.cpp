@@ -79,6 +79,7 @@ TEST_F(HastaArama, EachKindOfTextFindsItsPatients) {
             openAfterFirst = d.IsModalRunning();
             if (!openAfterFirst) return;
             listed = ListedIds(d);
+            if (c.text == "ali") EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/HastaArama.png"));
             if (listed.size() == 1) {
                 EXPECT_EQ(SelectedRow(d), 0);
                 TestHost::KeyPress(VK_RETURN);

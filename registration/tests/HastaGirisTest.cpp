@@ -3,11 +3,6 @@
 // Kayıt"; its checks in their order, the row it writes, the duplicates it
 // refuses, its modes, and the screens of the other choosers it opens through
 // MexorDLL's FormCagir.
-//
-// The institution chooser, the list choice and the national-id form come with
-// their own branch; until then FormCagir opens their stand-ins. The tests
-// marked "stand-in" below take whichever opens and check the rest only when
-// the real screen came (they say so in their output otherwise).
 #include "PatientSite.h"
 #include "data/Hasta.h"
 #include "data/InstallSettings.h"
@@ -287,8 +282,7 @@ TEST_F(HastaGiris, TheNationalIdOfAnotherPatientShowsHim) {
 }
 
 // A new patient with the names, father and birth date of others is shown
-// them; cancelling the list saves him. (Stand-in: choosing one of them, which
-// writes nothing, needs the real list.)
+// them; choosing one of them writes nothing, cancelling the list saves him.
 TEST_F(HastaGiris, SimilarPatientsAreOfferedAndCancellingSaves) {
     AddPatient(3012, "ZEYNEP", "ŞAHİN", "", "BABA_ADI = 'KEMAL', DOGUM_TARIHI = '1975-04-03 00:00:00'");
     AddPatient(4012, "Zeynep", "Sahin", "", "BABA_ADI = 'Kemal', DOGUM_TARIHI = '1975-04-03 00:00:00'");
@@ -297,7 +291,6 @@ TEST_F(HastaGiris, SimilarPatientsAreOfferedAndCancellingSaves) {
         SCOPED_TRACE(choose ? "chosen" : "cancelled");
         TestHost host;
         host.QueueAnswer(IDYES);
-        bool standIn = false;
         std::vector<int> offered;
         host.OnModal(kListeSecim, [&](CDialog& d) {
             CString caption;
@@ -306,13 +299,6 @@ TEST_F(HastaGiris, SimilarPatientsAreOfferedAndCancellingSaves) {
             CListCtrl& list = ListOf(d, 1006);
             for (int r = 0; r < list.GetItemCount(); ++r) offered.push_back(atoi(list.GetItemText(r, 0)));
             TestHost::Press(d, choose ? IDOK : IDCANCEL);
-        });
-        host.OnModal(IDD_PENDING_SCREEN, [&](CDialog& d) {
-            standIn = true;
-            CString caption;
-            d.GetWindowText(caption);
-            EXPECT_EQ(caption, "ListeSecimDlg");
-            TestHost::KeyPress(VK_ESCAPE);
         });
         CString number;
         Open(host, 0, [&](CDialog& d) {
@@ -326,13 +312,7 @@ TEST_F(HastaGiris, SimilarPatientsAreOfferedAndCancellingSaves) {
                   "Hasta Adı, Soyadı,Baba Adı ve Doğum Tarihi Aynı Olan Başka Kayıtlı Başka Hastalar Var.\n"
                   "Aynı Hasta Kaydını Tekrar Yapıyor Olabilirsiniz.\n"
                   "Gelecek Listede Kaydettiğiniz Hastayla Aynı Olan Varsa Lütfen Seçiniz");
-        if (standIn && choose) {
-            std::printf("[ stand-in ] ListeSecimDlg: choosing a similar patient needs the real list\n");
-            continue;
-        }
-        if (!standIn) {
-            EXPECT_EQ(offered, (std::vector<int>{3012, 4012}));
-        }
+        EXPECT_EQ(offered, (std::vector<int>{3012, 4012}));
         if (choose) {
             EXPECT_EQ(number, "3012");
             EXPECT_EQ(Count("USERNAME IS NOT NULL"), 0);
@@ -388,7 +368,6 @@ TEST_F(HastaGiris, LeavingTheNationalIdOrTheSurnameLooksForThePatient) {
     }
     {
         TestHost host;
-        bool standIn = false;
         std::vector<int> offered;
         CString caption, number;
         host.OnModal(kListeSecim, [&](CDialog& d) {
@@ -396,11 +375,6 @@ TEST_F(HastaGiris, LeavingTheNationalIdOrTheSurnameLooksForThePatient) {
             CListCtrl& list = ListOf(d, 1006);
             for (int r = 0; r < list.GetItemCount(); ++r) offered.push_back(atoi(list.GetItemText(r, 0)));
             TestHost::Press(d, IDOK);
-        });
-        host.OnModal(IDD_PENDING_SCREEN, [&](CDialog& d) {
-            standIn = true;
-            d.GetWindowText(caption);
-            TestHost::KeyPress(VK_ESCAPE);
         });
         Open(host, 0, [&](CDialog& d) {
             TestHost::SetText(d, IDC_GIRIS_ADI, "Fatma");
@@ -411,16 +385,10 @@ TEST_F(HastaGiris, LeavingTheNationalIdOrTheSurnameLooksForThePatient) {
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0],
                   "Girdiniz Hasta Bilgilerine Benzer Kayıtlı Hastalar Var.\nAynı Hasta Olan Varsa Lütfen Onu Seçiniz");
-        if (standIn) {
-            EXPECT_EQ(caption, "ListeSecimDlg");
-            EXPECT_EQ(number, "0");
-            std::printf("[ stand-in ] ListeSecimDlg: loading the chosen field-work patient needs the real list\n");
-        } else {
-            EXPECT_EQ(caption, "Benzer Kayıtlı Hasta");
-            EXPECT_EQ(offered, std::vector<int>{7012});
-            EXPECT_EQ(number, "7012");
-            EXPECT_EQ(boxes.back(), "Lütfen Hastanın Kurum Bilgilerini Giriniz");
-        }
+        EXPECT_EQ(caption, "Benzer Kayıtlı Hasta");
+        EXPECT_EQ(offered, std::vector<int>{7012});
+        EXPECT_EQ(number, "7012");
+        EXPECT_EQ(boxes.back(), "Lütfen Hastanın Kurum Bilgilerini Giriniz");
     }
 }
 
@@ -479,8 +447,7 @@ TEST_F(HastaGiris, AFailedStatementLeavesTheFormUnchanged) {
 
 // The institution buttons open the chooser with their shortcut preselected
 // and set the relation as each one does; "Öğrenci veya Çalışan Memur" applies
-// its relation rule after a cancel too. (Stand-in: with the chooser's stand-in
-// every choice is a cancel, and only that rule can be seen.)
+// its relation rule after a cancel too.
 TEST_F(HastaGiris, InstitutionButtonsPreselectTheirShortcutAndSetTheRelation) {
     ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kShortcutSgk, "70"));
     ASSERT_TRUE(CInstallSettings::Set(CInstallSettings::kShortcutDiger, "80"));
@@ -490,29 +457,25 @@ TEST_F(HastaGiris, InstitutionButtonsPreselectTheirShortcutAndSetTheRelation) {
     struct Press {
         int button;
         int startRelation;
-        const char* kurum;  // what the real chooser gives
+        int chooserButton;  // how the chooser is left when it shows itself
+        const char* kurum;  // the institution the form shows afterwards
         int relation;       // the radio checked afterwards (0: none)
     } presses[] = {
-        {IDC_GIRIS_SGK, IDC_GIRIS_ESI, "SSK ANKARA", IDC_GIRIS_ESI},
-        {IDC_GIRIS_DIGER, IDC_GIRIS_KENDISI, "BAĞKUR", 0},
-        {IDC_GIRIS_DIS_KURUM, IDC_GIRIS_ESI, "YURT DIŞI", IDC_GIRIS_KENDISI},
-        {IDC_GIRIS_SURIYE, IDC_GIRIS_ANNESI, "YURT DIŞI", IDC_GIRIS_KENDISI},
-        {IDC_GIRIS_OGRENCI_MEMUR, IDC_GIRIS_ESI, "", IDC_GIRIS_KENDISI},  // "Kurumsuz" in the chooser
+        {IDC_GIRIS_SGK, IDC_GIRIS_ESI, kKurumsuz, "SSK ANKARA", IDC_GIRIS_ESI},
+        {IDC_GIRIS_DIGER, IDC_GIRIS_KENDISI, kKurumsuz, "BAĞKUR", 0},
+        {IDC_GIRIS_DIS_KURUM, IDC_GIRIS_ESI, kKurumsuz, "YURT DIŞI", IDC_GIRIS_KENDISI},
+        {IDC_GIRIS_SURIYE, IDC_GIRIS_ANNESI, kKurumsuz, "YURT DIŞI", IDC_GIRIS_KENDISI},
+        {IDC_GIRIS_OGRENCI_MEMUR, IDC_GIRIS_ESI, kKurumsuz, "", IDC_GIRIS_KENDISI},
+        {IDC_GIRIS_OGRENCI_MEMUR, IDC_GIRIS_ESI, IDCANCEL, "", IDC_GIRIS_KENDISI},
     };
     for (const Press& p : presses) {
-        SCOPED_TRACE(p.button);
+        SCOPED_TRACE(testing::Message() << p.button << " " << p.chooserButton);
         TestHost host;
-        bool standIn = false;
-        CString caption, kurum, typed;
+        CString kurum, typed;
         int relation = -1;
-        // the real chooser: a preselected institution opens straight into its contracts
+        // a preselected institution opens straight into its contracts
         host.OnModal(kSozlesme, [](CDialog& d) { TestHost::Press(d, IDOK); });
-        host.OnModal(kKurumArama, [](CDialog& d) { TestHost::Press(d, kKurumsuz); });
-        host.OnModal(IDD_PENDING_SCREEN, [&](CDialog& d) {
-            standIn = true;
-            d.GetWindowText(caption);
-            TestHost::KeyPress(VK_ESCAPE);
-        });
+        host.OnModal(kKurumArama, [&](CDialog& d) { TestHost::Press(d, p.chooserButton); });
         Open(host, 1012, [&](CDialog& d) {
             TestHost::Check(d, p.startRelation, true);
             TestHost::SetText(d, IDC_GIRIS_TEL, "typed before");
@@ -522,25 +485,16 @@ TEST_F(HastaGiris, InstitutionButtonsPreselectTheirShortcutAndSetTheRelation) {
             relation = CheckedRelation(d);
         });
         EXPECT_EQ(typed, "typed before");
-        if (standIn) {
-            EXPECT_EQ(caption, "KurumArama");
-            EXPECT_EQ(kurum, "");
-            EXPECT_EQ(relation, p.button == IDC_GIRIS_OGRENCI_MEMUR ? IDC_GIRIS_KENDISI : p.startRelation);
-            std::printf("[ stand-in ] KurumArama: the chooser's choice needs the real chooser\n");
-        } else {
-            EXPECT_EQ(kurum, p.kurum);
-            EXPECT_EQ(relation, p.relation);
-        }
+        EXPECT_EQ(kurum, p.kurum);
+        EXPECT_EQ(relation, p.relation);
         EXPECT_TRUE(host.Unexpected().empty());
     }
 }
 
 // "T.C Kimlik Sorgulama" hands the names and the birth date over and takes
-// back only the names the form had left empty. (Stand-in: nothing comes back
-// from the national-id form's stand-in.)
+// back only the names the form had left empty.
 TEST_F(HastaGiris, TheNationalIdFormFillsOnlyTheNamesLeftEmpty) {
     TestHost host;
-    bool standIn = false;
     CString givenAdi, givenDogum, adi, soyadi, baba, anne;
     host.OnModal(kTcArama, [&](CDialog& d) {
         givenAdi = TextOf(d, IDC_GIRIS_ADI);
@@ -550,10 +504,6 @@ TEST_F(HastaGiris, TheNationalIdFormFillsOnlyTheNamesLeftEmpty) {
         TestHost::SetText(d, 1055, "HÜSEYİN");
         TestHost::SetText(d, 1056, "ÜMMÜHAN");
         TestHost::Press(d, IDCANCEL);
-    });
-    host.OnModal(IDD_PENDING_SCREEN, [&](CDialog&) {
-        standIn = true;
-        TestHost::KeyPress(VK_ESCAPE);
     });
     Open(host, 0, [&](CDialog& d) {
         TestHost::SetText(d, IDC_GIRIS_ADI, "ZEYNEP");
@@ -566,12 +516,6 @@ TEST_F(HastaGiris, TheNationalIdFormFillsOnlyTheNamesLeftEmpty) {
         anne = TextOf(d, IDC_GIRIS_ANNE_ADI);
     });
     EXPECT_EQ(adi, "ZEYNEP");
-    if (standIn) {
-        EXPECT_EQ(soyadi, "  ");
-        EXPECT_EQ(baba, "");
-        std::printf("[ stand-in ] TCSorgulama: the names coming back need the real national-id form\n");
-        return;
-    }
     EXPECT_EQ(givenAdi, "ZEYNEP");
     EXPECT_EQ(givenDogum, "03.04.1975");
     EXPECT_EQ(soyadi, "BAŞKA SOYAD");

@@ -27,12 +27,13 @@ protected:
     }
     // The label of the patient in mode "EtiketYaz": no screen comes, and
     // the host is answered OK whatever happened.
-    void PrintInMode(TestHost& host, int hastaId) {
+    CHasta PrintInMode(TestHost& host, int hastaId) {
         CHasta hasta;
         hasta.HASTA_ID = hastaId;
         hasta.m_strMode = "EtiketYaz";
         EXPECT_TRUE(hasta.Search());
         EXPECT_EQ(host.ModalCount(), 0);
+        return hasta;
     }
     static std::string Epl2(const std::string& heading, const std::string& name, int id, const std::string& unit) {
         return "N\nq474\nQ196,24\nJF\nD12\nS2\nOD\n"
@@ -117,12 +118,15 @@ TEST_F(PatientLabel, PplaSendsOnlyTheSetUpLines) {
 // Nothing is printed when the save is refused or the port cannot be opened;
 // the host still hears OK.
 TEST_F(PatientLabel, ARefusedSaveOrAMissingPortPrintsNothing) {
-    Run("UPDATE HASTA SET ADRES = '' WHERE HASTA_ID = 1012");
+    Run("UPDATE HASTA SET ADRES = '', DOGUM_TARIHI = '1980-05-06 00:00:00' WHERE HASTA_ID = 1012");
     {
         TestHost host;
-        PrintInMode(host, 1012);
+        const CHasta hasta = PrintInMode(host, 1012);
         EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Adresini Giriniz"});
         EXPECT_FALSE(pty.MasterHasInput(200));
+        // the caller gets the patient as stored, not an emptied birth date
+        EXPECT_EQ(hasta.ADI, "AYŞE");
+        EXPECT_EQ(hasta.DOGUM_TARIHI.Format("%d.%m.%Y"), "06.05.1980");
     }
     Run("UPDATE HASTA SET ADRES = 'Merkez' WHERE HASTA_ID = 1012");
     Profile("PORTTIP", "COM7");  // no such port on this workstation

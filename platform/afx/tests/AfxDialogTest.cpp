@@ -315,3 +315,30 @@ TEST(AfxDialog, ControlsMadeBeforeTheDialogShowsKeepTheirStyleAndHeight) {
     EXPECT_TRUE(hidden.IsWindowVisible());
     dlg.DestroyWindow();
 }
+
+// Automatic radio buttons of one group: a click checks one and clears the
+// others, and the program may clear the checked one, leaving none checked.
+TEST(AfxDialog, RadioGroupCanBeLeftWithNoneChecked) {
+    TestHost host;
+    DialogTemplate t = DenemeTemplate();
+    const DWORD radio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+    t.controls.push_back(Control("CONTROL", "Button", "Bir", 1101, 7, 36, 30, 10, radio | WS_GROUP));
+    t.controls.push_back(Control("CONTROL", "Button", "İki", 1102, 40, 36, 30, 10, radio));
+    t.controls.push_back(Control("CONTROL", "Button", "Üç", 1103, 73, 36, 30, 10, radio));
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    auto checked = [&] {
+        std::string ids;
+        for (int id : {1101, 1102, 1103})
+            if (dlg.IsDlgButtonChecked(id) == BST_CHECKED) ids += std::to_string(id) + " ";
+        return ids;
+    };
+    TestHost::Press(dlg, 1102);
+    EXPECT_EQ(checked(), "1102 ");
+    dlg.CheckDlgButton(1102, BST_UNCHECKED);
+    EXPECT_EQ(checked(), "");
+    TestHost::Press(dlg, 1101);
+    TestHost::Press(dlg, 1103);
+    EXPECT_EQ(checked(), "1103 ");
+    dlg.DestroyWindow();
+}
