@@ -15,13 +15,14 @@ using shell_site::MainWindowTest;
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
 // class), the message list, a view by document name, a library's form by
-// name, or nothing.
-enum What { kPlaceholder, kMessageList, kView, kForm, kNothing, kDisabled };
+// name (its stand-in, its screen by dialog, or only a notice), or nothing.
+enum What { kPlaceholder, kMessageList, kView, kForm, kScreen, kNotice, kNothing, kDisabled };
 struct Item {
     const char* popup;
     const char* item;
     What what;
-    const char* name;  // the class, the document name or the form name
+    const char* name;  // the class, the document name, the form name or the screen's caption
+    UINT dialog = 0;   // the screen's
 };
 
 const Item kItems[] = {
@@ -29,7 +30,8 @@ const Item kItems[] = {
     {"Hasta Kabul", "Hasta Kabul Acil", kPlaceholder, "CHastaForm"},
     {"Doktor İşlemleri", "Muayene İşlemleri", kPlaceholder, "CDoktorForm"},
     {"Doktor İşlemleri", "Tahakkuk Döküm Listesi", kPlaceholder, "CDoktorHastaListesi"},
-    {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kForm, "DoktorAcilNobetCizelgesi"},
+    {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kNotice,
+     "Bu Ekranı Kullanmanıza Gerek Kalmadı. Acil Otomatik İşlem Yapıyor"},
     {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
     {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
     {"Doktor İşlemleri", "Aktif Doktorlar", kPlaceholder, "COperAktiifDoktorlar"},
@@ -88,9 +90,9 @@ const Item kItems[] = {
     {"Sistem Operatörü", "Hizmet Tanımlama", kPlaceholder, "COperHizmetTanimlama"},
     {"Sistem Operatörü", "Doktor Tanımlama", kPlaceholder, "COperPersonelTnml"},
     {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
-    {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
-    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
-    {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
+    {"Sistem Operatörü", "Genel Parametreler", kScreen, "Genel Parametreler", 9010},
+    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kScreen, "Sağlık Ocakları", 9011},
+    {"Sistem Operatörü", "Sql Execute", kScreen, "Sql Execute", 9014},
     {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
     {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
@@ -125,6 +127,12 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 shownClass = d.m_strClass;
                 TestHost::Press(d, IDCANCEL);
             });
+        if (c.what == kScreen)
+            host.OnModal(c.dialog, [&](CDialog& d) {
+                d.GetWindowText(shownScreen);
+                TestHost::Press(d, IDCANCEL);
+            });
+        const size_t boxesBefore = host.BoxTexts().size();
         if (c.what == kMessageList)
             host.OnModal(IDD_MESAJ_LISTESI, [&](CDialog& d) {
                 listShown = true;
@@ -142,6 +150,15 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_STREQ(shownScreen, c.name);
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
+        case kScreen:
+            EXPECT_STREQ(shownScreen, c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
+            break;
+        case kNotice:
+            ASSERT_EQ(host.BoxTexts().size(), boxesBefore + 1);
+            EXPECT_STREQ(host.BoxTexts().back(), c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore);
+            break;
         case kMessageList: EXPECT_TRUE(listShown); break;
         case kView:
             ASSERT_EQ(Children().size(), childrenBefore + 1);
@@ -156,7 +173,7 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
         }
         EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().back().GetString();
     }
-    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_EQ(host.BoxTexts().size(), 1u);  // the duty roster's notice
 
     // The outside library beside the program receives its form by name, with no argument.
     ASSERT_TRUE(CopyFile(MEXOR_DATABASE_PROBE, DatabaseBesideTheProgram()));
