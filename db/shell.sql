@@ -32,7 +32,7 @@ CREATE TABLE HIZMET_TURU (
 )
 GO
 CREATE TABLE HIZMETLER (
-    KOD_ID INT NOT NULL PRIMARY KEY,
+    KOD_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     KOD_TEXT VARCHAR(50) NULL,
     ADI VARCHAR(200) NULL,
     TUR_ID INT NULL,
@@ -43,7 +43,28 @@ CREATE TABLE HIZMETLER (
     DIS_FORMU VARCHAR(1) NULL,
     IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
     HIZLI_GIRIS_TEXT_ID INT NULL,
-    STOK_MALZEME_GRUP_ID INT NULL
+    STOK_MALZEME_GRUP_ID INT NULL,
+    -- kept by the service definitions: the extra payment, points, income code
+    -- (GELIR_KODLARI.ID, 0 for none), note, laboratory list, the doctor's
+    -- invoicing and the performance approval (1/0), and the last writer
+    EK_ODEME_TUTAR MONEY NULL,
+    PUAN INT NULL,
+    GELIR_KOD_ID INT NULL,
+    ACIKLAMA VARCHAR(500) NULL,
+    LAB_LISTE VARCHAR(50) NULL,
+    DOKTORA_FATURA_EDILSIN INT NULL,
+    PUAN_ICIN_ONAY_GEREKLI INT NULL,
+    GSS_ISLEM_TIPI VARCHAR(50) NULL,
+    USERNAME VARCHAR(50) NULL,
+    UPDATE_TARIH DATETIME NULL
+)
+GO
+-- Income codes a service is booked under; TIP 'H' marks the services' codes.
+CREATE TABLE GELIR_KODLARI (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    KOD VARCHAR(20) NULL,
+    ACIKLAMA VARCHAR(200) NULL,
+    TIP VARCHAR(1) NULL
 )
 GO
 -- A link is live until it is cancelled ('E'); only services with a live
@@ -57,6 +78,24 @@ CREATE TABLE SERVIS_HIZMET (
 GO
 -- The departments of a service.
 CREATE INDEX IDX_SERVIS_HIZMET_HIZMET ON SERVIS_HIZMET (HIZMET_ID)
+GO
+
+-- Quick test groups: named sets of services, each item with the department
+-- that performs it and the short name its check box shows.
+CREATE TABLE HIZLI_TETKIKSEC_GRUP (
+    GRUP_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    GRUP_ADI VARCHAR(100) NULL
+)
+GO
+CREATE TABLE HIZLI_TETKIKSEC_ITEM (
+    ITEM_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    GRUP_ID INT NOT NULL,
+    SERVIS_ID INT NOT NULL,
+    HIZMET_ID INT NOT NULL,
+    KISA_ADI VARCHAR(50) NULL
+)
+GO
+CREATE INDEX IDX_HIZLI_TETKIKSEC_ITEM_GRUP ON HIZLI_TETKIKSEC_ITEM (GRUP_ID)
 GO
 
 -- Menu rights: one row grants one screen (its menu command) to one group in

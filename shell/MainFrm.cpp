@@ -2,6 +2,8 @@
 #include "MEXORApp.h"
 #include "MesajKontrol.h"
 #include "MesajListesi.h"
+#include "OperHizmetTanimlama.h"
+#include "OperPratikTetkikGrup.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/CommandRights.h"
 #include "data/FnkDll.h"
@@ -107,8 +109,9 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         // "Sistem Operatörü"
         {ID_GRUP_YETKILERI, K::kView, "Grup ve Kullanıcı Yetkileri", "Grup Yetkileri", 0, nullptr},
         {ID_SIFRE_DEGISTIRME, K::kDialog, "Şifre Değiştirme", "COperSifreDegistir", 0, Pending},
-        {ID_PRATIK_TETKIK_GRUP, K::kDialog, "Pratik Tetkik Grup Tanımlama", "COperPratikTetkikGrup", 0, Pending},
-        {ID_HIZMET_TANIMLAMA, K::kDialog, "Hizmet Tanımlama", "COperHizmetTanimlama", 0, Pending},
+        {ID_PRATIK_TETKIK_GRUP, K::kDialog, "Pratik Tetkik Grup Tanımlama", "COperPratikTetkikGrup", 0,
+         Open<COperPratikTetkikGrup>},
+        {ID_HIZMET_TANIMLAMA, K::kDialog, "Hizmet Tanımlama", "COperHizmetTanimlama", 0, Open<COperHizmetTanimlama>},
         {ID_DOKTOR_TANIMLAMA, K::kDialog, "Doktor Tanımlama", "COperPersonelTnml", 0, Pending},
         {ID_ANLASMALI_KURUMLAR, K::kView, "Anlaşmalı Kurumlar", "ANLASMALIKURUM", 0, nullptr},
         {ID_GENEL_PARAMETRELER, K::kMexor, "Genel Parametreler", "GenelParametreler", 0, nullptr},

@@ -14,15 +14,16 @@ using shell_site::MainWindowTest;
 
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
-// class), the message list, a view by document name, a library's form by
-// name (its stand-in, its screen by dialog, or only a notice), or nothing.
-enum What { kPlaceholder, kMessageList, kView, kForm, kScreen, kNotice, kNothing, kDisabled };
+// class), a screen of the program by its template, the message list, a view
+// by document name, a library's form by name (its stand-in, or only a
+// notice), or nothing.
+enum What { kPlaceholder, kScreen, kMessageList, kView, kForm, kNotice, kNothing, kDisabled };
 struct Item {
     const char* popup;
     const char* item;
     What what;
-    const char* name;  // the class, the document name, the form name or the screen's caption
-    UINT dialog = 0;   // the screen's
+    const char* name;  // the class, the document name, the form name or the notice
+    UINT dialog = 0;   // a screen's template
 };
 
 const Item kItems[] = {
@@ -86,13 +87,13 @@ const Item kItems[] = {
     {"Mesajlar", "Mesajlarım", kNothing, ""},
     {"Sistem Operatörü", "Grup ve Kullanıcı Yetkileri", kView, "Grup Yetkileri"},
     {"Sistem Operatörü", "Şifre Değiştirme", kPlaceholder, "COperSifreDegistir"},
-    {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kPlaceholder, "COperPratikTetkikGrup"},
-    {"Sistem Operatörü", "Hizmet Tanımlama", kPlaceholder, "COperHizmetTanimlama"},
+    {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kScreen, "COperPratikTetkikGrup", IDD_OPER_PRATIK_TETKIK_GRUP},
+    {"Sistem Operatörü", "Hizmet Tanımlama", kScreen, "COperHizmetTanimlama", IDD_OPER_HIZMET_TANIMLAMA},
     {"Sistem Operatörü", "Doktor Tanımlama", kPlaceholder, "COperPersonelTnml"},
     {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
-    {"Sistem Operatörü", "Genel Parametreler", kScreen, "Genel Parametreler", 9010},
-    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kScreen, "Sağlık Ocakları", 9011},
-    {"Sistem Operatörü", "Sql Execute", kScreen, "Sql Execute", 9014},
+    {"Sistem Operatörü", "Genel Parametreler", kScreen, "CGenelParametreler", 9010},
+    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kScreen, "SaglikOcaklari", 9011},
+    {"Sistem Operatörü", "Sql Execute", kScreen, "CExecuteSql", 9014},
     {"Sistem Operatörü", "Hasta Birleştir", kPlaceholder, "COperHastaBirlestir"},
     {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
@@ -127,14 +128,9 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 shownClass = d.m_strClass;
                 TestHost::Press(d, IDCANCEL);
             });
-        if (c.what == kScreen)
-            host.OnModal(c.dialog, [&](CDialog& d) {
-                d.GetWindowText(shownScreen);
-                TestHost::Press(d, IDCANCEL);
-            });
         const size_t boxesBefore = host.BoxTexts().size();
-        if (c.what == kMessageList)
-            host.OnModal(IDD_MESAJ_LISTESI, [&](CDialog& d) {
+        if (c.what == kMessageList || c.what == kScreen)
+            host.OnModal(c.what == kScreen ? c.dialog : IDD_MESAJ_LISTESI, [&](CDialog& d) {
                 listShown = true;
                 TestHost::Press(d, IDCANCEL);
             });
@@ -150,16 +146,13 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_STREQ(shownScreen, c.name);
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
-        case kScreen:
-            EXPECT_STREQ(shownScreen, c.name);
-            EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
-            break;
         case kNotice:
             ASSERT_EQ(host.BoxTexts().size(), boxesBefore + 1);
             EXPECT_STREQ(host.BoxTexts().back(), c.name);
             EXPECT_EQ(host.ModalCount(), modalsBefore);
             break;
-        case kMessageList: EXPECT_TRUE(listShown); break;
+        case kMessageList:
+        case kScreen: EXPECT_TRUE(listShown); break;
         case kView:
             ASSERT_EQ(Children().size(), childrenBefore + 1);
             EXPECT_STREQ(DocNameOf(Children().back()), c.name);
@@ -285,8 +278,8 @@ TEST_F(MainWindowTest, WhileCtrlIsHeldClicksMenusAndCommandsDoNothingButTimersRu
     EXPECT_TRUE(TestHost::PumpUntil([&] { return frame->m_pMesajKontrol != nullptr; }, 3000));
     TestHost::SetKey(VK_CONTROL, false);
 
-    // without Ctrl the same click selects and the command opens its placeholder
-    host.OnModal<CPendingScreenDlg>([](CPendingScreenDlg& d) { TestHost::Press(d, IDCANCEL); });
+    // without Ctrl the same click selects and the command opens its screen
+    host.OnModal(IDD_OPER_HIZMET_TANIMLAMA, [](CDialog& d) { TestHost::Press(d, IDCANCEL); });
     frame->PostMessage(WM_COMMAND, 32773);
     TestHost::Pump();
     EXPECT_EQ(host.ModalCount(), modals + 1);
