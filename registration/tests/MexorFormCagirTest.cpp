@@ -81,7 +81,6 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     session.BIRIM_KOD = "012";
     SetCommandRights(session, TRUE, {});
     CFnkDll::SetMember("MEXORAPP", &session);
-    ASSERT_TRUE(mexor_site::EnsureStaffTable());
     CPersonel staff;
     CString message = "Uyarı metni";
     CAdoCtrl query;

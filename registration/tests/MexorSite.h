@@ -77,14 +77,6 @@ inline std::vector<CString> Headings(CDialog& d, int id) {
     }
     return out;
 }
-// The staff table the staff choice reads, made here while the schema has
-// none (the staff definitions bring it).
-inline bool EnsureStaffTable() {
-    if (!velkor_site::Site::Column("SELECT name FROM sysobjects WHERE name = 'PERSONEL'", "name").empty()) return true;
-    return velkor_site::Site::Run("CREATE TABLE PERSONEL (PERSONEL_ID INT NOT NULL PRIMARY KEY, ADI VARCHAR(50) NULL, "
-                                  "SOYADI VARCHAR(50) NULL, BIRIM_KOD VARCHAR(3) NULL, AKTIF VARCHAR(1) NULL, "
-                                  "GOREV_DISINDA VARCHAR(1) NULL)");
-}
 // Each row of the statement as its columns' texts joined by "|": "NULL" for
 // NULL, integers in digits.
 inline std::vector<CString> Stored(const char* sql, std::initializer_list<const char*> columns) {

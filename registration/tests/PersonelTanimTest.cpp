@@ -344,7 +344,6 @@ TEST_F(PersonelTanim, WorkUnitsShowSaveAndStayWhileInUse) {
 // (the session's when the record names none), each unit its own: a second
 // unit is not shown the first one's staff.
 TEST_F(PersonelTanim, TheStaffOfTheUnitAskedFor) {
-    ASSERT_TRUE(mexor_site::EnsureStaffTable());
     Run({"INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, AKTIF, GOREV_DISINDA) "
          "VALUES (1, 'Ali', 'O''Can', '012', 'E', 'H')",
          "INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, BIRIM_KOD, AKTIF, GOREV_DISINDA) "
