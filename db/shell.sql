@@ -142,3 +142,36 @@ CREATE TABLE TOPLU_MESAJ (
     MESAJ_USER VARCHAR(50) NULL
 )
 GO
+
+-- Staff of the health centres: doctors and the other staff. PERSONEL_ID is a
+-- TABLEMAXID counter ("PERSONEL"). SIFRE is the staff member's password for
+-- the outside web service, kept as typed because it is sent on. AKTIF 'H' is
+-- passive; AKTIF_DATE marks a temporary passive state for its half of the day.
+-- USERNAME is the member's user in GRUP_BIRIM_USER, empty when he has none.
+CREATE TABLE PERSONEL (
+    PERSONEL_ID INT NOT NULL PRIMARY KEY,
+    ADI VARCHAR(50) NULL,
+    SOYADI VARCHAR(50) NULL,
+    TC_NO VARCHAR(11) NULL,
+    DIPLOMA_NO VARCHAR(50) NULL,
+    SIFRE VARCHAR(50) NULL,
+    BIRIM_KOD VARCHAR(3) NULL,
+    GOREV_DISINDA VARCHAR(1) NULL,
+    DIS_DOKTORU VARCHAR(1) NULL,
+    PRATISYEN_HEKIM VARCHAR(1) NULL,
+    USERNAME VARCHAR(50) NULL,
+    AKTIF VARCHAR(1) NULL,
+    AKTIF_DATE DATETIME NULL,
+    GOREVI VARCHAR(100) NULL,
+    SUBE_ID INT NULL,
+    BRANS_KODU VARCHAR(20) NULL
+)
+GO
+CREATE INDEX IDX_PERSONEL_BIRIM ON PERSONEL (BIRIM_KOD)
+GO
+-- The branches of the personnel register, an outside table: only read here.
+CREATE TABLE QTL_Birimler (
+    InBirimID INT NOT NULL PRIMARY KEY,
+    StBirimAdi VARCHAR(100) NULL
+)
+GO

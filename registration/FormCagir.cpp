@@ -1,5 +1,6 @@
 // MexorDLL's FormCagir export: opens one of the library's screens by name.
 #include "Forms.h"
+#include "MexorDLLApp.h"
 #include "controls/PendingScreenDlg.h"
 #include "platform/afx/WinApp.h"
 #include "data/GlobalHelpers.h"
@@ -13,9 +14,10 @@ struct MexorForm {
     BOOL (*run)(void* arg);
     MexorFormArgument argument;
     MexorFormResult result;
+    UINT command;
 };
 
-#define MEXOR_FORM_ROW(name, runner, argument, result) {name, runner, argument, result},
+#define MEXOR_FORM_ROW(name, runner, argument, result, command) {name, runner, argument, result, command},
 const MexorForm kForms[] = {MEXOR_FORMS(MEXOR_FORM_ROW)};
 #undef MEXOR_FORM_ROW
 
@@ -68,6 +70,12 @@ MEXOR_EXPORT BOOL FormCagir(const char* formName, void* arg) {
         text.Format(kNoArgument, form->name);
         AfxMessageBox(text);
         return FALSE;
+    }
+    // The menu offers these only with the right; a caller naming them directly
+    // is held to the same right.
+    if (form->command && !theMexorApp().MayUseCommand(form->command)) {
+        AfxMessageBox("Bu Ekranı Kullanma Yetkiniz Yok");
+        return Answer(form->result, IDCANCEL);
     }
     if (!form->run) {
         CPendingScreenDlg pending(form->name);

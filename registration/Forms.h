@@ -5,7 +5,9 @@
 // answer (null while the screen is not in this version: a stand-in names it
 // instead); what the screen reads of the record (a screen that reads one
 // opens nothing without it); and how the screen's modal result becomes the
-// answer, which a stand-in answers as a cancelled screen.
+// answer, which a stand-in answers as a cancelled screen; and the menu
+// command whose right the session must hold for any caller to open the form
+// by its name (0: none).
 #include "platform/base/AfxBase.h"
 
 enum MexorFormArgument {
@@ -19,34 +21,34 @@ enum MexorFormResult {
     kAlwaysTrue,  // 1 however it ended
 };
 
-#define MEXOR_FORMS(FORM)                                                    \
-    FORM("Uyari", FormUyari, kReadsArgument, kOkIsTrue)                      \
-    FORM("HizmetSec", FormHizmetSec, kReadsArgument, kOkIsTrue)              \
-    FORM("ServisSec", FormServisSec, kReadsArgument, kOkIsTrue)              \
-    FORM("HizmetDetay", FormHizmetDetay, kReadsArgument, kOkIsTrue)          \
-    FORM("HizmetEkBilgiDis", FormHizmetEkBilgiDis, kReadsArgument, kOkIsTrue) \
-    FORM("PersonelSec", nullptr, kReadsArgument, kOkIsTrue)                  \
-    FORM("GenelParametreler", nullptr, kReadsNone, kModalValue)              \
-    FORM("SaglikOcaklari", nullptr, kReadsNone, kModalValue)                 \
-    FORM("DoktorAcilNobetCizelgesi", nullptr, kReadsNone, kModalValue)       \
-    FORM("ExecuteSql", nullptr, kReadsNone, kModalValue)                     \
-    FORM("HastaFormDetay", nullptr, kReadsFileNumber, kAlwaysTrue)           \
-    FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue) \
-    FORM("KurumArama", FormKurumArama, kReadsArgument, kOkIsTrue)            \
-    FORM("HastaArama", FormHastaArama, kReadsArgument, kOkIsTrue)            \
-    FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue)                     \
-    FORM("TCSorgulama", FormTCSorgulama, kReadsArgument, kAlwaysTrue)        \
-    FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue)          \
-    FORM("ListeSecimDlg", FormListeSecimDlg, kReadsArgument, kOkIsTrue)      \
-    FORM("FaturaElden", nullptr, kReadsNone, kAlwaysTrue)                    \
-    FORM("PersonelGorev", nullptr, kReadsArgument, kOkIsTrue)                \
-    FORM("PersonelBirim", nullptr, kReadsArgument, kOkIsTrue)                \
-    FORM("PersonelUnvan", nullptr, kReadsNone, kOkIsTrue)                    \
-    FORM("PersonelIzinTipleri", nullptr, kReadsNone, kOkIsTrue)              \
-    FORM("FiyatListesi", nullptr, kReadsNone, kAlwaysTrue)                   \
-    FORM("PersonelBrans", nullptr, kReadsNone, kAlwaysTrue)                  \
-    FORM("PersonelSaglikEvi", nullptr, kReadsNone, kAlwaysTrue)              \
-    FORM("TaniSec", nullptr, kReadsArgument, kOkIsTrue)
+#define MEXOR_FORMS(FORM)                                                                      \
+    FORM("Uyari", FormUyari, kReadsArgument, kOkIsTrue, 0)                                     \
+    FORM("HizmetSec", FormHizmetSec, kReadsArgument, kOkIsTrue, 0)                             \
+    FORM("ServisSec", FormServisSec, kReadsArgument, kOkIsTrue, 0)                             \
+    FORM("HizmetDetay", FormHizmetDetay, kReadsArgument, kOkIsTrue, 0)                         \
+    FORM("HizmetEkBilgiDis", FormHizmetEkBilgiDis, kReadsArgument, kOkIsTrue, 0)               \
+    FORM("PersonelSec", FormPersonelSec, kReadsArgument, kOkIsTrue, 0)                         \
+    FORM("GenelParametreler", FormGenelParametreler, kReadsNone, kModalValue, 32794)           \
+    FORM("SaglikOcaklari", FormSaglikOcaklari, kReadsNone, kModalValue, 32795)                 \
+    FORM("DoktorAcilNobetCizelgesi", FormDoktorAcilListesi, kReadsNone, kModalValue, 0)        \
+    FORM("ExecuteSql", FormExecuteSql, kReadsNone, kModalValue, 0)                             \
+    FORM("HastaFormDetay", nullptr, kReadsFileNumber, kAlwaysTrue, 0)                          \
+    FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue, 0)               \
+    FORM("KurumArama", FormKurumArama, kReadsArgument, kOkIsTrue, 0)                           \
+    FORM("HastaArama", FormHastaArama, kReadsArgument, kOkIsTrue, 0)                           \
+    FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue, 0)                                    \
+    FORM("TCSorgulama", FormTCSorgulama, kReadsArgument, kAlwaysTrue, 0)                       \
+    FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue, 0)                         \
+    FORM("ListeSecimDlg", FormListeSecimDlg, kReadsArgument, kOkIsTrue, 0)                     \
+    FORM("FaturaElden", nullptr, kReadsNone, kAlwaysTrue, 0)                                   \
+    FORM("PersonelGorev", FormPersonelGorev, kReadsArgument, kOkIsTrue, 0)                     \
+    FORM("PersonelBirim", FormPersonelBirim, kReadsArgument, kOkIsTrue, 0)                     \
+    FORM("PersonelUnvan", FormPersonelUnvan, kReadsNone, kOkIsTrue, 0)                         \
+    FORM("PersonelIzinTipleri", FormPersonelIzinTipleri, kReadsNone, kOkIsTrue, 0)             \
+    FORM("FiyatListesi", nullptr, kReadsNone, kAlwaysTrue, 0)                                  \
+    FORM("PersonelBrans", FormPersonelBrans, kReadsNone, kAlwaysTrue, 0)                       \
+    FORM("PersonelSaglikEvi", FormPersonelSaglikEvi, kReadsNone, kAlwaysTrue, 0)               \
+    FORM("TaniSec", nullptr, kReadsArgument, kOkIsTrue, 0)
 
 // Each runner is defined beside its screen. arg is the caller's record,
 // never null for a form that reads one.
@@ -61,3 +63,14 @@ BOOL FormHizmetEkBilgiDis(void* arg);
 BOOL FormKurumArama(void* arg);
 BOOL FormTCSorgulama(void* arg);
 BOOL FormListeSecimDlg(void* arg);
+BOOL FormDoktorAcilListesi(void* arg);
+BOOL FormExecuteSql(void* arg);
+BOOL FormGenelParametreler(void* arg);
+BOOL FormSaglikOcaklari(void* arg);
+BOOL FormPersonelSaglikEvi(void* arg);
+BOOL FormPersonelBrans(void* arg);
+BOOL FormPersonelIzinTipleri(void* arg);
+BOOL FormPersonelUnvan(void* arg);
+BOOL FormPersonelBirim(void* arg);
+BOOL FormPersonelGorev(void* arg);
+BOOL FormPersonelSec(void* arg);

@@ -15,3 +15,14 @@ inline void SelectFirstListRow(CListCtrl& list) {
     SelectListRow(list, 0);
     list.SetFocus();
 }
+
+class CFListCtrl;
+class CExecSql;
+
+// Saves a definition list's row with the values set in exec: a row with an id
+// above 0 is updated by it, any other (the new-record row, or none: the list's
+// last row then) is inserted, takes the new identity, and a new-record row is
+// appended. The row is read again through the list's query with rowCondition
+// ("%d" the id); a failed statement leaves the list as it was. FALSE then.
+BOOL SaveListRow(CFListCtrl& list, CExecSql& exec, LPCTSTR table, LPCTSTR idColumn, LPCTSTR rowCondition, int row,
+                 int id);

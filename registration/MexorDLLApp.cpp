@@ -1,4 +1,6 @@
 #include "MexorDLLApp.h"
+#include "data/CommandRights.h"
+#include "data/InstallSettings.h"
 #include "data/MyDocManager.h"
 #include "data/SessionContext.h"
 #include "controls/PendingScreenView.h"
@@ -85,7 +87,21 @@ void* CMexorDLLApp::GetMember(const char* name) {
     return nullptr;
 }
 
+// The login grants the administrator every command as its last step: a
+// session that has the name but not the grant is not logged in.
+BOOL CMexorDLLApp::IsAdminLoggedIn() const {
+    return m_pSession && m_pSession->AllCommands && CInstallSettings::IsAdminUser(m_pSession->UserName);
+}
+
+BOOL CMexorDLLApp::MayUseCommand(UINT nID) const { return m_pSession && ::MayUseCommand(*m_pSession, nID); }
+
 void CMexorDLLApp::LoadIlIlceTables(CAdoCtrl* query) {
     m_IlTable.Load("SELECT  ADI , KOD_ID FROM ILLER", query);
     m_IlceTable.Load("SELECT ILCE_ID, IL_ID, ADI FROM ILCELER ", query);
+}
+
+CTable& CMexorDLLApp::PersonelTable(const CString& unitCode) {
+    std::unique_ptr<CTable>& table = m_PersonelTables[unitCode.GetString()];
+    if (!table) table = std::make_unique<CTable>();
+    return *table;
 }

@@ -6,6 +6,9 @@
 #include "platform/afx/Controls.h"
 #include "platform/gdi/Gdi.h"
 #include "data/Table.h"
+#include <map>
+#include <memory>
+#include <string>
 
 class CPrinterDC;
 class CGrafik;
@@ -37,6 +40,12 @@ public:
     void SetMember(const char* name, void* value);
     void* GetMember(const char* name);
 
+    // Whether the host's session is a finished login of the administrator
+    // user (AdminUserName, never empty); FALSE without a session.
+    BOOL IsAdminLoggedIn() const;
+    // Whether the session's login allowed the menu command; FALSE without one.
+    BOOL MayUseCommand(UINT nID) const;
+
     CBitmap m_Bitmap;
     // The host's session record, from SetMember "MEXORAPP"; never freed here.
     CSessionContext* m_pSession = nullptr;
@@ -61,6 +70,10 @@ public:
     CTable m_IlceTable;        // districts: ILCE_ID, IL_ID, ADI
     CTable m_AnaKurumTable;    // institution groups: ANA_KURUM_ADI, ANA_KURUM_ID
     CTable m_KurumTable;       // active institutions with their group's flags
+    // The active staff of a unit (ADI, PERSONEL_ID), one cache per unit code,
+    // each read on its first use.
+    CTable& PersonelTable(const CString& unitCode);
+    std::map<std::string, std::unique_ptr<CTable>> m_PersonelTables;
     // The province and district caches, when not yet loaded.
     void LoadIlIlceTables(CAdoCtrl* query);
 };

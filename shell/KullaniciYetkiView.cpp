@@ -218,14 +218,14 @@ BOOL CKullaniciYetkiView::RunOnRows(const CString& sql) {
     return Run(sql) && m_Ado.GetRecordsAffected() > 0;
 }
 
-BOOL CKullaniciYetkiView::UserExists(const CString& name) {
+BOOL CKullaniciYetkiView::UserExists(CAdoCtrl& query, const CString& name) {
     CString sql;
     sql.Format("SELECT COUNT(*) AS SAYI FROM GRUP_BIRIM_USER (NOLOCK) WHERE USERNAME = %s", SqlText(name).GetString());
-    m_Ado.SetSQL(sql);
+    query.SetSQL(sql);
     // a count that cannot be read takes no name
-    if (!m_Ado.Refresh() || m_Ado.RowCount() < 1) return TRUE;
+    if (!query.Refresh() || query.RowCount() < 1) return TRUE;
     int count = 0;
-    m_Ado.GetValue("SAYI", count);
+    query.GetValue("SAYI", count);
     return count > 0;
 }
 
@@ -402,6 +402,12 @@ std::vector<CString> CKullaniciYetkiView::UserNameCandidates(const CString& adi,
     return out;
 }
 
+CString CKullaniciYetkiView::FreeUserName(CAdoCtrl& query, const CString& adi, const CString& soyadi) {
+    for (const CString& candidate : UserNameCandidates(adi, soyadi))
+        if (!UserExists(query, candidate)) return candidate;
+    return CString();
+}
+
 void CKullaniciYetkiView::OnYeniKullanici() {
     UpdateData(TRUE);
     CString adi = m_strAdi, soyadi = m_strSoyadi;
@@ -415,13 +421,7 @@ void CKullaniciYetkiView::OnYeniKullanici() {
         AfxMessageBox("Soyadını Giriniz");
         return;
     }
-    // compared as the database compares names (Turkish, case-insensitive)
-    CString name;
-    for (const CString& candidate : UserNameCandidates(adi, soyadi))
-        if (!UserExists(candidate)) {
-            name = candidate;
-            break;
-        }
+    const CString name = FreeUserName(m_Ado, adi, soyadi);
     if (name.IsEmpty()) {
         AfxMessageBox("Kullanıcı İsmi Oluşturulamadı");
         return;

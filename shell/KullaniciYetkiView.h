@@ -20,6 +20,9 @@ public:
     // The candidates for a new user's name, in the order they are tried;
     // those longer than the column are left out.
     static std::vector<CString> UserNameCandidates(const CString& adi, const CString& soyadi);
+    // The first candidate no user has, compared as the database compares
+    // names (Turkish, case-insensitive); empty when none is free.
+    static CString FreeUserName(CAdoCtrl& query, const CString& adi, const CString& soyadi);
 
     CComboBox m_cmbSaglikOcagi;   // 1114
     CFListCtrl m_lstGruplar;      // 1009
@@ -71,7 +74,7 @@ private:
     // Runs an update of rows the lists show; FALSE too when it found none.
     // A deletion that finds none needs no check: the row is gone either way.
     BOOL RunOnRows(const CString& sql);
-    BOOL UserExists(const CString& name);
+    static BOOL UserExists(CAdoCtrl& query, const CString& name);
     static void Select(CFListCtrl& list, int row);
     static int FindRow(CFListCtrl& list, LPCTSTR field, const CString& text);
 

@@ -2,9 +2,14 @@
 #include "MEXORApp.h"
 #include "MesajKontrol.h"
 #include "MesajListesi.h"
+#include "OperAktiifDoktorlar.h"
 #include "OperHastaBirlestir.h"
 #include "OperHizmetTanimlama.h"
+#include "OperPersonelTnml.h"
 #include "OperPratikTetkikGrup.h"
+#include "OperSifreDegistir.h"
+#include "PortTipi.h"
+#include "VeriAktarimDurumu.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/CommandRights.h"
 #include "data/FnkDll.h"
@@ -45,7 +50,7 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_DOKTOR_ACIL_NOBET, K::kMexor, "Doktor Acil Nöbet Çizelgesi", "DoktorAcilNobetCizelgesi", 0, nullptr},
         {ID_DOKTOR_PUANLARI, K::kDialog, "Doktor Puanları", "CRaporPuanlama", 0, Pending},
         {ID_YAPILAN_ISLEMLER, K::kDialog, "Yapılan İşlemler", "CRaporAcil", 0, Pending},
-        {ID_AKTIF_DOKTORLAR, K::kDialog, "Aktif Doktorlar", "COperAktiifDoktorlar", 0, Pending},
+        {ID_AKTIF_DOKTORLAR, K::kDialog, "Aktif Doktorlar", "COperAktiifDoktorlar", 0, Open<COperAktiifDoktorlar>},
         {ID_TANI_ISTATISTIGI, K::kDialog, "Tanı İstatistiği", "CDoktorTaniRapor", 0, Pending},
         {ID_DOKTOR_LAB_HIZMET, K::kDialog, "Laboratuar Hizmet Dağılımı", "CRaporLabHizmetDagilim", 1, Pending},
         // "Zeza Çalışmaları"
@@ -109,18 +114,18 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_MESAJLARIM, K::kNothing, "Mesajlarım", "", 0, nullptr},
         // "Sistem Operatörü"
         {ID_GRUP_YETKILERI, K::kView, "Grup ve Kullanıcı Yetkileri", "Grup Yetkileri", 0, nullptr},
-        {ID_SIFRE_DEGISTIRME, K::kDialog, "Şifre Değiştirme", "COperSifreDegistir", 0, Pending},
+        {ID_SIFRE_DEGISTIRME, K::kDialog, "Şifre Değiştirme", "COperSifreDegistir", 0, Open<COperSifreDegistir>},
         {ID_PRATIK_TETKIK_GRUP, K::kDialog, "Pratik Tetkik Grup Tanımlama", "COperPratikTetkikGrup", 0,
          Open<COperPratikTetkikGrup>},
         {ID_HIZMET_TANIMLAMA, K::kDialog, "Hizmet Tanımlama", "COperHizmetTanimlama", 0, Open<COperHizmetTanimlama>},
-        {ID_DOKTOR_TANIMLAMA, K::kDialog, "Doktor Tanımlama", "COperPersonelTnml", 0, Pending},
+        {ID_DOKTOR_TANIMLAMA, K::kDialog, "Doktor Tanımlama", "COperPersonelTnml", 0, Open<COperPersonelTnml>},
         {ID_ANLASMALI_KURUMLAR, K::kView, "Anlaşmalı Kurumlar", "ANLASMALIKURUM", 0, nullptr},
         {ID_GENEL_PARAMETRELER, K::kMexor, "Genel Parametreler", "GenelParametreler", 0, nullptr},
         {ID_SAGLIK_OCAKLARI, K::kMexor, "Sağlık Ocakları Tanımlama", "SaglikOcaklari", 0, nullptr},
         {ID_SQL_EXECUTE, K::kMexor, "Sql Execute", "ExecuteSql", 0, nullptr},
         {ID_HASTA_BIRLESTIR, K::kDialog, "Hasta Birleştir", "COperHastaBirlestir", 0, Open<COperHastaBirlestir>},
-        {ID_PORT_TIPI, K::kDialog, "Port Tipi Ayarlanması", "CPortTipi", 0, Pending},
-        {ID_VERI_AKTARIM_DURUMU, K::kDialog, "Veri Aktarım Durumu", "CVeriAktarimDurumu", 0, Pending},
+        {ID_PORT_TIPI, K::kDialog, "Port Tipi Ayarlanması", "CPortTipi", 0, Open<CPortTipi>},
+        {ID_VERI_AKTARIM_DURUMU, K::kDialog, "Veri Aktarım Durumu", "CVeriAktarimDurumu", 0, Open<CVeriAktarimDurumu>},
         // "Database İşlemleri"
         {ID_DATABASE_KARSILASTIR, K::kDatabase, "Database Karşılaştır", "STRIPT", 0, nullptr},
         {ID_SAGLIK_OCAGI_SERVER, K::kDatabase, "Sağlık Ocağı Server Oluşturma", "SaglikOcagiServer", 0, nullptr},

@@ -1,4 +1,5 @@
 #include "OperHizmetTanimlama.h"
+#include "LikePattern.h"
 #include "MEXORApp.h"
 #include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
@@ -31,14 +32,6 @@ const char kNoType[] = "Hizmet Türünü Belirtiniz";
 const char kNoDepartment[] = "Servis Seçiniz";
 const char kNoService[] = "Hizmet Seçiniz";
 const char kLinked[] = "Seçtiğiniz Servis Zaten Seçilmiş";
-
-// A typed search text as a LIKE pattern: a text that names no wildcard of its
-// own matches what begins with it.
-CString LikePattern(CString text) {
-    ToSqlLikeText(text);
-    if (text.Find('%') < 0) text += "%";
-    return SqlText(text);
-}
 
 CString RowCondition(const char* column, int id) {
     CString condition;

@@ -14,25 +14,9 @@ namespace {
 enum { IDD_LISTE = 145 };
 
 CListCtrl& ListOf(CDialog& d) { return mexor_site::ListOf(d, IDC_LISTE_SECIM_LISTE); }
-std::vector<CString> Headings(CDialog& d) {
-    std::vector<CString> out;
-    CHeaderCtrl* header = ListOf(d).GetHeaderCtrl();
-    for (int c = 0; header && c < header->GetItemCount(); ++c) {
-        char text[64] = {};
-        HDITEM item{};
-        item.mask = HDI_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        header->GetItem(c, &item);
-        out.push_back(text);
-    }
-    return out;
-}
+std::vector<CString> Headings(CDialog& d) { return mexor_site::Headings(d, IDC_LISTE_SECIM_LISTE); }
 std::vector<CString> Column(CDialog& d, int column) { return mexor_site::Column(d, IDC_LISTE_SECIM_LISTE, column); }
-void Select(CDialog& d, int row) {
-    ListOf(d).SetItemState(-1, 0, LVIS_SELECTED);
-    if (row >= 0) ListOf(d).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-}
+void Select(CDialog& d, int row) { mexor_site::SelectRow(d, IDC_LISTE_SECIM_LISTE, row); }
 
 const char kNames[] =
     "SELECT ADI = 'Zeynep', SOYADI = 'Öz' UNION ALL SELECT 'Ali', 'Can' UNION ALL SELECT 'Mehmet', 'Şen'";

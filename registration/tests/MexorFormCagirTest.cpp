@@ -1,9 +1,10 @@
 // MexorDLL's FormCagir through the binder's dlopen of libMexorDLL.so: every
 // name opens its screen (a stand-in naming it while the screen is not in this
-// version) and answers as that screen answers when the user leaves it; any
-// other name opens nothing and answers 1, and a screen without the record it
-// reads opens nothing and answers 0. The print-choice dialog is MexorDLL's
+// version; the duty roster gives only its notice) and answers as that screen
+// answers when the user leaves it; any other name opens nothing and answers
+// 1, and a screen without the record it reads opens nothing and answers 0. The print-choice dialog is MexorDLL's
 // own on its dialog 1538.
+#include "MexorSite.h"
 #include "session/tests/VelkorSite.h"
 #include "controls/PendingScreenDlg.h"
 #include "controls/PrinterDC.h"
@@ -11,6 +12,9 @@
 #include "data/Hasta.h"
 #include "data/Hizmet.h"
 #include "data/Kurum.h"
+#include "data/CommandRights.h"
+#include "data/Personel.h"
+#include "data/SessionContext.h"
 #include "data/ListeSecim.h"
 #include "data/TCSorgulama.h"
 #include "platform/afx/PrintDialog.h"
@@ -37,7 +41,18 @@ enum {
     kTc = 258,
     kMiktar = 9013,
     kDis = 9079,
-    kHastaArama = 136
+    kHastaArama = 136,
+    kPersonelSecim = 146,
+    kGenelParametreler = 9010,
+    kSaglikOcaklari = 9011,
+    kExecuteSql = 9014,
+    kPersonelGorev = 9025,
+    kPersonelBirim = 9080,
+    kPersonelUnvan = 9081,
+    kIzinTipleri = 9082,
+    kPersonelBrans = 9084,
+    kSaglikEvi = 9085,
+    kNoScreen = 0  // the screen tells why and ends before it is shown
 };
 
 // How the user leaves each kind of screen: the warning once its lock is over,
@@ -60,6 +75,13 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (1, 10)"));
     ASSERT_TRUE(site.Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID) VALUES (2, 10)"));
     ASSERT_TRUE(CFnkDll::LoadMexorDll());
+    // the administrator's finished login: the SQL screen and the definitions open
+    CSessionContext session;
+    session.UserName = "ADMIN";
+    session.BIRIM_KOD = "012";
+    SetCommandRights(session, TRUE, {});
+    CFnkDll::SetMember("MEXORAPP", &session);
+    CPersonel staff;
     CString message = "Uyarı metni";
     CAdoCtrl query;
     HizmetSecParam service;
@@ -89,11 +111,11 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"ServisSec", &department, kServis, 0},
         {"HizmetDetay", &quantity, kMiktar, 0},
         {"HizmetEkBilgiDis", &teeth, kDis, 0},
-        {"PersonelSec", &number, IDD_PENDING_SCREEN, 0},
-        {"GenelParametreler", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
-        {"SaglikOcaklari", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
-        {"DoktorAcilNobetCizelgesi", nullptr, IDD_PENDING_SCREEN, 2},
-        {"ExecuteSql", nullptr, IDD_PENDING_SCREEN, IDCANCEL},
+        {"PersonelSec", &staff, kPersonelSecim, 0},
+        {"GenelParametreler", nullptr, kGenelParametreler, IDCANCEL},
+        {"SaglikOcaklari", nullptr, kSaglikOcaklari, IDCANCEL},
+        {"DoktorAcilNobetCizelgesi", nullptr, kNoScreen, 2},
+        {"ExecuteSql", nullptr, kExecuteSql, IDCANCEL},
         {"HastaFormDetay", text, IDD_PENDING_SCREEN, 1},
         {"WebSorgualamaDlg", &web, kWeb, 0},
         {"KurumArama", &institution, kKurum, 0},
@@ -103,13 +125,13 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"PrintDialog", &printer, kPrint, 0},
         {"ListeSecimDlg", &list, kListe, 0},
         {"FaturaElden", nullptr, IDD_PENDING_SCREEN, 1},
-        {"PersonelGorev", &number, IDD_PENDING_SCREEN, 0},
-        {"PersonelBirim", &number, IDD_PENDING_SCREEN, 0},
-        {"PersonelUnvan", nullptr, IDD_PENDING_SCREEN, 0},
-        {"PersonelIzinTipleri", nullptr, IDD_PENDING_SCREEN, 0},
+        {"PersonelGorev", &number, kPersonelGorev, 0},
+        {"PersonelBirim", &number, kPersonelBirim, 0},
+        {"PersonelUnvan", nullptr, kPersonelUnvan, 0},
+        {"PersonelIzinTipleri", nullptr, kIzinTipleri, 0},
         {"FiyatListesi", nullptr, IDD_PENDING_SCREEN, 1},
-        {"PersonelBrans", nullptr, IDD_PENDING_SCREEN, 1},
-        {"PersonelSaglikEvi", nullptr, IDD_PENDING_SCREEN, 1},
+        {"PersonelBrans", nullptr, kPersonelBrans, 1},
+        {"PersonelSaglikEvi", nullptr, kSaglikEvi, 1},
         {"TaniSec", &number, IDD_PENDING_SCREEN, 0},
     };
     ASSERT_EQ(sizeof cases / sizeof cases[0], 27u);
@@ -120,14 +142,16 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         host.OnModal(c.dialog, [&](CDialog& d) {
             d.GetWindowText(caption);
             d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
-            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "PersonelSec"))
+            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaFormDetay")) {
                 EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
+            }
             Leave(d);
         });
         const HINSTANCE before = AfxGetResourceHandle();
         EXPECT_EQ(CFnkDll::FormCagir(c.name, c.arg), c.result);
         EXPECT_EQ(AfxGetResourceHandle(), before);
-        EXPECT_EQ(host.ModalCount(), 1);
+        EXPECT_EQ(host.ModalCount(), c.dialog == kNoScreen ? 0 : 1);
+        EXPECT_EQ(host.BoxTexts().size(), c.dialog == kNoScreen ? 1u : 0u);
         EXPECT_TRUE(host.Unexpected().empty());
         EXPECT_TRUE(host.LeftOpen().empty());
         if (c.dialog == IDD_PENDING_SCREEN) {
@@ -135,7 +159,9 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
             EXPECT_EQ(shown, CPendingScreenDlg::TextFor(c.name));
         }
     }
+    CFnkDll::SetMember("MEXORAPP", nullptr);
     EXPECT_EQ(number, 0);
+    EXPECT_EQ(staff.PERSONEL_ID, 0);
     EXPECT_EQ(hasta.HASTA_ID, 0);
     EXPECT_STREQ(text, "15012");
     // what the left screens wrote back: nothing but the tooth form's emptied

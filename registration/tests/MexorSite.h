@@ -7,6 +7,7 @@
 #include "data/FnkDll.h"
 #include "data/SessionContext.h"
 #include "platform/afx/TestHost.h"
+#include "platform/system/Paths.h"
 #include "registration/MexorDLLApp.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -33,6 +34,7 @@ protected:
         for (CTable* t : {&app->m_HizmetTable, &app->m_HizmetTuruTable, &app->m_IlTable, &app->m_IlceTable,
                           &app->m_AnaKurumTable, &app->m_KurumTable})
             t->m_bLoaded = FALSE;
+        if (app) app->m_PersonelTables.clear();
     }
     // Statements that must succeed.
     static void Run(std::initializer_list<const char*> statements) {
@@ -51,6 +53,62 @@ inline std::vector<CString> Column(CDialog& d, int id, int column) {
     std::vector<CString> out;
     for (int r = 0; r < ListOf(d, id).GetItemCount(); ++r) out.push_back(ListOf(d, id).GetItemText(r, column));
     return out;
+}
+// The control's text.
+inline CString Text(CDialog& d, int id) {
+    CString t;
+    d.GetDlgItemText(id, t);
+    return t;
+}
+// Where a test leaves the picture of a screen.
+inline CString Png(const char* name) { return mexor_paths::ProgramFolder() + "/" + name + ".png"; }
+// The list's column headings, in order.
+inline std::vector<CString> Headings(CDialog& d, int id) {
+    std::vector<CString> out;
+    CHeaderCtrl* header = ListOf(d, id).GetHeaderCtrl();
+    for (int c = 0; header && c < header->GetItemCount(); ++c) {
+        char text[64] = {};
+        HDITEM item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        header->GetItem(c, &item);
+        out.push_back(text);
+    }
+    return out;
+}
+// Each row of the statement as its columns' texts joined by "|": "NULL" for
+// NULL, integers in digits.
+inline std::vector<CString> Stored(const char* sql, std::initializer_list<const char*> columns) {
+    std::vector<CString> out;
+    CAdoCtrl q;
+    q.SetSQL(sql);
+    if (!q.Refresh()) return out;
+    for (long i = 0; i < q.RowCount(); ++i, q.MoveNext()) {
+        CString row;
+        for (const char* c : columns) {
+            if (c != *columns.begin()) row += "|";
+            const int at = q.FindIndex(c);
+            CString v;
+            if (q.IsFieldNull(at)) {
+                v = "NULL";
+            } else if (q.GetColumnTypes()[at] == VT_I4 || q.GetColumnTypes()[at] == VT_I2) {
+                int n = 0;
+                q.GetValue(at, n);
+                v.Format("%d", n);
+            } else {
+                q.GetValue(at, v);
+            }
+            row += v;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+// Makes the row the list's only selected one, as a click does; -1 none.
+inline void SelectRow(CDialog& d, int id, int row) {
+    ListOf(d, id).SetItemState(-1, 0, LVIS_SELECTED);
+    if (row >= 0) ListOf(d, id).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
 }
 inline CComboBox& ComboOf(CDialog& d, int id) { return *static_cast<CComboBox*>(d.GetDlgItem(id)); }
 inline std::vector<CString> ComboItems(CDialog& d, int id) {

@@ -2,6 +2,7 @@
 // centre, new users' names, a user moved into the group and given the reset
 // password (and then logging in with it), tube rights per centre, a group
 // with users kept; Ctrl+C in a list still copies.
+#include "ListRows.h"
 #include "MainWindowFixture.h"
 #include "shell/KullaniciYetkiView.h"
 #include "shell/SaglikOcaklariSec.h"
@@ -13,33 +14,12 @@
 using mexor_test::TestHost;
 using shell_site::MainWindowTest;
 using shell_site::Site;
+using shell_site::CellPoint;
+using shell_site::ClickRow;
+using shell_site::RowOf;
 
 namespace {
 const char kReset[] = "Yeni'Şifre 1";
-
-CPoint CellPoint(CListCtrl& list, int row, int col) {
-    CRect r;
-    list.GetSubItemRect(row, col, LVIR_BOUNDS, r);
-    return r.CenterPoint();
-}
-
-int RowOf(CFListCtrl& list, const char* field, const char* text) {
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        CString v;
-        list.GetItemValue(row, CString(field), v);
-        if (v == text) return row;
-    }
-    return -1;
-}
-
-void ClickRow(CFListCtrl& list, int row) {
-    ASSERT_GE(row, 0);
-    list.EnsureVisible(row, FALSE);
-    TestHost::Pump();
-    TestHost::Click(list, CellPoint(list, row, 0));
-    TestHost::Pump();
-    ASSERT_EQ(list.GetSelectedItem(), row);
-}
 
 bool HasItem(const std::vector<TestHost::MenuBarItem>& items, const char* text) {
     for (const auto& i : items)
@@ -169,13 +149,7 @@ TEST_F(RightsView, TheOperatorGrantsCreatesMovesResetsAndTheUserLogsIn) {
     EXPECT_TRUE(TestHost::SavePng(*frame, png.c_str()));
 
     // the real login takes him with the reset value and shows him the granted screen
-    host.OnModal(IDD_USERGIRIS, [](CDialog& d) {
-        TestHost::SetText(d, IDC_USERNAME, "AliK");
-        TestHost::SetText(d, IDC_PASSWORD, kReset);
-        TestHost::Press(d, IDOK);
-    });
-    CUserGiris login;
-    EXPECT_EQ(login.DoModal(), IDOK);
+    EXPECT_TRUE(LogsIn("AliK", kReset));
     const std::vector<TestHost::MenuBarItem> bar = TestHost::MenuBar(*frame);
     EXPECT_TRUE(HasItem(bar, "Hizmet Tanımlama"));
     EXPECT_TRUE(HasItem(bar, "Şifre Değiştirme"));

@@ -8,6 +8,7 @@
 #include "shell/UserGiris.h"
 #include "platform/afx/TestHost.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace shell_site {
 
@@ -42,6 +43,31 @@ protected:
         CDocument* doc = child ? child->GetActiveDocument() : nullptr;
         if (doc && doc->GetDocTemplate()) doc->GetDocTemplate()->GetDocString(name, CDocTemplate::docName);
         return name;
+    }
+    // The screen a menu item opens, run modally by the handler as its user
+    // runs it; the handler closes it. False when the item or the screen did
+    // not come.
+    template <class Dlg>
+    bool RunFromMenu(const char* popup, const char* item, std::function<void(Dlg&)> act) {
+        bool shown = false;
+        host.OnModal<Dlg>([&](Dlg& d) {
+            shown = true;
+            act(d);
+        });
+        if (!mexor_test::TestHost::ChooseFromMenuBar(*frame, popup, item)) return false;
+        mexor_test::TestHost::Pump();
+        return shown;
+    }
+    // The real login with the name and password typed, over the running
+    // program; true when it let the user in.
+    bool LogsIn(const char* user, const char* password) {
+        host.OnModal(IDD_USERGIRIS, [=](CDialog& d) {
+            mexor_test::TestHost::SetText(d, IDC_USERNAME, user);
+            mexor_test::TestHost::SetText(d, IDC_PASSWORD, password);
+            mexor_test::TestHost::Press(d, IDOK);
+        });
+        CUserGiris login;
+        return login.DoModal() == IDOK;
     }
     CString Title() const {
         CString t;

@@ -15,13 +15,14 @@ using shell_site::MainWindowTest;
 namespace {
 // What an item opens: a program dialog (its placeholder names caption and
 // class), a screen of the program by its template, the message list, a view
-// by document name, a library's form by name, or nothing.
-enum What { kPlaceholder, kScreen, kMessageList, kView, kForm, kNothing, kDisabled };
+// by document name, a library's form by name (its stand-in, or only a
+// notice), or nothing.
+enum What { kPlaceholder, kScreen, kMessageList, kView, kForm, kNotice, kNothing, kDisabled };
 struct Item {
     const char* popup;
     const char* item;
     What what;
-    const char* name;  // the class, the document name or the form name
+    const char* name;  // the class, the document name, the form name or the notice
     UINT dialog = 0;   // a screen's template
 };
 
@@ -30,10 +31,11 @@ const Item kItems[] = {
     {"Hasta Kabul", "Hasta Kabul Acil", kPlaceholder, "CHastaForm"},
     {"Doktor İşlemleri", "Muayene İşlemleri", kPlaceholder, "CDoktorForm"},
     {"Doktor İşlemleri", "Tahakkuk Döküm Listesi", kPlaceholder, "CDoktorHastaListesi"},
-    {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kForm, "DoktorAcilNobetCizelgesi"},
+    {"Doktor İşlemleri", "Doktor Acil Nöbet Çizelgesi", kNotice,
+     "Bu Ekranı Kullanmanıza Gerek Kalmadı. Acil Otomatik İşlem Yapıyor"},
     {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
     {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
-    {"Doktor İşlemleri", "Aktif Doktorlar", kPlaceholder, "COperAktiifDoktorlar"},
+    {"Doktor İşlemleri", "Aktif Doktorlar", kScreen, "COperAktiifDoktorlar", IDD_OPER_AKTIF_DOKTORLAR},
     {"Doktor İşlemleri", "Tanı İstatistiği", kPlaceholder, "CDoktorTaniRapor"},
     {"Doktor İşlemleri", "Laboratuar Hizmet Dağılımı", kPlaceholder, "CRaporLabHizmetDagilim"},
     {"Zeza Çalışmaları", "Etf Formları", kView, "Ev Halkı Tespit Fişleri"},
@@ -84,18 +86,18 @@ const Item kItems[] = {
     {"Raporlar", "Yaş Gruplarına Dağılım", kPlaceholder, "CRaporHastaYasGruplari"},
     {"Mesajlar", "Mesajlarım", kNothing, ""},
     {"Sistem Operatörü", "Grup ve Kullanıcı Yetkileri", kView, "Grup Yetkileri"},
-    {"Sistem Operatörü", "Şifre Değiştirme", kPlaceholder, "COperSifreDegistir"},
+    {"Sistem Operatörü", "Şifre Değiştirme", kScreen, "COperSifreDegistir", IDD_OPER_SIFRE_DEGISTIR},
     {"Sistem Operatörü", "Pratik Tetkik Grup Tanımlama", kScreen, "COperPratikTetkikGrup", IDD_OPER_PRATIK_TETKIK_GRUP},
     {"Sistem Operatörü", "Hizmet Tanımlama", kScreen, "COperHizmetTanimlama", IDD_OPER_HIZMET_TANIMLAMA},
-    {"Sistem Operatörü", "Doktor Tanımlama", kPlaceholder, "COperPersonelTnml"},
+    {"Sistem Operatörü", "Doktor Tanımlama", kScreen, "COperPersonelTnml", IDD_OPER_PERSONEL_TNML},
     {"Sistem Operatörü", "Anlaşmalı Kurumlar", kView, "ANLASMALIKURUM"},
-    {"Sistem Operatörü", "Genel Parametreler", kForm, "GenelParametreler"},
-    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kForm, "SaglikOcaklari"},
-    {"Sistem Operatörü", "Sql Execute", kForm, "ExecuteSql"},
+    {"Sistem Operatörü", "Genel Parametreler", kScreen, "CGenelParametreler", 9010},
+    {"Sistem Operatörü", "Sağlık Ocakları Tanımlama", kScreen, "SaglikOcaklari", 9011},
+    {"Sistem Operatörü", "Sql Execute", kScreen, "CExecuteSql", 9014},
     {"Sistem Operatörü", "Hasta Birleştir", kScreen, "COperHastaBirlestir", IDD_OPER_HASTA_BIRLESTIR},
-    {"Sistem Operatörü", "Port Tipi Ayarlanması", kPlaceholder, "CPortTipi"},
+    {"Sistem Operatörü", "Port Tipi Ayarlanması", kScreen, "CPortTipi", IDD_PORT_TIPI},
     {"Sistem Operatörü", "Gelen Mesajlarım", kDisabled, ""},
-    {"Sistem Operatörü", "Veri Aktarım Durumu", kPlaceholder, "CVeriAktarimDurumu"},
+    {"Sistem Operatörü", "Veri Aktarım Durumu", kScreen, "CVeriAktarimDurumu", IDD_VERI_AKTARIM_DURUMU},
     // the outside library is not beside the program yet
     {"Database İşlemleri", "Database Karşılaştır", kNothing, ""},
     {"Database İşlemleri", "Sağlık Ocağı Server Oluşturma", kNothing, ""},
@@ -126,6 +128,7 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
                 shownClass = d.m_strClass;
                 TestHost::Press(d, IDCANCEL);
             });
+        const size_t boxesBefore = host.BoxTexts().size();
         if (c.what == kMessageList || c.what == kScreen)
             host.OnModal(c.what == kScreen ? c.dialog : IDD_MESAJ_LISTESI, [&](CDialog& d) {
                 listShown = true;
@@ -143,6 +146,11 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             EXPECT_STREQ(shownScreen, c.name);
             EXPECT_EQ(host.ModalCount(), modalsBefore + 1);
             break;
+        case kNotice:
+            ASSERT_EQ(host.BoxTexts().size(), boxesBefore + 1);
+            EXPECT_STREQ(host.BoxTexts().back(), c.name);
+            EXPECT_EQ(host.ModalCount(), modalsBefore);
+            break;
         case kMessageList:
         case kScreen: EXPECT_TRUE(listShown); break;
         case kView:
@@ -158,7 +166,7 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
         }
         EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().back().GetString();
     }
-    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_EQ(host.BoxTexts().size(), 1u);  // the duty roster's notice
 
     // The outside library beside the program receives its form by name, with no argument.
     ASSERT_TRUE(CopyFile(MEXOR_DATABASE_PROBE, DatabaseBesideTheProgram()));
