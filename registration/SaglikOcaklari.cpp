@@ -2,6 +2,7 @@
 #include "Mahalleler.h"
 #include "ParametreIlceleri.h"
 #include "data/ExecSql.h"
+#include "data/GlobalHelpers.h"
 #include "data/SqlLiteral.h"
 
 namespace {
@@ -136,11 +137,10 @@ void SaglikOcaklari::OnOK() {
         AfxMessageBox("Sağlık Ocağının Kodunu 3 Basamaklı Olmalı");
         return;
     }
-    for (int i = 0; i < code.GetLength(); ++i)
-        if (code[i] < '0' || code[i] > '9') {
-            AfxMessageBox("Sağlık Ocağının Kodu Hatalı Girdiniz");
-            return;
-        }
+    if (!IsDigits(code)) {
+        AfxMessageBox("Sağlık Ocağının Kodu Hatalı Girdiniz");
+        return;
+    }
     if (m_Ilce.GetCurSel() < 0) {
         AfxMessageBox("İlçesini Belirtiniz");
         return;

@@ -1,5 +1,6 @@
 #include "SocketClient.h"
 #include "ClientSocketDlg.h"
+#include "data/GlobalHelpers.h"
 
 CSocketClient::CSocketClient() {
     // The system's socket library needs no start-up here.
@@ -19,9 +20,7 @@ void CSocketClient::Reset() {
 BOOL CSocketClient::TakeLength(const CString& digits) {
     // A length that is no number, or past the largest body, ends the wait
     // instead of growing the buffer without bound.
-    bool number = !digits.IsEmpty();
-    for (int i = 0; i < digits.GetLength(); ++i) number = number && digits[i] >= '0' && digits[i] <= '9';
-    if (!number) {
+    if (!IsDigits(digits)) {
         SetLastError(EBADMSG);
         return FALSE;
     }

@@ -50,13 +50,14 @@ void COperHastaBirlestir::OnSilinecekSec() { ChoosePatient(m_strSilinecek, m_nSi
 
 void COperHastaBirlestir::OnAsilSec() { ChoosePatient(m_strAsil, m_nAsilId); }
 
-int COperHastaBirlestir::HealthRecordOf(int hastaId) {
+BOOL COperHastaBirlestir::ReadHealthRecord(int hastaId, int& id) {
     CString sql;
     sql.Format("SELECT TOP 1 KISI_ID FROM KISISEL_SAGLIK_FISI (NOLOCK) WHERE HASTA_ID = %d", hastaId);
     m_Ado.SetSQL(sql);
-    int id = 0;
-    if (m_Ado.Refresh() && m_Ado.RowCount() > 0) m_Ado.GetValue(0, id);
-    return id;
+    id = 0;
+    if (!m_Ado.Refresh()) return FALSE;
+    if (m_Ado.RowCount() > 0) m_Ado.GetValue(0, id);
+    return TRUE;
 }
 
 void COperHastaBirlestir::OnAktar() {
@@ -76,8 +77,13 @@ void COperHastaBirlestir::OnAktar() {
                     m_strAsil.GetString());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // 4.
-    const int kT = HealthRecordOf(m_nAsilId);
-    const int kS = HealthRecordOf(m_nSilinecekId);
+    // A record that could not be read is not "none": merging on it would give
+    // the main patient two records or leave the other's behind.
+    int kT = 0, kS = 0;
+    if (!ReadHealthRecord(m_nAsilId, kT) || !ReadHealthRecord(m_nSilinecekId, kS)) {
+        AfxMessageBox("Lütfen Tekrar Deneyiniz");
+        return;
+    }
     // 5.
     CExecSql exec(&m_Ado);
     bool stopped = false;

@@ -30,8 +30,9 @@ protected:
 private:
     // A patient from the search form into one side; FALSE when the search was cancelled.
     BOOL ChoosePatient(CString& text, int& id);
-    // The first personal health record id of a patient; 0 for none or a failed read.
-    int HealthRecordOf(int hastaId);
+    // The first personal health record id of a patient into id, 0 for none;
+    // FALSE when it could not be read.
+    BOOL ReadHealthRecord(int hastaId, int& id);
     // The statements of the merge inside the open transaction; FALSE when one
     // failed (already rolled back) or the main record's id is negative
     // (rolled back here, "Hata" shown: *stopped set).

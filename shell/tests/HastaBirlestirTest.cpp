@@ -76,6 +76,13 @@ protected:
         ASSERT_EQ(sqlite3_open_v2(mexor_ado::EmbeddedDatabasePath("SHELLDB"), &m_db, SQLITE_OPEN_READWRITE, nullptr),
                   SQLITE_OK);
         sqlite3_busy_timeout(m_db, 5000);
+        // A table renamed here re-reads the schema, whose indexes name the
+        // program's collation; its order does not matter to these tests.
+        sqlite3_create_collation(m_db, "TURKISH_CI_AS", SQLITE_UTF8, nullptr,
+                                 [](void*, int n1, const void* a, int n2, const void* b) {
+                                     const int c = memcmp(a, b, std::min(n1, n2));
+                                     return c ? c : n1 - n2;
+                                 });
     }
     void TearDown() override {
         sqlite3_close_v2(m_db);
@@ -284,6 +291,17 @@ TEST_F(HastaBirlestir, AStatementThatFailsLeavesEveryTableAsItWas) {
                 EXPECT_EQ(d.m_nSilinecekId, kSilinecek);
                 EXPECT_EQ(d.m_nAsilId, kAsil);
                 ASSERT_TRUE(d.IsModalRunning());
+            }
+            {
+                // the health records cannot be read: nothing is merged on a guess
+                SCOPED_TRACE("the records unread");
+                Raw("ALTER TABLE KISISEL_SAGLIK_FISI RENAME TO MX_AWAY");
+                host.OnModal(kErrorWindow, [&](CDialog& e) { e.EndDialog(IDOK); });
+                host.QueueAnswer(IDYES);
+                TestHost::Press(d, IDC_BIRLESTIR_AKTAR);
+                Raw("ALTER TABLE MX_AWAY RENAME TO KISISEL_SAGLIK_FISI");
+                EXPECT_STREQ(host.BoxTexts().back(), "Lütfen Tekrar Deneyiniz");
+                EXPECT_EQ(AllTables(), before);
             }
             host.QueueAnswer(IDYES);
             TestHost::Press(d, IDC_BIRLESTIR_AKTAR);
