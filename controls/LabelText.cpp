@@ -6,6 +6,13 @@ CString Epl2FieldText(const CString& data) {
         const char c = data[i];
         if (c == '\r' || c == '\n') continue;
         if (c == '"' || c == '\\') out += '\\';
+        // The port's writer turns "<STX>" and "<CRLF>" into control bytes
+        // wherever they stand; in data that would end the field, so their
+        // "<" is written as the look-alike "\x8B" of the code page.
+        if (c == '<' && (data.Mid(i, 5) == "<STX>" || data.Mid(i, 6) == "<CRLF>")) {
+            out += '\x8B';
+            continue;
+        }
         out += c;
     }
     return out;

@@ -1,5 +1,6 @@
 // An EPL2 field's data cannot end the field: quotes and backslashes are
-// escaped, line breaks dropped, every other byte kept.
+// escaped, line breaks and the port's placeholders defused, every other byte
+// kept.
 #include "controls/LabelText.h"
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@ TEST(LabelText, Epl2FieldDataIsEscapedAndCannotEndTheField) {
         {"\\\"", "\\\\\\\""},
         {"Bir\r\nİki\nÜç\r", "BirİkiÜç"},
         {"AD\"\nP9,9\n", "AD\\\"P9,9"},  // no second print command gets through
-        {"%_[]'<STX>", "%_[]'<STX>"},
+        {"%_[]'<STX", "%_[]'<STX"},
+        {"A<STX>B<CRLF>P1<b>", "A\x8B" "STX>B\x8B" "CRLF>P1<b>"},  // the port's writer expands no placeholder
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_STREQ(Epl2FieldText(c.in), c.out) << c.in;
