@@ -1,5 +1,6 @@
 #include "KullaniciYetkiView.h"
 #include "MEXORApp.h"
+#include "MenuRights.h"
 #include "SaglikOcaklariSec.h"
 #include "data/ExecSql.h"
 #include "data/InstallSettings.h"
@@ -10,12 +11,6 @@
 IMPLEMENT_DYNCREATE(CKullaniciYetkiView, CFormView)
 
 namespace {
-// The built-in roles, by GRUP_ID 0 to 11.
-const char* const kRoles[] = {
-    "DOKTOR",          "HASTAKABUL",  "ACİL",      "ZEZA ÇALIŞMALARI", "ŞEF",           "SAĞLIK MEMURU",
-    "AİLE PLANLAMASI", "BEBEK DOSTU", "AŞI ODASI", "LABORATUAR",       "SORUMLU TABİP", "DÖNER SERMAYE",
-};
-const int kFirstDefinedGroup = 21;
 // GRUP_BIRIM_USER.USERNAME
 const int kUserNameLength = 50;
 const char kGranted[] = "<>";
@@ -81,9 +76,9 @@ void CKullaniciYetkiView::FillGroups() {
     m_bFilling = TRUE;
     m_lstGruplar.DeleteAllItems();
     int row = 0;
-    for (int id = 0; id < (int)(sizeof kRoles / sizeof kRoles[0]); ++id, ++row) {
+    for (int id = 0; id < (int)(sizeof kRoleNames / sizeof kRoleNames[0]); ++id, ++row) {
         m_lstGruplar.InsertItem(row, id);
-        m_lstGruplar.SetItemText(row, 1, kRoles[id]);
+        m_lstGruplar.SetItemText(row, 1, kRoleNames[id]);
         m_lstGruplar.SetItemColor(row, 11);
     }
     m_Ado.SetSQL("SELECT GRUP_ID, GRUP_ADI FROM GRUP_BIRIM (NOLOCK) ORDER BY GRUP_ADI");

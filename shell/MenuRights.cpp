@@ -5,6 +5,10 @@
 #include "platform/afx/Menu.h"
 #include <algorithm>
 
+const char* const kRoleNames[12] = {
+    "DOKTOR",          "HASTAKABUL",  "ACİL",      "ZEZA ÇALIŞMALARI", "ŞEF",           "SAĞLIK MEMURU",
+    "AİLE PLANLAMASI", "BEBEK DOSTU", "AŞI ODASI", "LABORATUAR",       "SORUMLU TABİP", "DÖNER SERMAYE",
+};
 const int32_t kKeptCommands[4] = {57665, 32781, 32838, 32829};
 
 namespace {
@@ -13,19 +17,19 @@ const int32_t kSef[] = {32804, 32811, 32806, 32805, 32812, 32813, 32816, 32808, 
                         32818, 32800, 32801, 32783, 32784, 32785, 32791, 32778, 32790};
 
 struct RoleRow {
-    const char* role;
+    int role;  // its GRUP_ID
     std::vector<int32_t> commands;
 };
 const std::vector<RoleRow>& Roles() {
     static const std::vector<RoleRow> kRoles = {
-        {"HASTAKABUL", {32771, 32779, 32783}},
-        {"ACİL", {32796}},
-        {"DOKTOR", {32775, 32800, 32834, 32844}},
-        {"LABORATUAR", {32777, 32778}},
-        {"ZEZA ÇALIŞMALARI", std::vector<int32_t>(std::begin(kZeza), std::end(kZeza))},
-        {"ŞEF", std::vector<int32_t>(std::begin(kSef), std::end(kSef))},
-        {"SAĞLIK MEMURU", std::vector<int32_t>(std::begin(kSef), std::end(kSef))},
-        {"DÖNER SERMAYE", {32792, 32802, 32815, 32803, 32827, 32830}},
+        {1, {32771, 32779, 32783}},                                        // HASTAKABUL
+        {2, {32796}},                                                      // ACİL
+        {0, {32775, 32800, 32834, 32844}},                                 // DOKTOR
+        {9, {32777, 32778}},                                               // LABORATUAR
+        {3, std::vector<int32_t>(std::begin(kZeza), std::end(kZeza))},     // ZEZA ÇALIŞMALARI
+        {4, std::vector<int32_t>(std::begin(kSef), std::end(kSef))},       // ŞEF
+        {5, std::vector<int32_t>(std::begin(kSef), std::end(kSef))},       // SAĞLIK MEMURU
+        {11, {32792, 32802, 32815, 32803, 32827, 32830}},                  // DÖNER SERMAYE
     };
     return kRoles;
 }
@@ -81,7 +85,7 @@ bool DeleteOneEmptyPopup(CMenu* menu) {
 
 std::vector<int32_t> RoleDefaults(const CString& roleName) {
     for (const RoleRow& r : Roles())
-        if (roleName == r.role) return r.commands;
+        if (roleName == kRoleNames[r.role]) return r.commands;
     return {};
 }
 

@@ -10,6 +10,12 @@ class CWnd;
 class CMenu;
 class CAdoCtrl;
 
+// The built-in roles, by GRUP_ID 0 to 11: the login's role name and the rights
+// view's first rows. Groups an operator defines take ids from 21 up; 12 to 20
+// are no group.
+extern const char* const kRoleNames[12];
+const int kFirstDefinedGroup = 21;
+
 // The commands every user keeps: "Çıkış", "Şifre Değiştirme", "Mesajlarım",
 // "Port Tipi Ayarlanması".
 extern const int32_t kKeptCommands[4];

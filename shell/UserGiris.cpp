@@ -25,13 +25,6 @@ const char kNoUserGroup[] = "Grup Yetkileriniz Alınamadı";
 const char kNoGroup[] = "Grup Yetkileri Alınamadı";
 const char kOtherUnit[] = "<%s> Kullanıcı Adı %s 'da Geçerli";
 
-// The built-in roles, by GRUP_ID 0 to 11.
-const char* const kRoles[] = {
-    "DOKTOR",        "HASTAKABUL",      "ACİL",       "ZEZA ÇALIŞMALARI", "ŞEF",           "SAĞLIK MEMURU",
-    "AİLE PLANLAMASI", "BEBEK DOSTU", "AŞI ODASI", "LABORATUAR",       "SORUMLU TABİP", "DÖNER SERMAYE",
-};
-// Defined groups are drawn from the counter table, above every built-in id.
-const int kFirstDefinedGroup = 21;
 // The user whose examination is booked as service 33093 in department 21.
 const char kEmergencyUser[] = "112";
 }  // namespace
@@ -301,8 +294,8 @@ BOOL CUserGiris::LoadSession(CSessionContext& session, const CString& birimKod, 
 
 BOOL CUserGiris::LoadRoleName(int grupId) {
     m_strGrupAdi.Empty();
-    if (grupId >= 0 && grupId < (int)(sizeof kRoles / sizeof kRoles[0])) {
-        m_strGrupAdi = kRoles[grupId];
+    if (grupId >= 0 && grupId < (int)(sizeof kRoleNames / sizeof kRoleNames[0])) {
+        m_strGrupAdi = kRoleNames[grupId];
         return TRUE;
     }
     // 12 to 20 are no group the system makes.
