@@ -27,6 +27,7 @@ struct LoginRun {
     Outcome outcome = kEnds;
     std::vector<CString> boxes;
     std::vector<CString> unexpected;  // dialogs nobody expected (an error dialog)
+    CString role;                     // the role name the menu is pruned by
 };
 
 // Runs the dialog; each attempt types its name and password and presses OK;
@@ -50,6 +51,7 @@ LoginRun RunLogin(const std::vector<Attempt>& attempts) {
     run.outcome = result == IDOK ? kOk : stayed ? kStays : kEnds;
     run.boxes = host.BoxTexts();
     run.unexpected = host.Unexpected();
+    run.role = dlg.m_strGrupAdi;
     return run;
 }
 
@@ -174,6 +176,7 @@ TEST_F(Login, CasesOfUsersAndRows) {
         EXPECT_STREQ(session.BIRIM_KOD, c.unit);
         EXPECT_EQ(session.GRUP_ID, c.group);
         EXPECT_STREQ(session.BIRIM_ADI, c.unitName);
+        EXPECT_STREQ(run.role, c.role);
         EXPECT_STREQ(session.ServerBirimKod, c.siteUnit);
         EXPECT_EQ(session.MUAYENE_KODID, last.user == "112" ? 33093 : 7);
         EXPECT_EQ(session.MUAYENE_SERVISID, last.user == "112" ? 21 : 3);
