@@ -46,20 +46,6 @@ bool FillPatients(std::string& why) {
         return false;
     }
     mexor_sql::RegisterSqliteExtensions(db);
-    // the institution tables the search joins, on a site made before they came
-    const char* const institutionTables =
-        "CREATE TABLE IF NOT EXISTS ANLASMALI_ANA_KURUM (ANA_KURUM_ID INT NOT NULL PRIMARY KEY, "
-        "ANA_KURUM_ADI VARCHAR(100) NULL, SICIL_NO VARCHAR(1) NULL, KARNE_NO VARCHAR(1) NULL, "
-        "YAKINLIK_KODU VARCHAR(1) NULL, TC_NO VARCHAR(1) NULL, EMEKLI_SICIL_NO VARCHAR(1) NULL);"
-        "CREATE TABLE IF NOT EXISTS ANLASMALI_KURUM (KURUM_ID INT NOT NULL PRIMARY KEY, ANA_KURUM_ID INT NULL, "
-        "KURUM_ADI VARCHAR(100) NULL, KURUM_KOD VARCHAR(20) NULL, IPTAL_FLG VARCHAR(1) NULL);"
-        "CREATE TABLE IF NOT EXISTS SOZLESME (SOZLESME_ID INT NOT NULL PRIMARY KEY, ANA_KURUM_ID INT NULL, "
-        "SOZLESME_ADI VARCHAR(100) NULL, TAHSIS_NO VARCHAR(1) NULL);";
-    if (sqlite3_exec(db, institutionTables, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return false;
-    }
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

@@ -19,37 +19,6 @@ using mexor_test::TestHost;
 // The server's time on the site while a test runs.
 inline COleDateTime Now() { return COleDateTime(2016, 3, 1, 10, 20, 30); }
 
-// The institution tables belong to the institution chooser's schema; a site
-// made before they came gets them here, with the columns the screens read.
-inline bool EnsureInstitutionTables() {
-    struct Table {
-        const char* name;
-        const char* create;
-    } tables[] = {
-        {"ANLASMALI_ANA_KURUM",
-         "CREATE TABLE ANLASMALI_ANA_KURUM (ANA_KURUM_ID INT NOT NULL PRIMARY KEY, ANA_KURUM_ADI VARCHAR(100) NULL, "
-         "SICIL_NO VARCHAR(1) NULL, KARNE_NO VARCHAR(1) NULL, YAKINLIK_KODU VARCHAR(1) NULL, TC_NO VARCHAR(1) NULL, "
-         "EMEKLI_SICIL_NO VARCHAR(1) NULL)"},
-        {"ANLASMALI_KURUM",
-         "CREATE TABLE ANLASMALI_KURUM (KURUM_ID INT NOT NULL PRIMARY KEY, ANA_KURUM_ID INT NULL, "
-         "KURUM_ADI VARCHAR(100) NULL, KURUM_KOD VARCHAR(20) NULL, IPTAL_FLG VARCHAR(1) NULL)"},
-        {"SOZLESME",
-         "CREATE TABLE SOZLESME (SOZLESME_ID INT NOT NULL PRIMARY KEY, ANA_KURUM_ID INT NULL, "
-         "SOZLESME_ADI VARCHAR(100) NULL, TAHSIS_NO VARCHAR(1) NULL)"},
-    };
-    for (const Table& t : tables) {
-        CString sql;
-        sql.Format("SELECT COUNT(*) FROM sysobjects WHERE name = '%s'", t.name);
-        CAdoCtrl q;
-        q.SetSQL(sql);
-        int n = -1;
-        if (!q.Refresh()) return false;
-        q.GetValue(0, n);
-        if (n == 0 && !velkor_site::Site::Run(t.create)) return false;
-    }
-    return true;
-}
-
 class PatientSite : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +30,6 @@ protected:
         m_session.BIRIM_ADI = "MERKEZ SAĞLIK OCAĞI";
         CFnkDll::SetMember("MEXORAPP", &m_session);
         mexor_clock::SetClock(Now());
-        ASSERT_TRUE(EnsureInstitutionTables());
     }
     void TearDown() override {
         CFnkDll::SetMember("MEXORAPP", nullptr);
