@@ -389,8 +389,12 @@ BOOL CListCtrl::SetItemState(int n, UINT state, UINT mask) {
             }
             v->NotifyItemChanged(-1, (state & LVIS_SELECTED) ? 0 : LVIS_SELECTED, state & LVIS_SELECTED);
         } else {
-            sm->select(m->index(n, 0), ((state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                           QItemSelectionModel::Rows);
+            // a single-selection list keeps one selected row, as the user's clicks do
+            const QItemSelectionModel::SelectionFlags select = v->selectionMode() == QAbstractItemView::SingleSelection
+                                                                   ? QItemSelectionModel::ClearAndSelect
+                                                                   : QItemSelectionModel::Select;
+            sm->select(m->index(n, 0),
+                       ((state & LVIS_SELECTED) ? select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
         }
     }
     if (!v->Model()->Valid(n) && n != -1) return TRUE;  // a notice's handler took the row away

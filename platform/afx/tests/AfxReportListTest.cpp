@@ -281,6 +281,13 @@ TEST_F(ReportList, ItemStatesAreKeptPerRowAndSelectionAndFocusAreTheViews) {
     l.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     l.DeleteItem(2);
     EXPECT_EQ(l.GetSelectedCount(), 0u);
+    // a single-selection list keeps only the row a program selected last
+    CListCtrl& one = dlg.cizilen;
+    Fill(one, 4);
+    one.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    one.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(one.GetSelectedCount(), 1u);
+    EXPECT_EQ(one.GetNextItem(-1, LVNI_SELECTED), 3);
 }
 
 TEST_F(ReportList, RectanglesAndHitTestsFollowScrollingAndAMovedColumn) {
