@@ -242,3 +242,96 @@ TEST_F(RightsView, ChangesOnRowsAnotherOperatorChangedLeaveTheListsAsTheyWere) {
     // the reset was not reported as done
     for (const CString& box : host.BoxTexts()) EXPECT_EQ(box.Find("Yeni Şifresi"), -1) << box.GetString();
 }
+
+// "Kullanıcıyı Bul" selects a user where he stands, ">>" takes him out of his
+// group, "Kullanıcı Sil" deletes an ungrouped user only when the operator says
+// yes; a defined group is renamed, and deleted with its grants left in place.
+TEST_F(RightsView, FindTakeOutDeleteRenameAndDeleteAGroup) {
+    CKullaniciYetkiView& v = *view;
+    for (const char* name : {"Ali", "Veli"}) {
+        TestHost::SetText(v, IDC_YETKI_ADI, name);
+        TestHost::SetText(v, IDC_YETKI_SOYADI, "Kaya");
+        TestHost::Press(v, IDC_YETKI_YENI_KULLANICI);
+    }
+    // Ali joins LABORATUAR in Yenimahalle; the operator then looks elsewhere
+    TestHost::Choose(v, IDC_YETKI_SAGLIK_OCAGI, v.m_cmbSaglikOcagi.FindStringExact(-1, "001 Yenimahalle SO"));
+    TestHost::Pump();
+    ClickRow(v.m_lstGruplar, 9);
+    ClickRow(v.m_lstGrupsuz, RowOf(v.m_lstGrupsuz, "USERNAME", "Ali"));
+    TestHost::Press(v, IDC_YETKI_GRUBA_KOY);
+    ASSERT_EQ(v.m_lstGrubaBagli.GetItemCount(), 1);
+    TestHost::Choose(v, IDC_YETKI_SAGLIK_OCAGI, v.m_cmbSaglikOcagi.FindStringExact(-1, "000 Merkez Sağlık Ocağı"));
+    ClickRow(v.m_lstGruplar, 0);
+    TestHost::Pump();
+
+    struct Find {
+        const char* name;
+        const char* box;   // nullptr: found
+        const char* unit;  // where the view stands then
+        int group;
+        bool grouped;  // found: the list his row is selected in
+    } finds[] = {
+        {"", "Kullanıcı Adını Giriniz", "000", 0, false},
+        {"Yok", "Kullanıcı Bulunamadı", "000", 0, false},
+        {"Veli", nullptr, "000", 0, false},  // no centre: in the ungrouped list
+        {"Ali", nullptr, "001", 9, true},
+    };
+    for (const Find& f : finds) {
+        SCOPED_TRACE(f.name);
+        const size_t before = host.BoxTexts().size();
+        TestHost::SetText(v, IDC_YETKI_BUL_ADI, f.name);
+        TestHost::Press(v, IDC_YETKI_BUL);
+        TestHost::Pump();
+        const std::vector<CString> boxes = host.BoxTexts();
+        if (f.box) {
+            ASSERT_EQ(boxes.size(), before + 1);
+            EXPECT_STREQ(boxes.back(), f.box);
+        } else {
+            EXPECT_EQ(boxes.size(), before);
+        }
+        EXPECT_STREQ(v.SelectedUnit(), f.unit);
+        EXPECT_EQ(v.SelectedGroup(), f.group);
+        if (f.box) continue;
+        CFListCtrl& list = f.grouped ? v.m_lstGrubaBagli : v.m_lstGrupsuz;
+        EXPECT_EQ(list.GetSelectedItem(), RowOf(list, "USERNAME", f.name));
+        EXPECT_GE(list.GetSelectedItem(), 0);
+    }
+
+    // ">>": Ali leaves the group and keeps his centre
+    TestHost::Press(v, IDC_YETKI_GRUPTAN_AL);
+    EXPECT_EQ(v.m_lstGrubaBagli.GetItemCount(), 0);
+    EXPECT_NE(RowOf(v.m_lstGrupsuz, "USERNAME", "Ali"), -1);
+    EXPECT_EQ(Site::Column("SELECT CAST(GRUP_ID AS VARCHAR(5)) + ' ' + BIRIM_KOD FROM GRUP_BIRIM_USER "
+                           "WHERE USERNAME = 'Ali'"),
+              std::vector<CString>{"-1 001"});
+
+    // "Kullanıcı Sil": No keeps Veli, Yes deletes him
+    ClickRow(v.m_lstGrupsuz, RowOf(v.m_lstGrupsuz, "USERNAME", "Veli"));
+    host.QueueAnswer(IDNO);
+    TestHost::Press(v, IDC_YETKI_KULLANICI_SIL);
+    EXPECT_NE(RowOf(v.m_lstGrupsuz, "USERNAME", "Veli"), -1);
+    host.QueueAnswer(IDYES);
+    TestHost::Press(v, IDC_YETKI_KULLANICI_SIL);
+    EXPECT_EQ(RowOf(v.m_lstGrupsuz, "USERNAME", "Veli"), -1);
+    EXPECT_TRUE(Site::Column("SELECT USERNAME FROM GRUP_BIRIM_USER WHERE USERNAME = 'Veli'").empty());
+
+    // a defined group renamed, then deleted; its grant stays
+    TestHost::SetText(v, IDC_YETKI_GRUP_ADI, "EKİP");
+    TestHost::Press(v, IDC_YETKI_GRUP_EKLE);
+    ClickRow(v.m_lstGruplar, RowOf(v.m_lstGruplar, "GRUP_ADI", "EKİP"));
+    const std::string id = std::to_string(v.SelectedGroup());
+    ASSERT_TRUE(Site::Run("INSERT INTO GRUP_BIRIM_MENU (GRUP_ID, MENU_ID, BIRIM_KOD) VALUES (" + id + ", 32773, '000')"));
+    TestHost::SetText(v, IDC_YETKI_GRUP_ADI, "YENİ EKİP");
+    TestHost::Press(v, IDC_YETKI_GRUP_DEGISTIR);
+    EXPECT_EQ(RowOf(v.m_lstGruplar, "GRUP_ADI", "EKİP"), -1);
+    EXPECT_EQ(Site::Column("SELECT GRUP_ADI FROM GRUP_BIRIM WHERE GRUP_ID = " + id), std::vector<CString>{"YENİ EKİP"});
+    const int renamed = RowOf(v.m_lstGruplar, "GRUP_ADI", "YENİ EKİP");
+    ASSERT_GE(renamed, 12);  // after the roles
+    ClickRow(v.m_lstGruplar, renamed);
+    host.QueueAnswer(IDYES);
+    TestHost::Press(v, IDC_YETKI_GRUP_SIL);
+    EXPECT_EQ(RowOf(v.m_lstGruplar, "GRUP_ADI", "YENİ EKİP"), -1);
+    EXPECT_EQ(v.m_lstGruplar.GetItemCount(), 12);
+    EXPECT_TRUE(Site::Column("SELECT GRUP_ID FROM GRUP_BIRIM").empty());
+    EXPECT_EQ(Site::Column("SELECT MENU_ID FROM GRUP_BIRIM_MENU WHERE GRUP_ID = " + id), std::vector<CString>{"32773"});
+}
