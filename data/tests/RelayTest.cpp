@@ -213,6 +213,16 @@ TEST_F(RelayTest, WithoutARelayNothingIsSentShownOrWaitedFor) {
     EXPECT_TRUE(m_host.BoxTexts().empty());
 }
 
+// Its socket removed (a new installation, the folder cleaned), the relay ends
+// within its 5 s look instead of serving nobody.
+TEST_F(RelayTest, ARelayWhoseSocketIsRemovedEnds) {
+    ASSERT_EQ(StartRelay(), 1);
+    const pid_t pid = RelayPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(std::filesystem::remove(RelayFolder() + "/selvari.sock"));
+    EXPECT_TRUE(mexor_afx::WaitServingCalls([&] { return kill(pid, 0) != 0; }, 8000));
+}
+
 TEST_F(RelayTest, AHungRelayHoldsASendTwoSecondsAtMost) {
     ASSERT_EQ(StartRelay(), 1);
     pid_t pid = RelayPid();
