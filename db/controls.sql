@@ -14,16 +14,11 @@ CREATE INDEX IDX_SABLON_TIP_USERNAME ON SABLON_ACIKLAMA (SABLON_TIP, USERNAME)
 GO
 -- Quick-entry texts: a text of lines offered by the quick-entry editor of a
 -- report list cell. A test (service, HIZMETLER in shell.sql) and a laboratory
--- sub-parameter name the text they offer; their other columns come with the
--- screens that keep them.
+-- sub-parameter (LAB_HASHIZ_ALTGRUP in labdefinitions.sql) name the text
+-- they offer.
 CREATE TABLE HIZLI_GIRIS_TEXT (
     ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     TEXT TEXT NULL
-)
-GO
-CREATE TABLE LAB_HASHIZ_ALTGRUP (
-    ALT_GRUP_ID INT NOT NULL PRIMARY KEY,
-    HIZLI_GIRIS_TEXT_ID INT NULL
 )
 GO
 -- Stock-material groups, offered under the screen key "STOK_MALZEME_GRUP";

@@ -44,6 +44,9 @@ CREATE TABLE HIZMETLER (
     IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
     HIZLI_GIRIS_TEXT_ID INT NULL,
     STOK_MALZEME_GRUP_ID INT NULL,
+    -- a test's panic limits, kept by the laboratory's test definitions
+    PANIK_MIN VARCHAR(50) NULL,
+    PANIK_MAX VARCHAR(50) NULL,
     -- kept by the service definitions: the extra payment, points, income code
     -- (GELIR_KODLARI.ID, 0 for none), note, laboratory list, the doctor's
     -- invoicing and the performance approval (1/0), and the last writer
@@ -75,6 +78,18 @@ CREATE TABLE SERVIS_HIZMET (
     IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
     -- the test's short name on the laboratory's printouts; empty: the service's name
     KISA_ADI VARCHAR(50) NULL,
+    -- kept by the laboratory's test definitions: reference limits by sex,
+    -- unit, tube, the order on printouts and the chemistry analyser's code
+    -- of the test (BECKMAN_GONDER 'E' when it has one)
+    E_MIN VARCHAR(50) NULL,
+    E_MAX VARCHAR(50) NULL,
+    K_MIN VARCHAR(50) NULL,
+    K_MAX VARCHAR(50) NULL,
+    BIRIM VARCHAR(50) NULL,
+    TUP_ID INT NULL,
+    SIRANO INT NULL,
+    BECKMAN_KOD VARCHAR(50) NULL,
+    BECKMAN_GONDER VARCHAR(1) NULL,
     CONSTRAINT PK_SERVIS_HIZMET PRIMARY KEY (SERVIS_ID, HIZMET_ID)
 )
 GO
