@@ -129,6 +129,8 @@ const char* const kPlatformHeaders[] = {
 
 const DWORD WS_CHILD_ = 0x40000000, WS_VISIBLE_ = 0x10000000, WS_CAPTION_ = 0x00C00000,
             WS_POPUP_ = 0x80000000, WS_SYSMENU_ = 0x00080000, DS_SETFONT_ = 0x40;
+// CBS_SIMPLE, CBS_DROPDOWN and CBS_DROPDOWNLIST share the low two bits.
+const DWORD kComboKindBits = 0x3;
 
 bool EqualNoCase(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -880,7 +882,12 @@ private:
             }
             c.style = WS_CHILD_ | WS_VISIBLE_ | st->style;
             if (SkipComma()) {
-                c.style = Style(c.style);
+                // A combo box is of the kind its terms name; the statement's
+                // CBS_SIMPLE only stands when they name none (or the two
+                // bits would make every CBS_DROPDOWN a drop-down list).
+                const bool combo = strcmp(st->className, "ComboBox") == 0;
+                c.style = Style(combo ? c.style & ~kComboKindBits : c.style);
+                if (combo && (c.style & kComboKindBits) == 0) c.style |= st->style & kComboKindBits;
                 if (SkipComma()) c.exStyle = Style(0);
             }
         }

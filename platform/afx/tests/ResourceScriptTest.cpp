@@ -57,6 +57,12 @@ TEST(ResourceScript, ControlStatements) {
          CV | BS_AUTORADIOBUTTON | WS_TABSTOP, 0},
         {"COMBOBOX IDC_A, 1, 2, 3, 60, CBS_DROPDOWNLIST | WS_VSCROLL", "COMBOBOX", "ComboBox", "", 1001, 1, 2, 3, 60,
          CV | CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 0},
+        // the statement's CBS_SIMPLE stands only when the terms name no kind
+        {"COMBOBOX IDC_A, 1, 2, 3, 60, CBS_DROPDOWN | CBS_SORT", "COMBOBOX", "ComboBox", "", 1001, 1, 2, 3, 60,
+         CV | CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, 0},
+        {"COMBOBOX IDC_A, 1, 2, 3, 60, WS_VSCROLL", "COMBOBOX", "ComboBox", "", 1001, 1, 2, 3, 60,
+         CV | CBS_SIMPLE | WS_TABSTOP | WS_VSCROLL, 0},
+        {"COMBOBOX IDC_A, 1, 2, 3, 60", "COMBOBOX", "ComboBox", "", 1001, 1, 2, 3, 60, CV | CBS_SIMPLE | WS_TABSTOP, 0},
         {"LISTBOX IDC_A, 1, 2, 3, 4", "LISTBOX", "ListBox", "", 1001, 1, 2, 3, 4, CV | LBS_NOTIFY | WS_BORDER, 0},
         {"SCROLLBAR IDC_A, 1, 2, 3, 4, SBS_VERT", "SCROLLBAR", "ScrollBar", "", 1001, 1, 2, 3, 4, CV | SBS_VERT, 0},
         {"ICON \"\", IDC_A, 1, 2", "ICON", "Static", "", 1001, 1, 2, 0, 0, CV | SS_ICON, 0},
