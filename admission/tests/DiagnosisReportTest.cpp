@@ -210,6 +210,8 @@ TEST_F(DiagnosisReport, EachReportCountsThePeriodsExaminationsWithAChosenDiagnos
             TestHost::Press(d, IDOK);
             EXPECT_EQ(TaniHeadings(d.m_List), c.heads);
             EXPECT_EQ(TaniRows(d.m_List), c.rows);
+            if (c.radio == IDC_DTR_HASTA_BAZINDA && !c.centre[0])
+                EXPECT_TRUE(TestHost::SavePng(d, (mexor_paths::ProgramFolder() + "/DoktorTaniRapor.png").GetString()));
         }
         // the counts are right-aligned
         LVCOLUMN c;
