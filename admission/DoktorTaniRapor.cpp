@@ -155,11 +155,11 @@ CString CDoktorTaniRapor::ReportSql(const Report& report, const CString& ids, co
 void CDoktorTaniRapor::OnOK() {
     // 1.
     UpdateData(TRUE);
-    const CString birimKod = ChosenUnit();
     if (m_lstTanilar.GetItemCount() == 0) {
         AfxMessageBox("Tanı Girmediniz");
         return;
     }
+    const CString birimKod = ChosenUnit();
     CIntArray teshisIds;
     for (int row = 0; row < m_lstTanilar.GetItemCount(); ++row) {
         int id = 0;
