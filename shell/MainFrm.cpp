@@ -12,6 +12,9 @@
 #include "VeriAktarimDurumu.h"
 #include "admission/DoktorForm.h"
 #include "admission/DoktorHastaListesi.h"
+#include "admission/DoktorTaniRapor.h"
+#include "admission/FaturaLabSorgulama.h"
+#include "admission/FaturaSorgulama.h"
 #include "admission/HastaForm.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/CommandRights.h"
@@ -61,7 +64,7 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_DOKTOR_PUANLARI, K::kDialog, "Doktor Puanları", "CRaporPuanlama", 0, Pending},
         {ID_YAPILAN_ISLEMLER, K::kDialog, "Yapılan İşlemler", "CRaporAcil", 0, Pending},
         {ID_AKTIF_DOKTORLAR, K::kDialog, "Aktif Doktorlar", "COperAktiifDoktorlar", 0, Open<COperAktiifDoktorlar>},
-        {ID_TANI_ISTATISTIGI, K::kDialog, "Tanı İstatistiği", "CDoktorTaniRapor", 0, Pending},
+        {ID_TANI_ISTATISTIGI, K::kDialog, "Tanı İstatistiği", "CDoktorTaniRapor", 0, Open<CDoktorTaniRapor>},
         {ID_DOKTOR_LAB_HIZMET, K::kDialog, "Laboratuar Hizmet Dağılımı", "CRaporLabHizmetDagilim", 1, Pending},
         // "Zeza Çalışmaları"
         {ID_ETF_FORMLARI, K::kView, "Etf Formları", "Ev Halkı Tespit Fişleri", 0, nullptr},
@@ -93,9 +96,10 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_KALITE_KONTROL_GRAFIK, K::kDialog, "Levey Jennings (LJ)", "CLabKaliteKontrolGrafik", 0, Pending},
         // "Fatura"
         {ID_FATURA_TAKIP, K::kView, "Fatura Takip", "FATURATAKIP", 0, nullptr},
-        {ID_FATURA_RAPORLARI, K::kDialog, "Fatura Raporları", "CFaturaSorgulama", 0, Pending},
+        {ID_FATURA_RAPORLARI, K::kDialog, "Fatura Raporları", "CFaturaSorgulama", 0, Open<CFaturaSorgulama>},
         {ID_KURUM_FIYAT_LISTESI, K::kMexor, "Kurum Fiyat Listesi", "FiyatListesi", 0, nullptr},
-        {ID_FATURA_LAB_SORGULAMA, K::kDialog, "Fatura Edilmiş Lab Sorgulama", "CFaturaLabSorgulama", 0, Pending},
+        {ID_FATURA_LAB_SORGULAMA, K::kDialog, "Fatura Edilmiş Lab Sorgulama", "CFaturaLabSorgulama", 0,
+         Open<CFaturaLabSorgulama>},
         // "Müdürlük İşlemleri"
         {ID_PERSONEL_TAKIP, K::kDialog, "Personel Takip", "CPersonelTanimlama", 0, Pending},
         {ID_PERSONEL_UNVAN_DAGILIMI, K::kDialog, "Personel Ünvana Göre Dağılımı", "CPersonelRapor", 0, Pending},

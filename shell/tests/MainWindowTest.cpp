@@ -42,7 +42,7 @@ const Item kItems[] = {
     {"Doktor İşlemleri", "Doktor Puanları", kPlaceholder, "CRaporPuanlama"},
     {"Doktor İşlemleri", "Yapılan İşlemler", kPlaceholder, "CRaporAcil"},
     {"Doktor İşlemleri", "Aktif Doktorlar", kScreen, "COperAktiifDoktorlar", IDD_OPER_AKTIF_DOKTORLAR},
-    {"Doktor İşlemleri", "Tanı İstatistiği", kPlaceholder, "CDoktorTaniRapor"},
+    {"Doktor İşlemleri", "Tanı İstatistiği", kScreen, "CDoktorTaniRapor", IDD_DOKTOR_TANI_RAPOR},
     {"Doktor İşlemleri", "Laboratuar Hizmet Dağılımı", kPlaceholder, "CRaporLabHizmetDagilim"},
     {"Zeza Çalışmaları", "Etf Formları", kView, "Ev Halkı Tespit Fişleri"},
     {"Zeza Çalışmaları", "Etf Sorgulama", kForm, "EtfSorgulama"},
@@ -67,9 +67,9 @@ const Item kItems[] = {
     {"Laboratuar", "Kalite Kontrol Mean ve SD Değerleri", kPlaceholder, "CLabKaliteKontrolReferans"},
     {"Laboratuar", "Levey Jennings (LJ)", kPlaceholder, "CLabKaliteKontrolGrafik"},
     {"Fatura", "Fatura Takip", kView, "FATURATAKIP"},
-    {"Fatura", "Fatura Raporları", kPlaceholder, "CFaturaSorgulama"},
+    {"Fatura", "Fatura Raporları", kScreen, "CFaturaSorgulama", IDD_FATURA_SORGULAMA},
     {"Fatura", "Kurum Fiyat Listesi", kForm, "FiyatListesi"},
-    {"Fatura", "Fatura Edilmiş Lab Sorgulama", kPlaceholder, "CFaturaLabSorgulama"},
+    {"Fatura", "Fatura Edilmiş Lab Sorgulama", kScreen, "CFaturaLabSorgulama", IDD_FATURA_LAB_SORGULAMA},
     {"Müdürlük İşlemleri", "Personel Takip", kPlaceholder, "CPersonelTanimlama"},
     {"Müdürlük İşlemleri", "Personel Ünvana Göre Dağılımı", kPlaceholder, "CPersonelRapor"},
     {"Müdürlük İşlemleri", "Personel İzin ve Rapor Girişleri", kPlaceholder, "CPersonelIizinGirisleri"},
@@ -139,6 +139,8 @@ TEST_F(MainWindowTest, EveryItemOfTheMenuOpensItsScreenAndCikisEndsTheProgram) {
             host.OnModal(c.what == kScreen ? c.dialog : IDD_MESAJ_LISTESI, [&](CDialog& d) {
                 listShown = true;
                 TestHost::Press(d, IDCANCEL);
+                // a screen without "Kapat" closes by its close box
+                if (d.IsModalRunning()) d.SendMessage(WM_CLOSE);
             });
         bool searched = false;
         CString title;

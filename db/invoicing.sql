@@ -1,0 +1,31 @@
+-- Invoicing: the directorates, and the invoices with their items as the
+-- invoice queries read them. IPTAL_FLG 'H' is a live invoice, 'E' cancelled.
+-- CARI_MUSTERI_TIP 'P': the customer CARI_MUSTERI_ID is a staff member's
+-- PERSONEL_ID; otherwise it is an institution's KURUM_ID.
+CREATE TABLE MUDURLUK (
+    ID INT NOT NULL PRIMARY KEY,
+    ADI VARCHAR(100) NULL
+)
+GO
+CREATE TABLE FATURA (
+    FATURA_ID INT NOT NULL PRIMARY KEY,
+    TARIH DATETIME NULL,
+    IPTAL_FLG VARCHAR(1) NOT NULL DEFAULT 'H',
+    MUDURLUK_ID INT NULL,
+    CARI_MUSTERI_TIP VARCHAR(1) NULL,
+    CARI_MUSTERI_ID INT NULL
+)
+GO
+CREATE INDEX IDX_FATURA_MUDURLUK_TARIH ON FATURA (MUDURLUK_ID, TARIH)
+GO
+-- BIRIM_KOD: the unit that gave the service; TUTAR: the item's whole amount.
+CREATE TABLE FATURA_ITEM (
+    FATURA_ID INT NOT NULL,
+    BIRIM_KOD VARCHAR(3) NULL,
+    HIZMET_ID INT NULL,
+    MIKTAR INT NULL,
+    TUTAR MONEY NULL
+)
+GO
+CREATE INDEX IDX_FATURA_ITEM_FATURA ON FATURA_ITEM (FATURA_ID)
+GO
