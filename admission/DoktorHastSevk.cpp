@@ -12,8 +12,8 @@ END_MESSAGE_MAP()
 
 namespace {
 // The widths of the columns the texts go to.
-const int kNedenLength = 500;
-const int kNotlarLength = 2000;
+const int kSevkNedenLength = 500;
+const int kSevkNotlarLength = 2000;
 }  // namespace
 
 CDoktorHastSevk::CDoktorHastSevk() : CFTabPageDlg(IDD) {}
@@ -33,8 +33,8 @@ BOOL CDoktorHastSevk::OnInitDialog() {
     CTable& departments = TheMexorApp().m_SevkBolumTable;
     departments.Load("SELECT  BOLUM_ADI, BOLUM_ID FROM SEVK_BOLUMLERI (NOLOCK) ", &m_pDoktorForm->m_Ado);
     departments.FillComboBox(&m_cmbSevkBolum, 0);
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_DSV_NEDEN))) edit->LimitText(kNedenLength);
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_DSV_NOTLAR))) edit->LimitText(kNotlarLength);
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_DSV_NEDEN))) edit->LimitText(kSevkNedenLength);
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_DSV_NOTLAR))) edit->LimitText(kSevkNotlarLength);
     return TRUE;
 }
 

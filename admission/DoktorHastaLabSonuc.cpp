@@ -19,13 +19,13 @@ ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 namespace {
-const char kApproved[] = "Onaylanmış";
-const char kNotApproved[] = "Seçili Örnek Onaylanmadığı için Sonuç Gösterilmiyor";
-const int kResultColumns = 6;
+const char kLabApproved[] = "Onaylanmış";
+const char kLabNotApproved[] = "Seçili Örnek Onaylanmadığı için Sonuç Gösterilmiyor";
+const int kLabResultColumns = 6;
 
 // A text read as a number the way the runtime's atof reads it: leading
 // blanks, then the longest number; 0 when there is none.
-double NumberOf(const CString& text) {
+double LabNumberOf(const CString& text) {
     const char* p = text.GetString();
     const char* end = p + text.GetLength();
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
@@ -35,7 +35,7 @@ double NumberOf(const CString& text) {
     return value;
 }
 
-bool IsBlank(CString text) {
+bool LabTextIsBlank(CString text) {
     text.Trim();
     return text.IsEmpty();
 }
@@ -112,7 +112,7 @@ void CDoktorHastaLabSonuc::LoadSamples() {
                "WHERE LO.HASTA_ID = %d AND LO.TESLIM_TARIH IS NOT NULL "
                "AND (CONVERT(VARCHAR(10), LO.TESLIM_TARIH, 102) = %s OR LO.ONAY_TARIH IS NOT NULL) "
                "ORDER BY LO.TESLIM_TARIH DESC ",
-               kApproved, hastaId, SqlText(today).GetString());
+               kLabApproved, hastaId, SqlText(today).GetString());
     m_lstOrnekler.Refresh(sql, &m_pDoktorForm->m_Ado, TRUE);
     if (m_lstOrnekler.GetItemCount() > 0)
         m_lstOrnekler.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -132,12 +132,12 @@ CDoktorHastaLabSonuc::Shown CDoktorHastaLabSonuc::Evaluate(CString result, const
         shown.colour = 1;
         return shown;
     }
-    if (IsBlank(result)) return shown;
-    const double value = NumberOf(result);
+    if (LabTextIsBlank(result)) return shown;
+    const double value = LabNumberOf(result);
     // A limit left empty is no limit: without it every result would read as
     // at or above a maximum of 0.
-    if (!IsBlank(maximum) && value >= NumberOf(maximum)) shown.flag = "H";
-    else if (!IsBlank(minimum) && value < NumberOf(minimum)) shown.flag = "L";
+    if (!LabTextIsBlank(maximum) && value >= LabNumberOf(maximum)) shown.flag = "H";
+    else if (!LabTextIsBlank(minimum) && value < LabNumberOf(minimum)) shown.flag = "L";
     if (!shown.flag.IsEmpty()) shown.colour = 1;
     return shown;
 }
@@ -151,9 +151,9 @@ void CDoktorHastaLabSonuc::ShowResults() {
     m_lstOrnekler.GetItemValue(sample, CString("ORNEK_ID"), ornekId);
     m_lstOrnekler.GetItemValue(sample, CString("BIRIM_KOD"), birimKod);
     m_lstOrnekler.GetItemValue(sample, CString("DURUM"), durum);
-    if (durum != kApproved) {
-        const int row = m_lstSonuclar.InsertItem(0, kNotApproved);
-        for (int col = 0; col < kResultColumns; ++col) m_lstSonuclar.SetCellEdge(row, col, BF_BOTTOM);
+    if (durum != kLabApproved) {
+        const int row = m_lstSonuclar.InsertItem(0, kLabNotApproved);
+        for (int col = 0; col < kLabResultColumns; ++col) m_lstSonuclar.SetCellEdge(row, col, BF_BOTTOM);
         m_lstSonuclar.SetItemColor(row, 3);
         return;
     }
@@ -161,7 +161,7 @@ void CDoktorHastaLabSonuc::ShowResults() {
     CString sql;
     sql.Format("SELECT ADI = CASE WHEN ISNULL(SH.KISA_ADI, '') <> '' THEN SH.KISA_ADI ELSE H.ADI END, "
                "HIZMET_ADI = CASE WHEN ISNULL(SH.KISA_ADI, '') <> '' THEN SH.KISA_ADI ELSE H.ADI END, "
-               "LOI.HIZMET_ID, LOI.BIRIM, LOI.BULGU, LOI.MINIMUM, LOI.MAXIMUM, SIRANO = ISNULL(SH.SIRANO, -999), "
+               "HIZMET_ID = LOI.HIZMET_ID, LOI.BIRIM, LOI.BULGU, LOI.MINIMUM, LOI.MAXIMUM, SIRANO = ISNULL(SH.SIRANO, -999), "
                "ALT_SIRA = -1, ALT_GRUP_ID = 0 "
                "FROM LAB_ORNEKLERI_ITEM LOI (NOLOCK) "
                "INNER JOIN LAB_ORNEKLERI LO (NOLOCK) ON LO.ORNEK_ID = LOI.ORNEK_ID AND LO.BIRIM_KOD = LOI.BIRIM_KOD "
@@ -171,7 +171,7 @@ void CDoktorHastaLabSonuc::ShowResults() {
                "UNION ALL "
                "SELECT ADI = LHA.ADI, "
                "HIZMET_ADI = CASE WHEN ISNULL(SH.KISA_ADI, '') <> '' THEN SH.KISA_ADI ELSE H.ADI END, "
-               "LOA.HIZMET_ID, LOA.BIRIM, LOA.BULGU, LOA.MINIMUM, LOA.MAXIMUM, SIRANO = ISNULL(SH.SIRANO, -999), "
+               "HIZMET_ID = LOA.HIZMET_ID, LOA.BIRIM, LOA.BULGU, LOA.MINIMUM, LOA.MAXIMUM, SIRANO = ISNULL(SH.SIRANO, -999), "
                "ALT_SIRA = ISNULL(LHA.SIRA, 0), LOA.ALT_GRUP_ID "
                "FROM LAB_ORNEKLERI_ALTGRUP LOA (NOLOCK) "
                "INNER JOIN LAB_ORNEKLERI LO (NOLOCK) ON LO.ORNEK_ID = LOA.ORNEK_ID AND LO.BIRIM_KOD = LOA.BIRIM_KOD "
@@ -198,7 +198,7 @@ void CDoktorHastaLabSonuc::ShowResults() {
         const int row = m_lstSonuclar.GetItemCount();
         // 1. a test followed by its sub-parameters is their heading
         if (sub && !previousIsSub) {
-            for (int col = 1; col < kResultColumns; ++col) m_lstSonuclar.SetItemText(row - 1, col, "");
+            for (int col = 1; col < kLabResultColumns; ++col) m_lstSonuclar.SetItemText(row - 1, col, "");
             m_lstSonuclar.SetItemColor(row - 1, 9);
         }
         previousIsSub = sub;
