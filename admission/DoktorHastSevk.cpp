@@ -52,6 +52,8 @@ void CDoktorHastSevk::OnTabDeactivate() { SaveReferral(); }
 
 void CDoktorHastSevk::OnGssSevkBildir() { SaveReferral(); }
 
+void CDoktorHastSevk::OnOK() { m_pDoktorForm->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+
 void CDoktorHastSevk::LoadReferral() {
     m_strSevkNedeni.Empty();
     m_strNotlar.Empty();

@@ -17,6 +17,8 @@ public:
     void OnTabActivate() override;
     // Leaving the page saves the referral.
     void OnTabDeactivate() override;
+    // Enter in the page's fields is the screen's Enter, which saves.
+    void OnOK() override;
 
     void LoadReferral();
     // Nothing without a current line or a selected examined row; FALSE when

@@ -320,7 +320,9 @@ TEST_F(DoctorReferral, ChoosingChangingAndClearingTheDepartment) {
         EXPECT_EQ(page.m_cmbSevkBolum.GetSelectedText(), "DAHİLİYE");
         EXPECT_EQ(TextOf(page, IDC_DSV_NEDEN), reason);
         ChooseDepartment(page, "ÇOCUK");
-        TestHost::Press(d, IDOK);
+        page.GetDlgItem(IDC_DSV_NOTLAR)->SetFocus();
+        TestHost::KeyPress(VK_RETURN);
+        EXPECT_TRUE(d.IsModalRunning());
         EXPECT_EQ(d.m_Tab.GetCurSel(), 3);
         EXPECT_EQ(Stored(exam), Expected(kSevk, cocuk, muayene, reason, "Tahliller ekte", "İSTİRAHAT"));
         // emptied, then "GSS Sevk Bildir"
