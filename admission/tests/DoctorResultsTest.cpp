@@ -86,9 +86,9 @@ TEST_F(DoctorHistory, VisitsOfEveryCentreNewestFirstWithTheChosenVisitsDrugsAndD
     Run("INSERT INTO ILACLAR (ILAC_ADI) VALUES ('PAROL')");
     Run("INSERT INTO ILACLAR (ILAC_ADI) VALUES ('AUGMENTİN')");
     for (const char* unitDrugDose : {"012|1|3x1", "012|2|2x1", "013|1|YANLIŞ"}) {
-        const CString spec(unitDrugDose);
+        const CString row(unitDrugDose);
         sql.Format("INSERT INTO DOKTOR_ILACLAR (BIRIM_KOD, FORM_ID, ITEM_ID, ILAC_ID, DOZAS) VALUES ('%s', %d, %d, %s, '%s')",
-                   spec.Left(3).GetString(), march.formId, march.itemId, spec.Mid(4, 1).GetString(), spec.Mid(6).GetString());
+                   row.Left(3).GetString(), march.formId, march.itemId, row.Mid(4, 1).GetString(), row.Mid(6).GetString());
         Run(sql);
     }
     Run("INSERT INTO TESHISLER (KOD, TESHIS_ADI) VALUES ('J06.9', 'AKUT ÜST SOLUNUM YOLU ENFEKSİYONU')");
