@@ -59,10 +59,10 @@ BOOL CDoktorForm::OnInitDialog() {
     const Page pages[] = {
         {&m_DoktorHastalari, CDoktorHastalari::IDD, "Tüm Hastalar"},
         {&m_DoktorHastaIlkIslem, CDoktorPendingPage::IDD, "İlk İşlemler"},
-        {&m_DoktorHastaTahlilIstek, CDoktorPendingPage::IDD, "Laboratuar ve Diğer İstekler"},
-        {&m_DoktorHastSevk, CDoktorPendingPage::IDD, "Sevk İşlemleri"},
-        {&m_DoktorHastaHistory, CDoktorPendingPage::IDD, "Eski Muayeneleri"},
-        {&m_DoktorHastaLabSonuc, CDoktorPendingPage::IDD, "Tahlil Sonuçları"},
+        {&m_DoktorHastaTahlilIstek, CDoktorHastaTahlilIstek::IDD, "Laboratuar ve Diğer İstekler"},
+        {&m_DoktorHastSevk, CDoktorHastSevk::IDD, "Sevk İşlemleri"},
+        {&m_DoktorHastaHistory, CDoktorHastaHistory::IDD, "Eski Muayeneleri"},
+        {&m_DoktorHastaLabSonuc, CDoktorHastaLabSonuc::IDD, "Tahlil Sonuçları"},
     };
     for (int i = 0; i < (int)(sizeof pages / sizeof pages[0]); ++i) {
         pages[i].page->Create(pages[i].templateId, this);
@@ -115,7 +115,7 @@ void CDoktorForm::OnOK() {
     // Enter saves the open page; the screen stays.
     switch (m_Tab.GetCurSel()) {
     case 1: m_DoktorHastaIlkIslem.Save(); break;
-    case 3: m_DoktorHastSevk.Save(); break;
+    case 3: m_DoktorHastSevk.SaveReferral(); break;
     default: break;
     }
 }

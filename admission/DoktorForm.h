@@ -3,6 +3,10 @@
 // chosen first (his own record or one he is secretary of), then six pages
 // share the doctor, the day, one query object and the side window docked to
 // the screen's left edge; a label stops or restarts the day's intake.
+#include "DoktorHastSevk.h"
+#include "DoktorHastaHistory.h"
+#include "DoktorHastaLabSonuc.h"
+#include "DoktorHastaTahlilIstek.h"
 #include "DoktorHastalari.h"
 #include "DoktorPendingPage.h"
 #include "controls/FStatic.h"
@@ -35,12 +39,12 @@ public:
     CSessionContext* m_pSession;
     // The six pages (OnInitDialog gives them their tabs); the ones still to
     // come name their class.
-    CDoktorPendingPage m_DoktorHastaTahlilIstek{"CDoktorHastaTahlilIstek"};
+    CDoktorHastaTahlilIstek m_DoktorHastaTahlilIstek;
     CDoktorPendingPage m_DoktorHastaIlkIslem{"CDoktorHastaIlkIslem"};
     CDoktorHastalari m_DoktorHastalari;
-    CDoktorPendingPage m_DoktorHastSevk{"CDoktorHastSevk"};
-    CDoktorPendingPage m_DoktorHastaHistory{"CDoktorHastaHistory"};
-    CDoktorPendingPage m_DoktorHastaLabSonuc{"CDoktorHastaLabSonuc"};
+    CDoktorHastSevk m_DoktorHastSevk;
+    CDoktorHastaHistory m_DoktorHastaHistory;
+    CDoktorHastaLabSonuc m_DoktorHastaLabSonuc;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

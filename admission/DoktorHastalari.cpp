@@ -9,6 +9,7 @@
 #include "data/Hizmet.h"
 #include "data/Personel.h"
 #include "data/Relay.h"
+#include "data/SessionContext.h"
 #include "data/SqlLiteral.h"
 
 #include <cstring>

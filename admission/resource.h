@@ -101,6 +101,35 @@
 // The placeholder page
 #define IDC_DPP_TEXT 1001
 
+// The pages of requests, referral, earlier visits and laboratory results.
+#define IDD_DOKTOR_HASTA_TAHLIL_ISTEK 149
+#define IDD_DOKTOR_HAST_SEVK 154
+#define IDD_DOKTOR_HASTA_HISTORY 155
+#define IDD_DOKTOR_HASTA_LAB_SONUC 261
+
+// Dialog 149
+#define IDC_DTI_LIST 1008
+#define IDC_DTI_PAKETTEN_EKLE 1062
+#define IDC_DTI_LISTEDEN_EKLE 1063
+#define IDC_DTI_IPTAL 1064
+
+// Dialog 154
+#define IDC_DSV_NOTLAR 1070
+#define IDC_DSV_GSS_BILDIR 1073
+#define IDC_DSV_TAKIP_NO 1074
+#define IDC_DSV_BOLUM 1079
+#define IDC_DSV_NEDEN 1080
+
+// Dialog 155
+#define IDC_DHY_ZIYARETLER 1008
+#define IDC_DHY_ILACLAR 1009
+#define IDC_DHY_TANILAR 1010
+
+// Dialog 261
+#define IDC_DLS_ORNEKLER 1000
+#define IDC_DLS_SONUCLAR 1001
+#define IDC_DLS_YAZDIR 1120
+
 // The doctor screen's side windows, the waiting-room display and the accrual list.
 #define IDD_DOKTOR_ZEZA_BILGILERI 163
 #define IDD_DOKTOR_HASTA_LISTESI 265

@@ -83,12 +83,14 @@ TEST_F(DoctorScreen, WithoutADoctorTheScreenCloses) {
 }
 
 TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
+    AddLine(Line().Given());
     RunScreen([&](CDoktorForm& d) {
         EXPECT_EQ(Caption(d), "Dr. AYŞE KAYA");
+        // the pages after the first work on the selected examined patient
+        Select(Page(d).m_lstMuayene, 0);
         const char* titles[] = {"Tüm Hastalar", "İlk İşlemler", "Laboratuar ve Diğer İstekler", "Sevk İşlemleri",
                                 "Eski Muayeneleri", "Tahlil Sonuçları"};
-        const char* classes[] = {nullptr, "CDoktorHastaIlkIslem", "CDoktorHastaTahlilIstek", "CDoktorHastSevk",
-                                 "CDoktorHastaHistory", "CDoktorHastaLabSonuc"};
+        const char* classes[] = {nullptr, "CDoktorHastaIlkIslem", nullptr, nullptr, nullptr, nullptr};
         ASSERT_EQ(d.m_Tab.GetTabCount(), 6);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
@@ -106,7 +108,9 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
                 EXPECT_EQ(TextOf(*page, IDC_DPP_TEXT), classes[i]);
             }
         }
-        EXPECT_EQ(d.m_Tab.GetPage(0), &d.m_DoktorHastalari);
+        const CFTabPageDlg* made[] = {&d.m_DoktorHastalari, &d.m_DoktorHastaIlkIslem, &d.m_DoktorHastaTahlilIstek,
+                                      &d.m_DoktorHastSevk, &d.m_DoktorHastaHistory, &d.m_DoktorHastaLabSonuc};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(d.m_Tab.GetPage(i), made[i]) << i;
         for (int tab : {0, 1, 2, 3, 4, 5}) {
             d.m_Tab.SelectTab(tab);
             TestHost::Press(d, IDOK);
@@ -114,16 +118,18 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
             EXPECT_EQ(d.m_Tab.GetCurSel(), tab);
         }
     });
-    EXPECT_TRUE(host.Unexpected().empty());
-    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+    EXPECT_TRUE(host.BoxTexts().empty()) << host.BoxTexts().front().GetString();
 }
 
 // "Göster" shows the day the picker holds; the picker alone changes nothing.
 TEST_F(DoctorScreen, TheDayChangesWithGosterOnly) {
     AddLine(Line().No(1));
+    AddLine(Line().No(3).Given());
     const LineKey tomorrow = AddLine(Line().At("2026-03-10 09:00:00").No(1));
     const LineKey tomorrowGiven = AddLine(Line().At("2026-03-10 09:10:00").No(2).Given());
     RunScreen([&](CDoktorForm& d) {
+        Select(Page(d).m_lstMuayene, 0);
         auto* picker = dynamic_cast<CDateTimeCtrl*>(d.GetDlgItem(IDC_DF_TARIH));
         ASSERT_NE(picker, nullptr);
         d.m_Tab.SelectTab(2);
