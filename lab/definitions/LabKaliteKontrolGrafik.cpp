@@ -417,14 +417,17 @@ void CLabKaliteKontrolGrafik::DrawChart(CDC* dc) {
         b->m_nX = PointX(WholeDays(m_Grafik1, b->m_Tarih), D, w);
         b->m_Rect.SetRect(b->m_nX - 5, b->m_nY - 5, b->m_nX + 5, b->m_nY + 5);
         b->m_nRenk = PointColor(b->m_nY, r);
-        dc->FillSolidRect(&b->m_Rect, ColorCodeToRgb(b->m_nRenk));
         auto at = rowOfId.find(b->m_nId);
         if (at != rowOfId.end() && m_Sonuc.GetItemColor(at->second) != b->m_nRenk)
             m_Sonuc.SetItemColor(at->second, b->m_nRenk);
         line.push_back(POINT{b->m_nX, b->m_nY});
     }
-    // 10.
+    // 10. the line goes under the points, so each square shows its colour whole
     if (line.size() > 1) dc->Polyline(line.data(), (int)line.size());
+    for (POSITION pos = m_Bulgular.GetHeadPosition(); pos;) {
+        const CBulgu* b = m_Bulgular.GetNext(pos);
+        dc->FillSolidRect(&b->m_Rect, ColorCodeToRgb(b->m_nRenk));
+    }
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
 }
