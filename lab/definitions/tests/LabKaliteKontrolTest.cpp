@@ -318,3 +318,23 @@ TEST_F(QcTargets, AFailedInsertKeepsTheOldTargetAndTheMarks) {
                                   w + ":L1:N=7/0,5"}));
 }
 }  // namespace
+
+namespace {
+// A result as the drivers write it, without a date, takes the time it was
+// inserted, so it is listed with today's.
+TEST_F(QcResults, AResultWithoutADateTakesTheInsertionTime) {
+    mexor_clock::SetClock(COleDateTime(2024, 3, 16, 9, 45, 0));
+    Run("INSERT INTO LAB_CIHAZ_KALITE_KONTROL (CIHAZ_ID, HIZMET_ID, ALT_GRUP_ID, LOTNO, SEVIYE, BULGU) VALUES (" +
+        SqlInt(cobas) + ", " + SqlInt(glu) + ", 0, 'L1', 'N', '5,3')");
+    const int id = LastId("LAB_CIHAZ_KALITE_KONTROL", "ID");
+    EXPECT_EQ(Values("SELECT CONVERT(VARCHAR(20), TARIH, 104) + ' ' + CONVERT(VARCHAR(8), TARIH, 108) "
+                     "FROM LAB_CIHAZ_KALITE_KONTROL WHERE ID = " + SqlInt(id)),
+              Strings{"16.03.2024 09:45:00"});
+    Strings ids;
+    Open([&](CLabKaliteKontrol& d) {
+        TestHost::Choose(d, IDC_LKK_CIHAZ, ComboIndex(d, IDC_LKK_CIHAZ, "COBAS 1"));
+        ids = Texts(d, IDC_LKK_LISTE, "ID");
+    });
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), CString(std::to_string(id).c_str())), 1);
+}
+}  // namespace
