@@ -188,10 +188,7 @@ void CLabKaliteKontrolGrafik::OnYenile() {
                         "INNER JOIN CIHAZLAR C (NOLOCK) ON C.CIHAZ_ID = K.CIHAZ_ID WHERE K.TARIH BETWEEN " +
                         SqlDayStart(m_Calisma1) + " AND " + SqlDayEnd(m_Calisma2) +
                         " ORDER BY C.CIHAZ_ADI, LOTNO, SEVIYE";
-    m_Seri.DeleteAllItems();
-    m_Sonuc.DeleteAllItems();
     m_Malzeme.Refresh(sql, &m_Ado, TRUE);
-    m_Grafik.Invalidate();
 }
 
 void CLabKaliteKontrolGrafik::OnMalzemeChanged(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -239,9 +236,7 @@ void CLabKaliteKontrolGrafik::OnMalzemeChanged(NMHDR* pNMHDR, LRESULT* pResult) 
                    analyser.GetString(), inRange.GetString(), analyser.GetString());
     }
     // 4.
-    m_Sonuc.DeleteAllItems();
     m_Seri.Refresh(sql, &m_Ado, TRUE);
-    m_Grafik.Invalidate();
 }
 
 CString CLabKaliteKontrolGrafik::ResultsSql(int row) {
