@@ -353,7 +353,7 @@ TEST_F(ChartSite, TipsAndTheCorrectiveActionText) {
               Strings{"Lot değişti 'yeni' %_|ADMIN|16.03.2024 10:00:00"});
 }
 
-// The ranges it opens with; the materials of the working range; a name with
+// The screen maximised with the ranges it opens with; the materials of the working range; a name with
 // "SWELAP" (as written) gives the active sub-groups, any other the tests with
 // results in the chart range; Enter loads the materials and still reaches the
 // focused control.
@@ -377,6 +377,8 @@ TEST_F(ChartSite, RangesMaterialsSeriesAndTheEnterKey) {
     }
     AddResult(cobas, glu, 0, "ESKİ", "N", "100", At(2, 8));  // outside the working range
     COleDateTime working1, working2, chart1, chart2;
+    bool maximised = false;
+    CString title;
     Strings materials, afterEnter;
     std::vector<Strings> series;
     CString dof;
@@ -385,6 +387,8 @@ TEST_F(ChartSite, RangesMaterialsSeriesAndTheEnterKey) {
         d.m_CalismaTarih2.GetTime(working2);
         d.m_GrafikTarih1.GetTime(chart1);
         d.m_GrafikTarih2.GetTime(chart2);
+        maximised = d.IsZoomed() != FALSE;
+        d.GetWindowText(title);
         materials = Texts(d, IDC_LKG_MALZEME_LISTE, "CIHAZ_ADI");
         for (const Case& c : cases) {
             ClickRow(d, IDC_LKG_MALZEME_LISTE, RowShowing(d, IDC_LKG_MALZEME_LISTE, "CIHAZ_ADI", c.name));
@@ -398,6 +402,8 @@ TEST_F(ChartSite, RangesMaterialsSeriesAndTheEnterKey) {
         afterEnter = Texts(d, IDC_LKG_MALZEME_LISTE, "LOTNO");
         d.GetDlgItemText(IDC_LKG_DOF, dof);
     });
+    EXPECT_TRUE(maximised);
+    EXPECT_STREQ(title, "Levey Jennings (LJ)");
     EXPECT_EQ(working1, kChartNow);
     EXPECT_EQ(working2, kChartNow);
     EXPECT_EQ(chart1, COleDateTime(2024, 3, 1, 10, 0, 0));

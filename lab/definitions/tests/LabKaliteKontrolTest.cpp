@@ -82,13 +82,14 @@ protected:
 // its date, with mean -+ SD of its own target (a missing level matching an
 // empty one) and empty limits without one; the combos of the analyser.
 TEST_F(QcResults, TheResultsOfTheDaysWithTheLimitsOfTheirMaterial) {
-    COleDateTime from, to;
+    COleDateTime from, to, entry;
     Strings ids, tests, subGroups, levels, mins, maxs, lots, levelEntries, testEntries, bosRows, bosLots;
     std::vector<double> minValues, maxValues;
     CString bosTest;
     Open([&](CLabKaliteKontrol& d) {
         d.m_Tarih1.GetTime(from);
         d.m_Tarih2.GetTime(to);
+        d.m_Tarih.GetTime(entry);
         TestHost::Press(d, IDOK);
         ChooseAnalyser(d, "COBAS 1");
         ids = Texts(d, IDC_LKK_LISTE, "ID");
@@ -111,6 +112,7 @@ TEST_F(QcResults, TheResultsOfTheDaysWithTheLimitsOfTheirMaterial) {
     EXPECT_EQ(host.BoxTexts(), Strings{"Cihaz Seçiniz"});
     EXPECT_EQ(from, COleDateTime(2024, 3, 15, 10, 0, 0));
     EXPECT_EQ(to, kQcNow);
+    EXPECT_EQ(entry, kQcNow) << "the workstation's clock";
     auto id = [](int v) { return CString(std::to_string(v).c_str()); };
     EXPECT_EQ(ids, (Strings{id(yesterday), id(badTarget), id(noTarget), id(noLevel), id(subGroup), id(lateToday), "0"}));
     EXPECT_EQ(tests, (Strings{"Glu", "Glu", "Glu", "Glu", "HEMOGRAM", "Glu", kNewRecord}));
