@@ -47,7 +47,6 @@ protected:
         AddTarget(cobas, hemogram, wbc, "L1", "N", "7", "0,5");
         AddTarget(cobas, glu, 0, "L3", "N", "abc", "1");
     }
-    void TearDown() override { LabSite::TearDown(); }
     int cobas = 0, bos = 0, glu = 0, hemogram = 0, wbc = 0, rbc = 0, hct = 0;
     int yesterday = 0, noLevel = 0, noTarget = 0, subGroup = 0, badTarget = 0, lateToday = 0;
     TestHost host;
