@@ -235,6 +235,9 @@ TEST_F(FaturaKes, KaydetWritesTheInvoiceItsLinesAndTheBundle) {
     Shown saved;
     Open(request, [&](CDialog& d) {
         EXPECT_TRUE(TestHost::SavePng(d, mexor_site::Png("FaturaDlg-yeni")));
+        // the new site's office is the directorate, the fixture's after it
+        EXPECT_EQ(mexor_site::ComboItems(d, IDC_FAT_MUDURLUK),
+                  (std::vector<CString>{"DORLAK HALK SAĞLIĞI MÜDÜRLÜĞÜ", kOffice}));
         TestHost::Press(d, IDOK);
         EXPECT_EQ(host().BoxTexts().back(), "Müdürlük Seçiniz");
         EXPECT_EQ(Int("SELECT COUNT(*) FROM FATURA"), 0);
