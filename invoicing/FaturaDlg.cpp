@@ -55,6 +55,22 @@ const char kLineColumns[] =
     "INNER JOIN HIZMETLER H (NOLOCK) ON H.KOD_ID = I.HIZMET_ID ";
 const char kLineOrder[] = " ORDER BY I.FORM_ID, I.BIRIM_KOD, I.ITEM_ID";
 
+// The lines of an invoice go in a few hundred to a statement, as one select
+// of their values each, numbered in list order so that their identities
+// follow it.
+const char kItemInsert[] =
+    " INSERT INTO FATURA_ITEM (FATURA_ID, KURUM_ID, FORM_ID, BIRIM_KOD, ITEM_ID, HIZMET_ID, SERVIS_ID, MIKTAR, TARIH, "
+    "UYGULAYAN_DOKTOR_ID, ISTEYEN_DOKTOR_ID, TUTAR) SELECT X.FATURA_ID, X.KURUM_ID, X.FORM_ID, X.BIRIM_KOD, "
+    "X.ITEM_ID, X.HIZMET_ID, X.SERVIS_ID, X.MIKTAR, X.TARIH, X.UYGULAYAN_DOKTOR_ID, X.ISTEYEN_DOKTOR_ID, X.TUTAR "
+    "FROM (";
+const char kItemInsertEnd[] = ") AS X ORDER BY X.SIRA";
+const char kItemFirstRow[] =
+    "SELECT SIRA = %d, FATURA_ID = %s, KURUM_ID = %s, FORM_ID = %s, BIRIM_KOD = %s, ITEM_ID = %s, HIZMET_ID = %s, "
+    "SERVIS_ID = %s, MIKTAR = %s, TARIH = %s, UYGULAYAN_DOKTOR_ID = %s, ISTEYEN_DOKTOR_ID = %s, TUTAR = %s";
+const char kItemRow[] = " UNION ALL SELECT %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s";
+// the engine's limit of selects in one compound select is 500
+const int kItemsPerInsert = 250;
+
 const char kMudurlukSql[] = "SELECT ID, ADI FROM MUDURLUK (NOLOCK) ORDER BY ID";
 const char kTevkifatSql[] = "SELECT ID, ADI FROM FATURA_KDV_TEVKIFATI (NOLOCK) ORDER BY ID";
 
@@ -410,6 +426,16 @@ BOOL CFaturaDlg::SaveInvoice() {
     exec.SetValue("FAT_KDV_TEVKIFATI", m_Tevkifat);
     int id = 0;
     if (!exec.ExecuteAddNew("FATURA", &id)) return FALSE;
+    // the lines in list order, many to a statement
+    CString values;
+    int inStatement = 0;
+    auto flush = [&]() -> BOOL {
+        if (!inStatement) return TRUE;
+        const CString sql = kItemInsert + values + kItemInsertEnd;
+        values.Empty();
+        inStatement = 0;
+        return exec.Execute(sql);
+    };
     for (int row = 0; row < m_List.GetItemCount(); ++row) {
         int itemId = 0, formId = 0, hizmetId = 0, isteyen = 0, uygulayan = 0, servisId = 0, miktar = 0, kurumId = 0;
         CString unit;
@@ -426,21 +452,16 @@ BOOL CFaturaDlg::SaveInvoice() {
         m_List.GetItemValue(row, kColServisId, servisId);
         m_List.GetItemValue(row, kColMiktar, miktar);
         m_List.GetItemValue(row, kColKurumId, kurumId);
-        exec.SetValue("FATURA_ID", id);
-        exec.SetValue("KURUM_ID", kurumId);
-        exec.SetValue("FORM_ID", formId);
-        exec.SetValue("BIRIM_KOD", unit);
-        exec.SetValue("ITEM_ID", itemId);
-        exec.SetValue("HIZMET_ID", hizmetId);
-        exec.SetValue("SERVIS_ID", servisId);
-        exec.SetValue("MIKTAR", miktar);
-        if (when.GetStatus() == COleDateTime::valid) exec.SetValue("TARIH", when);
-        else exec.SetValue("TARIH", "NULL", TRUE);
-        exec.SetValue("UYGULAYAN_DOKTOR_ID", uygulayan);
-        exec.SetValue("ISTEYEN_DOKTOR_ID", isteyen);
-        exec.SetValue("TUTAR", amount);
-        if (!exec.ExecuteInsert("FATURA_ITEM")) return FALSE;
+        CString one;
+        one.Format(inStatement ? kItemRow : kItemFirstRow, row, (LPCTSTR)SqlInt(id), (LPCTSTR)SqlInt(kurumId),
+                   (LPCTSTR)SqlInt(formId), (LPCTSTR)SqlText(unit), (LPCTSTR)SqlInt(itemId), (LPCTSTR)SqlInt(hizmetId),
+                   (LPCTSTR)SqlInt(servisId), (LPCTSTR)SqlInt(miktar),
+                   (LPCTSTR)(when.GetStatus() == COleDateTime::valid ? SqlDateTime(when) : CString("NULL")),
+                   (LPCTSTR)SqlInt(uygulayan), (LPCTSTR)SqlInt(isteyen), (LPCTSTR)SqlMoney(amount));
+        values += one;
+        if (++inStatement == kItemsPerInsert && !flush()) return FALSE;
     }
+    if (!flush()) return FALSE;
     if (bundle > 0) {
         // only a bundle still without an invoice: another workstation may
         // have invoiced it since its files were read

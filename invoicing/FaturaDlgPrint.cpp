@@ -64,6 +64,7 @@ void CFaturaDlg::ReadOffice() {
 
 void CFaturaDlg::OnPrint() {
     if (!m_pBilgi || m_pBilgi->FATURA_ID < 1) return;
+    UpdateData(TRUE);  // the check box; the header is read anew below
     if (!LoadInvoiceHeader()) return;
     if (!ReadLayout()) {
         // the form's positions are the site's: without them nothing lands right
@@ -71,7 +72,6 @@ void CFaturaDlg::OnPrint() {
         return;
     }
     ReadOffice();
-    UpdateData(TRUE);
     const int id = m_pBilgi->FATURA_ID;
     CString sql;
     if (m_bHastaBilgileri) {

@@ -26,7 +26,10 @@ struct ProcedureResult {
 // bodies (in db/) never reach the engine's own interface.
 class ProcedureDatabase {
 public:
-    explicit ProcedureDatabase(sqlite3* db) : m_db(db) {}
+    // The statements a function runs for every row of the statement calling
+    // it, kept prepared while that statement runs.
+    class StatementCache;
+    explicit ProcedureDatabase(sqlite3* db, StatementCache* cache = nullptr) : m_db(db), m_cache(cache) {}
     // Runs one statement of the engine's own dialect with ?1, ?2 ... bound to
     // params in order (texts cp1254; integers, doubles, NULL); rows receives
     // its rows (texts cp1254, integers as int where they fit). On failure
@@ -36,6 +39,7 @@ public:
 
 private:
     sqlite3* m_db;
+    StatementCache* m_cache;
 };
 
 // args: the call's arguments in order (texts cp1254). A procedure may write
