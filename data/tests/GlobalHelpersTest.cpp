@@ -293,10 +293,10 @@ TEST(Money, AmountsShowToTheKurusHalfAwayFromZero) {
         EXPECT_EQ(CString(c.text), text) << c.tenThousandths;
         EXPECT_EQ(c.rounded, RoundCurrencyToKurus(amount).m_cur.int64) << c.tenThousandths;
     }
-    // the amount in words names the kuruş the figure shows
+    // the amount in words names the kuruş the figure shows: 2,07, not 2,06
     COleCurrency amount;
     amount.m_cur.int64 = 20650;
-    EXPECT_EQ(CString("İki TL veAltmışYediKr"), AmountToTurkishWords(amount, FALSE));
+    EXPECT_EQ(CString("İki TL veYediKr"), AmountToTurkishWords(amount, FALSE));
 }
 
 TEST(Money, GroupThousands) {

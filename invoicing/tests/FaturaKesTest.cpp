@@ -269,7 +269,7 @@ TEST_F(FaturaKes, KaydetWritesTheInvoiceItsLinesAndTheBundle) {
                                         "UYGULAYAN_DOKTOR_ID", "ISTEYEN_DOKTOR_ID"}),
               (std::vector<CString>{"11|" + a + "|012|1|14|1|11.00|71|72", "11|" + a + "|012|2|14|2|36.50|71|72",
                                     "11|" + a + "|012|5|14|1|30.00|71|72", "11|" + a + "|012|6|14|1|5.00|71|72",
-                                    "12|" + b + "|013|1|14|1|10.00|71|72"}));
+                                    "12|" + b + "|013|1|14|3|10.00|71|72"}));
     // each row names its own service line
     EXPECT_EQ(Int("SELECT COUNT(*) FROM FATURA_ITEM I INNER JOIN HASTA_FORM_ITEM L ON L.ITEM_ID = I.ITEM_ID "
                   "AND L.FORM_ID = I.FORM_ID AND L.BIRIM_KOD = I.BIRIM_KOD AND L.HIZMET_ID = I.HIZMET_ID "

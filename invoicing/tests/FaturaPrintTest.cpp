@@ -570,6 +570,35 @@ TEST_F(FaturaSummary, TheSummaryListHasARowPerFile) {
     ASSERT_EQ(queue.WaitForOutput(), "");
 }
 
+// A saved invoice without lines prints none of the three, and says so; a
+// fast summary the spooler refuses stops without a word.
+TEST_F(FaturaSummary, NothingToPrintOrAPrinterThatRefuses) {
+    Invoice(78, 45, 0, "0", "0");
+    WithInvoice(78, [&](RecordingFaturaDlg& d) {
+        TestHost::Press(d, IDC_FAT_YAZDIR);
+        host.QueueAnswer(IDNO);
+        TestHost::Press(d, IDC_FAT_ICMAL_YAZDIR);
+        host.QueueAnswer(IDYES);
+        TestHost::Press(d, IDC_FAT_ICMAL_YAZDIR);
+        TestHost::Press(d, IDC_FAT_ICMAL_LISTESI);
+    });
+    EXPECT_EQ(host.BoxTexts(),
+              (std::vector<CString>{"Yazdırılacak Kayıt Yok", "Hızlı Yazmak İster misiniz", "Yazdırılacak Kayıt Yok",
+                                    "Hızlı Yazmak İster misiniz", "Yazdırılacak Kayıt Yok", "Yazdırılacak Kayıt Yok"}));
+    EXPECT_EQ(host.ModalCount(), 1);  // no printer was asked for
+
+    mexor_test::TestQueue refusing(false);
+    ASSERT_EQ(refusing.Error(), "");
+    WithInvoice(77, [&](RecordingFaturaDlg& d) {
+        ChooseQueue(refusing);
+        host.QueueAnswer(IDYES);
+        TestHost::Press(d, IDC_FAT_ICMAL_YAZDIR);
+        EXPECT_TRUE(d.IsModalRunning());
+    });
+    EXPECT_EQ(host.BoxTexts().back(), "Hızlı Yazmak İster misiniz");
+    EXPECT_TRUE(refusing.Jobs().empty());
+}
+
 // An invoice not saved prints none of the three; "İcmal Yazdır" still asks.
 TEST_F(FaturaSummary, ANewInvoicePrintsNothing) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());

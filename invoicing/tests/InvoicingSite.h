@@ -22,7 +22,7 @@ enum Ids {
     kSubeMerkez = 11,    // under 10, main institution 1
     kSubeBati = 12,      // under 10, main institution 3
     kBelediye = 20,      // unrelated, main institution 3
-    kMuayene = 1,        // 10,00; on main institution 1's list at 12,00 and 11,00
+    kMuayene = 1,        // 10,00; main institution 1's list: 12,00 and 11,00; 3's: 3,3333
     kHemogram = 2,       // 20,00; main institution 1: 18,25
     kEnjeksiyon = 3,     // 0,50
     kUcretsiz = 4,       // 0,00
@@ -78,6 +78,7 @@ protected:
              "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 5, 25)",
              "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 6, 4)",
              "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (3, 5, 7)",
+             "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (3, 1, 3.3333)",
              "INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, DIPLOMA_NO, BIRIM_KOD) "
              "VALUES (71, 'Veli', 'Yılmaz', '4711', '012')",
              "INSERT INTO HASTA (HASTA_ID, ADI, SOYADI, ADRES, TC_NO, SICIL_NO) "
@@ -103,7 +104,7 @@ protected:
         Line(A, "012", kOzel, 1, "H", true);
         Line(A, "012", kMuayene, 1, "H", false, 99);                // unknown department
         B = File("013", 501, kSubeBati, kBalya);
-        Line(B, "013", kMuayene, 1);
+        Line(B, "013", kMuayene, 3);  // 3 x 3,3333 is 10,00 to the kuruş
         // C: the unrelated institution's, with the patient's shares
         C = File("012", 502, kBelediye, 0);
         Share(Line(C, "012", kMuayene, 1), "3", "0.5");             // 2,50
