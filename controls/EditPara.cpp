@@ -25,9 +25,8 @@ void CEditPara::PreSubclassWindow() {
 
 void CEditPara::SetCurrency(const COleCurrency& value) {
     CString text;
-    text.Format("%.02f", (double)value.m_cur.int64 / 10000.0);
-    CString integerPart = mexor_numedit::GroupIntegerPart(text.Left(text.GetLength() - 3));
-    SetWindowText(integerPart + "," + text.Right(2));
+    FormatMoneyText(value, text);  // to the kuruş on the amount's own count
+    SetWindowText(text);
 }
 
 void CEditPara::SetValue(double value) {

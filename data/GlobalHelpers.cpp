@@ -392,7 +392,35 @@ void FormatMoney(double value, CString& out) {
     out = whole + "," + decimals;
 }
 
-void FormatMoneyText(const COleCurrency& value, CString& out) { FormatMoney(CurrencyToDouble(value), out); }
+COleCurrency RoundCurrencyToKurus(const COleCurrency& value) {
+    COleCurrency r = value;
+    const int64_t v = value.m_cur.int64;
+    // on the count itself: a double would put 2,065 below the half
+    const uint64_t a = v < 0 ? 0 - (uint64_t)v : (uint64_t)v;
+    const uint64_t kurus = a / 100 + (a % 100 >= 50 ? 1 : 0);
+    r.m_cur.int64 = v < 0 ? -(int64_t)(kurus * 100) : (int64_t)(kurus * 100);
+    return r;
+}
+
+namespace {
+// The whole liras and the kuruş of an amount rounded to the kuruş; negative
+// only when the rounded amount is.
+void KurusParts(const COleCurrency& value, CString& whole, CString& decimals, bool& negative) {
+    const int64_t v = RoundCurrencyToKurus(value).m_cur.int64;
+    const uint64_t kurus = (v < 0 ? 0 - (uint64_t)v : (uint64_t)v) / 100;
+    negative = v < 0;
+    whole.Format("%llu", (unsigned long long)(kurus / 100));
+    decimals.Format("%02u", (unsigned)(kurus % 100));
+}
+}  // namespace
+
+void FormatMoneyText(const COleCurrency& value, CString& out) {
+    CString whole, decimals;
+    bool negative = false;
+    KurusParts(value, whole, decimals, negative);
+    GroupThousands(whole);
+    out = (negative ? "-" : "") + whole + "," + decimals;
+}
 
 CString FormatCurrencyText(const COleCurrency& value) {
     CString out;
@@ -426,10 +454,9 @@ COleCurrency DoubleToCurrencyValue(double value) {
 void FloatToCurrency(float value, COleCurrency& out) { VariantToCurrency(COleVariant(value), out); }
 
 CString AmountToTurkishWords(const COleCurrency& amount, BOOL newLira) {
-    CString fixed, whole, decimals;
-    fixed.Format("%.02f", CurrencyToDouble(amount));
-    if (!SplitFixed2(fixed, whole, decimals)) return CString();
-    whole.Remove('-');
+    CString whole, decimals;
+    bool negative = false;
+    KurusParts(amount, whole, decimals, negative);  // the kuruş the amount shows
 
     CString text;
     int group = 0;

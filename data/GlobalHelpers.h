@@ -44,6 +44,9 @@ void XmlEscape(CString& text);
 // Money texts: dots between thousands, a comma before two decimals.
 void FormatMoney(double value, CString& out);
 void GroupThousands(CString& digits);
+// The amount to whole kuruş, halves away from zero, on its ten-thousandths.
+COleCurrency RoundCurrencyToKurus(const COleCurrency& value);
+// The amount as it is shown: rounded to the kuruş as RoundCurrencyToKurus does.
 void FormatMoneyText(const COleCurrency& value, CString& out);
 CString FormatCurrencyText(const COleCurrency& value);
 double CurrencyToDouble(const COleCurrency& value);

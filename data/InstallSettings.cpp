@@ -42,6 +42,18 @@ CString CInstallSettings::Get(LPCTSTR entry) {
     return mexor_profile::GetString(file, kSection, entry, "");
 }
 
+BOOL CInstallSettings::Find(LPCTSTR entry, CString& value) {
+    CString file = File();
+    if (file.IsEmpty()) return FALSE;
+    // A default no setting is written as (a control character) tells an
+    // entry that is not there from one that is empty.
+    static const char kAbsent[] = "\x01";
+    CString text = mexor_profile::GetString(file, kSection, entry, kAbsent);
+    if (text == kAbsent) return FALSE;
+    value = text;
+    return TRUE;
+}
+
 BOOL CInstallSettings::Set(LPCTSTR entry, LPCTSTR value) {
     CString file = File();
     return !file.IsEmpty() && mexor_profile::WriteString(file, kSection, entry, value);

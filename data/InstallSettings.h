@@ -41,6 +41,8 @@ public:
     static CString File();
     // The entry's text; empty when it is not set.
     static CString Get(LPCTSTR entry);
+    // TRUE with the entry's text when the file has the entry, empty or not.
+    static BOOL Find(LPCTSTR entry, CString& value);
     // TRUE when written; the file is its owner's only.
     static BOOL Set(LPCTSTR entry, LPCTSTR value);
 

@@ -1,6 +1,6 @@
-// The database's own stored procedures, for the embedded engine: C++ bodies
-// of what the server holds as procedures, registered by name with the
-// engine's procedure registry.
+// The database's own stored procedures and functions, for the embedded
+// engine: C++ bodies of what the server holds as procedures and user
+// functions, registered by name with the engine's registries.
 #include "db/Procedures.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/rewrite/DateValue.h"
@@ -44,12 +44,47 @@ bool GetSiraNo(mexor_sql::ProcedureDatabase& db, std::vector<COleVariant>& args,
     result.rows = {{COleVariant(number)}};
     return true;
 }
+
+// An amount the engine gives back (a whole number or a double) as money.
+bool AsMoney(const COleVariant& value, COleVariant& money) {
+    money = value;
+    return money.ChangeType(VT_CY) == S_OK;
+}
+
+// dbo.FIYATBUL_2 main institution, service: the service's unit price for the
+// main institution. The price list may hold a pair more than once (its
+// screen does not prevent it): the lowest amount prices it. Without a row of
+// the pair, the service's list price; NULL for a NULL or unknown service.
+bool FiyatBul2(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
+               std::string& error) {
+    if (args.size() != 2) {
+        error = "An insufficient number of arguments were supplied for the procedure or function dbo.FIYATBUL_2.";
+        return false;
+    }
+    result = COleVariant::Null();
+    if (args[1].vt == VT_NULL) return true;
+    const char* sql =
+        "SELECT (SELECT MIN(L.KURUM_TUTAR) FROM FIYAT_LISTESI L WHERE L.KURUM_ID = ?1 AND L.HIZMET_ID = ?2), "
+        "H.FIYATI FROM HIZMETLER H WHERE H.KOD_ID = ?2";
+    std::vector<std::vector<COleVariant>> rows;
+    if (!db.Query(sql, {args[0], args[1]}, rows, error)) return false;
+    if (rows.empty()) return true;
+    const COleVariant& listed = rows[0][0].vt != VT_NULL ? rows[0][0] : rows[0][1];
+    if (listed.vt == VT_NULL) return true;
+    if (!AsMoney(listed, result)) {
+        error = "Error converting data type to money in dbo.FIYATBUL_2.";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 void RegisterProcedures() {
     // once per copy, however often it is called
     mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);
+    mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
+    mexor_sql::RegisterScalarFunction("dbo.FIYATBUL_2", "MONEY", FiyatBul2);
 }
 
 namespace {
@@ -58,7 +93,10 @@ namespace {
 // keeps code that is gone.
 struct Registration {
     Registration() { RegisterProcedures(); }
-    ~Registration() { mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo); }
+    ~Registration() {
+        mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
+        mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
+    }
 } kRegistered;
 }
 }  // namespace mexor_db

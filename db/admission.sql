@@ -33,11 +33,21 @@ CREATE TABLE HASTA_FORM (
     PROVIZYON_TARIH DATETIME NULL,
     -- the accrual date
     TAHAKKUK DATETIME NULL,
+    -- the invoicing bundle the file is in (0 or NULL: none), and when it was
+    -- put there (kept when it is taken out)
+    BALYA_ID INT NULL DEFAULT 0,
+    BALYA_TARIH DATETIME NULL,
     CONSTRAINT PK_HASTA_FORM PRIMARY KEY (BIRIM_KOD, FORM_ID)
 )
 GO
 -- A patient's files, newest first (the list of a patient's files).
 CREATE INDEX IDX_HASTA_FORM_HASTA ON HASTA_FORM (HASTA_ID, TARIH)
+GO
+-- The files of a bundle, and those of a period and unit; the bundle screens
+-- name both in their table hints.
+CREATE INDEX IDX_BALYA_ID ON HASTA_FORM (BALYA_ID)
+GO
+CREATE INDEX IDX_TARIH_BIRIM ON HASTA_FORM (TARIH, BIRIM_KOD)
 GO
 CREATE TABLE HASTA_FORM_ITEM (
     ITEM_ID INT IDENTITY(1,1) NOT NULL,
@@ -70,6 +80,10 @@ CREATE TABLE HASTA_FORM_ITEM (
     ODEME_NO INT NULL,
     -- a laboratory line's approval (set: approved)
     ONAY_TARIH DATETIME NULL,
+    -- the discount on the patient's share, and the patient's invoice of the
+    -- line (0: none)
+    HASTA_INDIRIM MONEY NULL,
+    HASTA_FATURA_ID INT NULL DEFAULT 0,
     CONSTRAINT PK_HASTA_FORM_ITEM PRIMARY KEY (BIRIM_KOD, FORM_ID, ITEM_ID)
 )
 GO

@@ -61,7 +61,11 @@ GO
 -- main group; the group's flags say which numbers ('E') the patient must
 -- bring. A contract belongs to a group; its TAHSIS_NO flag asks for the
 -- allocation number. Institutions are cancelled (IPTAL_FLG 'E'), never
--- deleted; NULL counts as active.
+-- deleted; NULL counts as active. For invoicing, an institution or a group
+-- may stand under an upper one (UST_KURUM_ID, UST_ANA_KURUM_ID: NULL for
+-- none), which its files are bundled and invoiced to; MAX_FORM is the most
+-- files a bundle of it holds (0: the group's); GELIR_KOD_ID and
+-- GELIR_600_KOD_ID are its income codes (GELIR_KODLARI.ID, 0 for none).
 CREATE TABLE ANLASMALI_ANA_KURUM (
     ANA_KURUM_ID INT NOT NULL PRIMARY KEY,
     ANA_KURUM_ADI VARCHAR(100) NULL,
@@ -70,7 +74,9 @@ CREATE TABLE ANLASMALI_ANA_KURUM (
     YAKINLIK_KODU VARCHAR(1) NOT NULL DEFAULT 'H',
     TC_NO VARCHAR(1) NOT NULL DEFAULT 'H',
     EMEKLI_SICIL_NO VARCHAR(1) NOT NULL DEFAULT 'H',
-    IPTAL_FLG VARCHAR(1) NULL
+    IPTAL_FLG VARCHAR(1) NULL,
+    UST_ANA_KURUM_ID INT NULL,
+    MAX_FORM INT NULL
 )
 GO
 CREATE TABLE ANLASMALI_KURUM (
@@ -78,7 +84,16 @@ CREATE TABLE ANLASMALI_KURUM (
     ANA_KURUM_ID INT NOT NULL,
     KURUM_KOD VARCHAR(50) NULL,
     KURUM_ADI VARCHAR(200) NULL,
-    IPTAL_FLG VARCHAR(1) NULL
+    IPTAL_FLG VARCHAR(1) NULL,
+    UST_KURUM_ID INT NULL,
+    ADRES VARCHAR(500) NULL,
+    TEL VARCHAR(50) NULL,
+    FAX VARCHAR(50) NULL,
+    VERGI_DAIRESI VARCHAR(100) NULL,
+    VERGI_NO VARCHAR(50) NULL,
+    MAX_FORM INT NULL,
+    GELIR_KOD_ID INT NULL DEFAULT 0,
+    GELIR_600_KOD_ID INT NULL DEFAULT 0
 )
 GO
 CREATE TABLE SOZLESME (

@@ -4,18 +4,17 @@
 #include "ClientSocketDlg.h"
 #include "HataGoster.h"
 #include "data/AdoCtrl.h"
+#include "data/FaturaKesBilgi.h"
 #include "data/FnkDll.h"
 #include "data/MesajSocket.h"
 #include "data/MyMultiDocTemplate.h"
 #include "controls/Chart.h"
 #include "controls/Grafik.h"
-#include "controls/PendingScreenDlg.h"
 #include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
+#include "invoicing/FaturaDlg.h"
 #include "session/BalyaDocument.h"
 #include "resource.h"
-
-class CFaturaKesBilgi;
 
 // MexorDLL's copy of its own binder tells the user when MexorDLL is missing.
 BOOL FnkDllReportsMexorLoadFailure() { return TRUE; }
@@ -111,11 +110,13 @@ MEXOR_EXPORT void AddDocTemplate(CWinApp* host) {
                                                      t.view));
 }
 
-// The invoice dialog comes with invoicing; the request is left as it was.
+// The invoice dialog on the request, which carries its results back; no
+// request opens nothing.
 MEXOR_EXPORT void FaturaKes(CFaturaKesBilgi* request) {
     AFX_EXPORT_STATE();
-    (void)request;
-    CPendingScreenDlg dlg("FaturaKes");
+    if (!request) return;
+    CFaturaDlg dlg(nullptr, theMexorApp().m_pSession);
+    dlg.m_pBilgi = request;
     dlg.DoModal();
 }
 

@@ -270,6 +270,35 @@ TEST(Money, FormatMoney) {
     EXPECT_EQ(CString("-1.000.000,00"), text);
 }
 
+// An amount is shown to the kuruş from its own count of ten-thousandths, the
+// half away from zero: 2,065 (which a double holds as 2,06499...) shows 2,07,
+// so the figures of an invoice add up as shown.
+TEST(Money, AmountsShowToTheKurusHalfAwayFromZero) {
+    struct Case {
+        long long tenThousandths;
+        const char* text;
+        long long rounded;
+    } cases[] = {
+        {20650, "2,07", 20700},          {3150, "0,32", 3200},     {3149, "0,31", 3100},
+        {-20650, "-2,07", -20700},       {-49, "0,00", 0},         {50, "0,01", 100},
+        {12345649, "1.234,56", 12345600}, {9999950, "1.000,00", 10000000},
+        {9223372036854775807LL, "922.337.203.685.477,58", 9223372036854775800LL},
+        {-9223372036854775807LL - 1, "-922.337.203.685.477,58", -9223372036854775800LL},
+    };
+    for (const Case& c : cases) {
+        COleCurrency amount;
+        amount.m_cur.int64 = c.tenThousandths;
+        CString text;
+        FormatMoneyText(amount, text);
+        EXPECT_EQ(CString(c.text), text) << c.tenThousandths;
+        EXPECT_EQ(c.rounded, RoundCurrencyToKurus(amount).m_cur.int64) << c.tenThousandths;
+    }
+    // the amount in words names the kuruş the figure shows: 2,07, not 2,06
+    COleCurrency amount;
+    amount.m_cur.int64 = 20650;
+    EXPECT_EQ(CString("İki TL veYediKr"), AmountToTurkishWords(amount, FALSE));
+}
+
 TEST(Money, GroupThousands) {
     struct Case {
         const char* in;

@@ -178,3 +178,39 @@ TEST(SchemaTest, GetSiraNoNeverGivesOneNumberTwice) {
     unlink(path);
 }
 }
+
+// The price of a service for a main institution: the lowest amount of the
+// pair on its price list, else the service's list price; NULL for a service
+// that is not there.
+TEST(SchemaTest, FiyatBul2TakesThePriceListElseTheListPrice) {
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::string error;
+    ASSERT_TRUE(mexor_db::ApplySchema(db, error)) << error;
+    mexor_db::RegisterProcedures();
+    for (const char* sql :
+         {"INSERT INTO HIZMETLER (KOD_TEXT, FIYATI) VALUES ('A', 7.5)",  // KOD_ID 1
+          "INSERT INTO HIZMETLER (KOD_TEXT, FIYATI) VALUES ('B', NULL)",  // 2
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 1, 12.25)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 1, 9.1)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (3, 1, NULL)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 2, 4)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (2, 99, 5)"})
+        Query(db, sql);
+    struct Case {
+        const char* call;
+        const char* price;
+    } cases[] = {
+        {"dbo.FIYATBUL_2(2, 1)", "9.1"},          // the lowest of the pair's rows
+        {"[dbo].[FIYATBUL_2](4, 1)", "7.5"},      // no row: the list price
+        {"dbo.FIYATBUL_2(3, 1)", "7.5"},          // a row without an amount
+        {"dbo.FIYATBUL_2(NULL, 1)", "7.5"},
+        {"dbo.FIYATBUL_2(2, 2)", "4"},
+        {"dbo.FIYATBUL_2(4, 2)", "<NULL>"},       // no list price either
+        {"dbo.FIYATBUL_2(2, 99)", "<NULL>"},       // not a service
+        {"dbo.FIYATBUL_2(2, NULL)", "<NULL>"},
+        {"3 * dbo.FIYATBUL_2(2, 1)", "27.3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Query(db, std::string("SELECT ") + c.call), c.price) << c.call;
+    sqlite3_close(db);
+}

@@ -1,5 +1,6 @@
-// The procedure registry of the embedded engine. It depends on nothing but
-// the base types, so the rewrite's fuzz target runs the same registry.
+// The procedure and function registries of the embedded engine. They depend
+// on nothing but the base types, so the rewrite's fuzz target runs the same
+// registries.
 #include "Procedures.h"
 #include <cerrno>
 #include <climits>
@@ -62,6 +63,42 @@ bool FindProcedure(const std::string& name, Procedure* procedure) {
     auto it = Registry().find(NormalizeProcedureName(name));
     if (it == Registry().end() || it->second.empty()) return false;
     if (procedure) *procedure = it->second.back();
+    return true;
+}
+
+namespace {
+std::map<std::string, std::vector<ScalarFunction>>& FunctionRegistry() {
+    static std::map<std::string, std::vector<ScalarFunction>> r;
+    return r;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+void RegisterScalarFunction(const std::string& name, const std::string& resultType, ScalarFunctionBody body) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    FunctionRegistry()[NormalizeProcedureName(name)].push_back(ScalarFunction{Upper(resultType), body});
+}
+
+void UnregisterScalarFunction(const std::string& name, ScalarFunctionBody body) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = FunctionRegistry().find(NormalizeProcedureName(name));
+    if (it == FunctionRegistry().end()) return;
+    std::vector<ScalarFunction>& all = it->second;
+    for (size_t i = all.size(); i-- > 0;)
+        if (all[i].body == body) all.erase(all.begin() + (long)i);
+    if (all.empty()) FunctionRegistry().erase(it);
+}
+
+bool FindScalarFunction(const std::string& bareName, ScalarFunction* function) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = FunctionRegistry().find(Upper(Trimmed(bareName)));
+    if (it == FunctionRegistry().end() || it->second.empty()) return false;
+    if (function) *function = it->second.back();
     return true;
 }
 

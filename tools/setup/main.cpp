@@ -264,6 +264,25 @@ _ConnectionPtr OpenSite(const Options& o) {
     return c;
 }
 
+// The directorate's name the site's settings will hold.
+CString DirectorateOf(const Options& o) {
+    if (!o.directorate.empty()) return Cp(o.directorate);
+    CString kept = CInstallSettings::DirectorateName();
+    return kept.IsEmpty() ? CString(kDefaultDirectorate) : kept;
+}
+
+// The printed invoice's form of a new site: a plain A4 page in cells of the
+// invoice's font (about 100 columns and 68 rows), the customer and numbers at
+// the top, 30 lines a page, the totals and the amount in words below them;
+// the preprinted forms' second part is switched off (-1).
+const char kPlainInvoiceLayout[] =
+    "INSERT INTO FATURA_DIZAYN (KURUMADIX, KURUMADIY, FATURANOX, FATURANOY, FATURATARIHX, FATURATARIHY, "
+    "TAHAKKUKMEMURUX, TAHAKKUKMEMURUY, VERGINOX, VERGINOY, SATIRY, SATIRX, KODX, ADIX, MIKTARX, FIYATX, TUTARX, "
+    "BIRSAYFADAKI_TOPLAM_SATIR_SAYISI, GENELTOPLAMX, GENELTOPLAMY, KURUMADI2X, KURUMADI2Y, FATURANO2X, FATURANO2Y, "
+    "FATURATARIH2X, FATURATARIH2Y, GENELTOPLAM2X, GENELTOPLAM2Y, HAZIRLAYANX, HAZIRLAYANY, YAZIILEX, YAZIILEY) "
+    "VALUES (5, 8, 72, 4, 72, 5, 62, 60, 82, 10, 16, 4, 6, 16, 62, 76, 90, 29, 90, 51, "
+    "-1, -1, -1, -1, -1, -1, -1, -1, 5, 64, 5, 53)";
+
 // The reference rows of a new site, in one transaction.
 bool InsertSiteRows(const Options& o, std::string& why) {
     // The system's texts are cp1254: the login hashes the cp1254 bytes it is typed.
@@ -286,6 +305,10 @@ bool InsertSiteRows(const Options& o, std::string& why) {
         sql.Format("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES (%s, %s)", SqlText(o.unit.c_str()),
                    SqlText(Cp(o.siteName)));
         c->Execute(sql);
+        // invoices are issued by the directorate and printed on a plain form
+        sql.Format("INSERT INTO MUDURLUK (ADI) VALUES (%s)", SqlText(DirectorateOf(o)));
+        c->Execute(sql);
+        c->Execute(kPlainInvoiceLayout);
         c->CommitTrans();
         c->Close();
     } catch (const _com_error& e) {

@@ -1,4 +1,5 @@
 #include "../SqlDialect.h"
+#include "../Procedures.h"
 #include "Catalogue.h"
 #include "Functions.h"
 #include "ResultTypes.h"
@@ -68,6 +69,7 @@ std::vector<std::string> ResultColumnTypes(sqlite3* db, const char* rewrittenSta
 
 void RegisterSqliteExtensions(sqlite3* db) {
     RegisterFunctions(db);
+    RegisterScalarFunctionCall(db);
     CreateCatalogueViews(db);
     ResetConnectionOptions(db);  // a closed connection's handle may come back
 }

@@ -1,4 +1,5 @@
 #include "Translator.h"
+#include "../Procedures.h"
 #include "DateValue.h"
 #include "ResultTypes.h"
 #include "Tokenizer.h"
@@ -1765,15 +1766,22 @@ private:
             Unsupported("function " + parts[0] + "." + parts[1]);
         std::string u = Upper(display);
         if (user) {
-            // The database's own functions: those registered in C++ by name,
+            // The database's own functions: the engine's built-in ones, those
+            // of the function registry (with their declared result type), and
             // the others as they are named in the schema.
             static const std::map<std::string, std::string> kRegistered = {
                 {"MAKEFLOAT", "mx_makefloat"}, {"CASTFLOAT", "mx_castfloat"}};
             std::vector<Ex> args = Arguments();
             auto it = kRegistered.find(u);
-            return Typed(Ex{(it != kRegistered.end() ? it->second : QuoteName(display)) + "(" + Joined(args) + ")",
-                            it != kRegistered.end() ? Ty::Number : Ty::Unknown},
-                         it != kRegistered.end() ? KnownType("FLOAT") : nullptr);
+            if (it != kRegistered.end())
+                return Typed(Ex{it->second + "(" + Joined(args) + ")", Ty::Number}, KnownType("FLOAT"));
+            ScalarFunction function;
+            if (FindScalarFunction(display, &function)) {
+                std::string type = function.resultType;
+                std::string call = "mx_dbo_function(" + QuoteText(display) + (args.empty() ? "" : ", ") + Joined(args) + ")";
+                return Typed(Ex{call, TyOf(KindOf(type.substr(0, type.find('('))))}, KnownType(type));
+            }
+            return Ex{QuoteName(display) + "(" + Joined(args) + ")", Ty::Unknown};
         }
         auto arity = [&](const std::vector<Ex>& a, size_t lo, size_t hi) {
             if (a.size() < lo || a.size() > hi) Fail("wrong number of arguments for " + u);

@@ -1,0 +1,21 @@
+#pragma once
+// The site settings of the invoicing screens, by name, from the
+// installation's settings (data/InstallSettings.h): an entry that is not
+// there gives the setting's default, one that is there gives its text, empty
+// included (a screen may read an empty setting as "take the row's own").
+#include "platform/base/AfxBase.h"
+
+namespace mexor_invoicing {
+struct Setting {
+    const char* name;
+    const char* defaultValue;
+};
+// The main institution whose price list prices the doctors' invoices.
+extern const Setting kFaturaDoktorAnaKurumId;
+// The accrual officer printed under the fast invoice summary.
+extern const Setting kFaturaIcmalTahakkukMemuru;
+
+CString SettingText(const Setting& setting);
+// The text as a whole number; 0 for an empty text or one that is no number.
+int SettingInt(const Setting& setting);
+}  // namespace mexor_invoicing
