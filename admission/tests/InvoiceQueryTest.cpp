@@ -48,8 +48,12 @@ protected:
         Run("INSERT INTO ILCELER (ILCE_ID, IL_ID, ADI) VALUES (3401, 34, 'Kadıköy')");
         Run("UPDATE SAGLIK_OCAKLARI SET ILCE_ID = 1401 WHERE BIRIM_KOD = '012'");
         Run("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI, ILCE_ID) VALUES ('013', 'GEREDE SAĞLIK OCAĞI', 1403)");
-        Run("INSERT INTO MUDURLUK (ID, ADI) VALUES (1, 'İL SAĞLIK MÜDÜRLÜĞÜ')");
-        Run("INSERT INTO MUDURLUK (ID, ADI) VALUES (2, 'HALK SAĞLIĞI LABORATUVARI')");
+        // the new site's own office gives way to the fixture's two
+        Run("DELETE FROM MUDURLUK "
+            "SET IDENTITY_INSERT MUDURLUK ON "
+            "INSERT INTO MUDURLUK (ID, ADI) VALUES (1, 'İL SAĞLIK MÜDÜRLÜĞÜ') "
+            "INSERT INTO MUDURLUK (ID, ADI) VALUES (2, 'HALK SAĞLIĞI LABORATUVARI') "
+            "SET IDENTITY_INSERT MUDURLUK OFF");
         Run("INSERT INTO ANLASMALI_ANA_KURUM (ANA_KURUM_ID, ANA_KURUM_ADI) VALUES (1, 'SGK')");
         Run("INSERT INTO ANLASMALI_ANA_KURUM (ANA_KURUM_ID, ANA_KURUM_ADI) VALUES (2, 'DİĞER')");
         Run("INSERT INTO ANLASMALI_KURUM (ANA_KURUM_ID, KURUM_ADI) VALUES (1, 'SGK ÇALIŞAN')");
@@ -72,8 +76,9 @@ protected:
                  const char* iptal = "H") {
         const int id = ++lastInvoice;
         CString sql;
-        sql.Format("INSERT INTO FATURA (FATURA_ID, TARIH, IPTAL_FLG, MUDURLUK_ID, CARI_MUSTERI_TIP, CARI_MUSTERI_ID) "
-                   "VALUES (%d, '%s', '%s', %d, '%s', %d)",
+        sql.Format("SET IDENTITY_INSERT FATURA ON "
+                   "INSERT INTO FATURA (FATURA_ID, TARIH, IPTAL_FLG, MUDURLUK_ID, CARI_MUSTERI_TIP, CARI_MUSTERI_ID) "
+                   "VALUES (%d, '%s', '%s', %d, '%s', %d) SET IDENTITY_INSERT FATURA OFF",
                    id, tarih, iptal, mudurluk, tip, customer);
         Run(sql);
         for (const Item& i : items) {
