@@ -3,6 +3,7 @@
 // chosen first (his own record or one he is secretary of), then six pages
 // share the doctor, the day, one query object and the side window docked to
 // the screen's left edge; a label stops or restarts the day's intake.
+#include "DoktorHastaIlkIslem.h"
 #include "DoktorHastalari.h"
 #include "DoktorPendingPage.h"
 #include "controls/FStatic.h"
@@ -14,6 +15,9 @@
 class CDoktorZezaBilgileri;
 class CSessionContext;
 
+// Posted by StayOnPage: wParam is the tab to make current again.
+#define WM_DF_BACK_TO_PAGE (WM_USER + 101)
+
 class CDoktorForm : public CDialog {
 public:
     enum { IDD = IDD_DOKTOR_FORM };
@@ -24,6 +28,11 @@ public:
 
     // Whether the doctor has stopped taking patients today.
     BOOL IsStoppedToday();
+    // Called by a page whose leave step refuses to be left: a close of the
+    // screen in progress is called off, and after a change of tab the page's
+    // tab is made current again once the tab control has finished it (the
+    // control cannot refuse). TRUE when the page will be activated again.
+    BOOL StayOnPage(CFTabPageDlg* page);
 
     CFTabCtrl m_Tab;            // 1012
     CFStatic m_stcAktif;        // 1071
@@ -36,7 +45,7 @@ public:
     // The six pages (OnInitDialog gives them their tabs); the ones still to
     // come name their class.
     CDoktorPendingPage m_DoktorHastaTahlilIstek{"CDoktorHastaTahlilIstek"};
-    CDoktorPendingPage m_DoktorHastaIlkIslem{"CDoktorHastaIlkIslem"};
+    CDoktorHastaIlkIslem m_DoktorHastaIlkIslem;
     CDoktorHastalari m_DoktorHastalari;
     CDoktorPendingPage m_DoktorHastSevk{"CDoktorHastSevk"};
     CDoktorPendingPage m_DoktorHastaHistory{"CDoktorHastaHistory"};
@@ -46,6 +55,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // "Çık", Esc and the close box: the open page is left first.
+    void OnCancel() override;
+    LRESULT OnBackToPage(WPARAM wParam, LPARAM lParam);
     void OnShowDay();
     void OnFieldWindowToggle();
     LRESULT OnIntakeLabelClicked(WPARAM wParam, LPARAM lParam);
@@ -59,4 +71,6 @@ private:
     // `offset` + 20 pixels below the tab control's top.
     void DockSideWindow(int screenLeft, int offset);
     void SetIntakeLabel(const char* text, int bkColorCode);
+    BOOL m_bClosing = FALSE;       // the open page's leave step runs for a close
+    BOOL m_bLeaveRefused = FALSE;  // and it refused
 };

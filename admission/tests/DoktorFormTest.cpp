@@ -87,7 +87,7 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
         EXPECT_EQ(Caption(d), "Dr. AYŞE KAYA");
         const char* titles[] = {"Tüm Hastalar", "İlk İşlemler", "Laboratuar ve Diğer İstekler", "Sevk İşlemleri",
                                 "Eski Muayeneleri", "Tahlil Sonuçları"};
-        const char* classes[] = {nullptr, "CDoktorHastaIlkIslem", "CDoktorHastaTahlilIstek", "CDoktorHastSevk",
+        const char* classes[] = {nullptr, nullptr, "CDoktorHastaTahlilIstek", "CDoktorHastSevk",
                                  "CDoktorHastaHistory", "CDoktorHastaLabSonuc"};
         ASSERT_EQ(d.m_Tab.GetTabCount(), 6);
         for (int i = 0; i < 6; ++i) {
@@ -107,15 +107,18 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
             }
         }
         EXPECT_EQ(d.m_Tab.GetPage(0), &d.m_DoktorHastalari);
+        EXPECT_EQ(d.m_Tab.GetPage(1), &d.m_DoktorHastaIlkIslem);
         for (int tab : {0, 1, 2, 3, 4, 5}) {
             d.m_Tab.SelectTab(tab);
             TestHost::Press(d, IDOK);
             EXPECT_TRUE(d.IsModalRunning());
-            EXPECT_EQ(d.m_Tab.GetCurSel(), tab);
+            // the examination needs an examined patient: back to the list
+            EXPECT_EQ(d.m_Tab.GetCurSel(), tab == 1 ? 0 : tab);
         }
     });
     EXPECT_TRUE(host.Unexpected().empty());
-    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_EQ(host.BoxTexts(),
+              (std::vector<CString>{"Lütfen Hastayı Muayeneye Alınız veya Muayene Edilmiş Bir Hastayı Seçiniz"}));
 }
 
 // "Göster" shows the day the picker holds; the picker alone changes nothing.
