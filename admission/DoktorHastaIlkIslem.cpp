@@ -8,6 +8,7 @@
 #include "data/Hasta.h"
 #include "data/SqlLiteral.h"
 #include "shell/MEXORApp.h"
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CDoktorHastaIlkIslem, CFTabPageDlg)
 ON_BN_CLICKED(IDC_DHI_SIKAYET_LISTESI, OnSikayetListesi)

@@ -3,6 +3,7 @@
 #include "DoktorHastaIlkIslem.h"
 #include "data/ExecSql.h"
 #include "shell/MEXORApp.h"
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CDoktorIlaclar, CDialog)
 ON_BN_CLICKED(IDC_DIL_SIK_EKLE, OnAddFavourite)

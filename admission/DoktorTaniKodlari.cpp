@@ -5,6 +5,7 @@
 #include "data/SqlLiteral.h"
 #include "platform/system/WaitCursor.h"
 #include "shell/MEXORApp.h"
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CDoktorTaniKodlari, CDialog)
 ON_BN_CLICKED(IDC_DTK_ARA, OnSearch)

@@ -5,6 +5,7 @@
 #include "ExaminationSite.h"
 #include "admission/DoktorHastaSikayet.h"
 #include "admission/DoktorTaniEk.h"
+#include <algorithm>
 
 using namespace admission_site;
 using mexor_test::TestHost;

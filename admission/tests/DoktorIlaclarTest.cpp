@@ -103,7 +103,12 @@ TEST_F(DrugPicker, EachPickIsWrittenAndTheWindowStays) {
         p.SendMessage(WM_CLOSE);
         EXPECT_FALSE(p.IsWindowVisible());
         EXPECT_EQ(IlacPicker(), &p);
+        Open(page);  // shown as the screen closes
     });
+    // it outlives the screen, out of sight and without the page that is gone
+    ASSERT_NE(IlacPicker(), nullptr);
+    EXPECT_FALSE(IlacPicker()->IsWindowVisible());
+    EXPECT_EQ(IlacPicker()->m_pPage, nullptr);
     CString sql;
     sql.Format("DOKTOR_ILACLAR WHERE FORM_ID = %d AND ITEM_ID = %d AND BIRIM_KOD = '012' AND ILAC_ID = %d AND DOZAS = ''",
                k.formId, k.itemId, drugs.at("MAJEZİK"));

@@ -8,6 +8,10 @@
 #include "admission/DoktorIlaclar.h"
 #include "admission/DoktorTaniKodlari.h"
 #include "platform/system/Paths.h"
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include <map>
 
 namespace admission_site {
