@@ -17,6 +17,13 @@ const UINT kHastaGiris = 130;
 class Examination : public ExaminationSite {
 protected:
     static bool Shown(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowVisible() != FALSE; }
+    // A tab of the screen clicked as the user clicks it.
+    static void ClickTab(CDoktorForm& d, int tab) {
+        CRect r;
+        ASSERT_TRUE(d.m_Tab.GetItemRect(tab, &r));
+        TestHost::Click(d.m_Tab, r.CenterPoint());
+        TestHost::Pump();
+    }
     std::vector<CString> BoxesSince(size_t from) const {
         const std::vector<CString> all = host.BoxTexts();
         return std::vector<CString>(all.begin() + (long)std::min(from, all.size()), all.end());
@@ -69,8 +76,7 @@ TEST_F(Examination, PregnancyIsAskedOfWomenOf15To49Only) {
             EXPECT_EQ(page.m_bGebelikUygun != 0, c.asked);
             for (int control : {IDC_DHI_GEBELIK, IDC_DHI_GEBE_EVET, IDC_DHI_GEBE_HAYIR})
                 EXPECT_EQ(Shown(page, control), c.asked);
-            d.m_Tab.SelectTab(0);
-            TestHost::Pump();
+            ClickTab(d, 0);
             if (!c.asked) {
                 EXPECT_EQ(d.m_Tab.GetCurSel(), 0);
                 EXPECT_EQ(Saved(lines[i], "GEBELIK_DURUMU"), "H");
@@ -85,8 +91,7 @@ TEST_F(Examination, PregnancyIsAskedOfWomenOf15To49Only) {
             TestHost::Check(page, IDC_DHI_GEBE_HAYIR, true);
             TestHost::Check(page, IDC_DHI_GEBE_EVET, true);
             EXPECT_FALSE(page.IsDlgButtonChecked(IDC_DHI_GEBE_HAYIR));
-            d.m_Tab.SelectTab(0);
-            TestHost::Pump();
+            ClickTab(d, 0);
             EXPECT_EQ(d.m_Tab.GetCurSel(), 0);
             EXPECT_EQ(Saved(lines[i], "GEBELIK_DURUMU"), "E");
         }
