@@ -13,6 +13,7 @@ ON_MESSAGE(WM_FSTATIC_CLICKED, OnIntakeLabelClicked)
 ON_NOTIFY(DTN_DATETIMECHANGE, IDC_DF_TARIH, OnDateChanged)
 ON_WM_MOVE()
 ON_WM_MOVING()
+ON_MESSAGE(WM_DF_BACK_TO_PAGE, OnBackToPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -58,7 +59,7 @@ BOOL CDoktorForm::OnInitDialog() {
     };
     const Page pages[] = {
         {&m_DoktorHastalari, CDoktorHastalari::IDD, "Tüm Hastalar"},
-        {&m_DoktorHastaIlkIslem, CDoktorPendingPage::IDD, "İlk İşlemler"},
+        {&m_DoktorHastaIlkIslem, CDoktorHastaIlkIslem::IDD, "İlk İşlemler"},
         {&m_DoktorHastaTahlilIstek, CDoktorHastaTahlilIstek::IDD, "Laboratuar ve Diğer İstekler"},
         {&m_DoktorHastSevk, CDoktorHastSevk::IDD, "Sevk İşlemleri"},
         {&m_DoktorHastaHistory, CDoktorHastaHistory::IDD, "Eski Muayeneleri"},
@@ -118,6 +119,35 @@ void CDoktorForm::OnOK() {
     case 3: m_DoktorHastSevk.SaveReferral(); break;
     default: break;
     }
+}
+
+void CDoktorForm::OnCancel() {
+    // What the open page holds is saved by its leave step before the screen
+    // goes, unless the page refuses to be left.
+    if (CFTabPageDlg* page = m_Tab.GetSafeHwnd() ? m_Tab.GetPage(m_Tab.GetCurSel()) : nullptr) {
+        m_bClosing = TRUE;
+        m_bLeaveRefused = FALSE;
+        page->OnTabDeactivate();
+        m_bClosing = FALSE;
+        if (m_bLeaveRefused) return;
+    }
+    CDialog::OnCancel();
+}
+
+BOOL CDoktorForm::StayOnPage(CFTabPageDlg* page) {
+    m_bLeaveRefused = TRUE;
+    if (m_bClosing) return FALSE;  // the page is still the open one
+    for (int i = 0; i < m_Tab.GetTabCount(); ++i) {
+        if (m_Tab.GetPage(i) != page) continue;
+        PostMessage(WM_DF_BACK_TO_PAGE, (WPARAM)i);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CDoktorForm::OnBackToPage(WPARAM wParam, LPARAM) {
+    m_Tab.SelectTab((int)wParam);
+    return 0;
 }
 
 void CDoktorForm::OnShowDay() {

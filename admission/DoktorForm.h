@@ -5,10 +5,10 @@
 // the screen's left edge; a label stops or restarts the day's intake.
 #include "DoktorHastSevk.h"
 #include "DoktorHastaHistory.h"
+#include "DoktorHastaIlkIslem.h"
 #include "DoktorHastaLabSonuc.h"
 #include "DoktorHastaTahlilIstek.h"
 #include "DoktorHastalari.h"
-#include "DoktorPendingPage.h"
 #include "controls/FStatic.h"
 #include "controls/FTabCtrl.h"
 #include "data/AdoCtrl.h"
@@ -17,6 +17,9 @@
 
 class CDoktorZezaBilgileri;
 class CSessionContext;
+
+// Posted by StayOnPage: wParam is the tab to make current again.
+#define WM_DF_BACK_TO_PAGE (WM_USER + 101)
 
 class CDoktorForm : public CDialog {
 public:
@@ -28,6 +31,11 @@ public:
 
     // Whether the doctor has stopped taking patients today.
     BOOL IsStoppedToday();
+    // Called by a page whose leave step refuses to be left: a close of the
+    // screen in progress is called off, and after a change of tab the page's
+    // tab is made current again once the tab control has finished it (the
+    // control cannot refuse). TRUE when the page will be activated again.
+    BOOL StayOnPage(CFTabPageDlg* page);
 
     CFTabCtrl m_Tab;            // 1012
     CFStatic m_stcAktif;        // 1071
@@ -37,10 +45,9 @@ public:
     int DOKTOR_ID = 0;
     CString DOKTOR_ADI;
     CSessionContext* m_pSession;
-    // The six pages (OnInitDialog gives them their tabs); the ones still to
-    // come name their class.
+    // The six pages (OnInitDialog gives them their tabs).
     CDoktorHastaTahlilIstek m_DoktorHastaTahlilIstek;
-    CDoktorPendingPage m_DoktorHastaIlkIslem{"CDoktorHastaIlkIslem"};
+    CDoktorHastaIlkIslem m_DoktorHastaIlkIslem;
     CDoktorHastalari m_DoktorHastalari;
     CDoktorHastSevk m_DoktorHastSevk;
     CDoktorHastaHistory m_DoktorHastaHistory;
@@ -50,6 +57,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // "Çık", Esc and the close box: the open page is left first.
+    void OnCancel() override;
+    LRESULT OnBackToPage(WPARAM wParam, LPARAM lParam);
     void OnShowDay();
     void OnFieldWindowToggle();
     LRESULT OnIntakeLabelClicked(WPARAM wParam, LPARAM lParam);
@@ -63,4 +73,6 @@ private:
     // `offset` + 20 pixels below the tab control's top.
     void DockSideWindow(int screenLeft, int offset);
     void SetIntakeLabel(const char* text, int bkColorCode);
+    BOOL m_bClosing = FALSE;       // the open page's leave step runs for a close
+    BOOL m_bLeaveRefused = FALSE;  // and it refused
 };

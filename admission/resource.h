@@ -68,8 +68,6 @@
 #define IDD_DOKTOR_FORM 141
 #define IDD_DOKTOR_HASTALARI 150
 #define IDD_DOKTOR_SECIM 151
-// A page of the doctor screen still to come: it names its class.
-#define IDD_DOKTOR_PENDING_PAGE 9141
 #define IDB_ERKEK 11011
 #define IDB_KADIN 11015
 
@@ -97,9 +95,6 @@
 #define IDC_DH_BEKLEYEN_BASLIK 1084
 #define IDC_DH_YENILE 1087
 #define IDC_DH_MONITOR 1259
-
-// The placeholder page
-#define IDC_DPP_TEXT 1001
 
 // The pages of requests, referral, earlier visits and laboratory results.
 #define IDD_DOKTOR_HASTA_TAHLIL_ISTEK 149
@@ -201,3 +196,66 @@
 #define IDC_FLS_LIST 1008
 #define IDC_FLS_TARIH1 1110
 #define IDC_FLS_TARIH2 1111
+
+// The examination page, its complaint picker and the diagnosis and drug pickers.
+#define IDD_DOKTOR_HASTA_ILK_ISLEM 148
+#define IDD_DOKTOR_ILACLAR 153
+#define IDD_DOKTOR_TANI_KODLARI 264
+#define IDD_DOKTOR_HASTA_SIKAYET 267
+#define IDD_DOKTOR_TANI_EK 274
+
+// Dialog 148
+#define IDC_DHI_HASTA_DETAY 6
+#define IDC_DHI_ILACLAR 1008
+#define IDC_DHI_TANILAR 1009
+#define IDC_DHI_TANI_KODU 1011
+#define IDC_DHI_SIKAYET_LISTESI 1012
+#define IDC_DHI_ILAC_EKLE 1061
+#define IDC_DHI_ILAC_SIL 1062
+#define IDC_DHI_TANI_EKLE 1063
+#define IDC_DHI_TANI_SIL 1064
+#define IDC_DHI_RECETE_BILDIR 1065
+#define IDC_DHI_SIKAYET 1068
+#define IDC_DHI_TEDAVI 1069
+#define IDC_DHI_RECETE_TAKIP_NO 1072
+#define IDC_DHI_SIKAYET_BASLIK 1073
+#define IDC_DHI_TEDAVI_BASLIK 1075
+#define IDC_DHI_GEBE_EVET 1157
+#define IDC_DHI_GEBE_HAYIR 1158
+#define IDC_DHI_GEBELIK 1159
+
+// Dialog 267: the hidden template box and heading; the boxes made from them
+// take ids from IDC_DHS_FIRST on.
+#define IDC_DHS_CHECK 1070
+#define IDC_DHS_BASLIK 1071
+#define IDC_DHS_FIRST 3000
+
+// Dialog 264
+#define IDC_DTK_TUM 1002
+#define IDC_DTK_SIK_EKLE 1003
+#define IDC_DTK_SIK 1004
+#define IDC_DTK_ARAMA 1005
+#define IDC_DTK_SIK_CIKART 1006
+#define IDC_DTK_ARAMA_LIST 1008
+#define IDC_DTK_HASTALIKLAR 1009
+#define IDC_DTK_HASTALIK_TANILARI 1010
+#define IDC_DTK_TAB 1012
+#define IDC_DTK_ARA 1078
+
+// Dialog 274: the case types K, O, V and Ö
+#define IDC_DTE_ADRES 1019
+#define IDC_DTE_VAKA 1063
+#define IDC_DTE_OLUM 1064
+#define IDC_DTE_HASTALIK 1065
+#define IDC_DTE_KESIN 1066
+#define IDC_DTE_OLASI 1067
+#define IDC_DTE_TEL 1070
+
+// Dialog 153
+#define IDC_DIL_SIK_EKLE 5
+#define IDC_DIL_SIK_CIKART 6
+#define IDC_DIL_TUM 1008
+#define IDC_DIL_SIK 1009
+#define IDC_DIL_SON 1010
+#define IDC_DIL_TAB 1012
+#define IDC_DIL_ARAMA 1077

@@ -90,7 +90,6 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
         Select(Page(d).m_lstMuayene, 0);
         const char* titles[] = {"Tüm Hastalar", "İlk İşlemler", "Laboratuar ve Diğer İstekler", "Sevk İşlemleri",
                                 "Eski Muayeneleri", "Tahlil Sonuçları"};
-        const char* classes[] = {nullptr, "CDoktorHastaIlkIslem", nullptr, nullptr, nullptr, nullptr};
         ASSERT_EQ(d.m_Tab.GetTabCount(), 6);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
@@ -104,9 +103,6 @@ TEST_F(DoctorScreen, OneDoctorOpensAtOnceWithItsPagesAndEnterNeverCloses) {
             CFTabPageDlg* page = d.m_Tab.GetPage(i);
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->IsWindowVisible() != FALSE, i == 0);
-            if (classes[i]) {
-                EXPECT_EQ(TextOf(*page, IDC_DPP_TEXT), classes[i]);
-            }
         }
         const CFTabPageDlg* made[] = {&d.m_DoktorHastalari, &d.m_DoktorHastaIlkIslem, &d.m_DoktorHastaTahlilIstek,
                                       &d.m_DoktorHastSevk, &d.m_DoktorHastaHistory, &d.m_DoktorHastaLabSonuc};

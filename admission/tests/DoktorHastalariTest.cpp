@@ -299,8 +299,11 @@ TEST_F(DoctorPatients, ALineAddedByAdmissionAppears) {
 // open reload when it comes back only when there were two or more.
 TEST_F(DoctorPatients, TimerTicksAndMissedTicks) {
     AddLine(Line().No(1));
+    // an examined patient, whom the examination tab works on meanwhile
+    AddLine(Line().No(9).Given());
     RunScreen([&](CDoktorForm& d) {
         CDoktorHastalari& page = Page(d);
+        Select(page.m_lstMuayene, 0);
         auto addAndCount = [&](int ticksAway) {
             AddLine(Line().No(2));
             d.m_Tab.SelectTab(1);

@@ -455,6 +455,7 @@ bool CDialog::Build(const DialogTemplate* t, CWnd* parent, bool modal) {
         dr->font = dr->templateFont->GetSafeHandle();
     }
     if (!child && parent) Rec(m_hWnd)->ownerWnd = parent->m_hWnd;
+    if (!child && !parent) Rec(m_hWnd)->unowned = true;
     if (!BuildTemplateControls(t, w, m_hWnd, px, py, fm)) {
         DestroyWindow();
         return false;

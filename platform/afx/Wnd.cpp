@@ -1027,6 +1027,20 @@ BOOL CWnd::DestroyWindow() {
     HWND self = m_hWnd;
     // WM_DESTROY reaches the window before its children, as on Windows.
     SendMessage(WM_DESTROY);
+    // Pop-ups made with no parent that stood over this window are not its
+    // own: they stay, over the window this one stood over.
+    if (w) {
+        QWidget* keeper = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            WndRecord* cr = c->isWindow() ? RecOf(c) : nullptr;
+            if (!cr || !cr->unowned || cr->destroyed) continue;
+            const bool shown = c->isVisible();
+            const QPoint at = c->pos();
+            c->setParent(keeper, c->windowFlags());
+            c->move(at);
+            if (shown) c->show();
+        }
+    }
     std::vector<HWND> children;
     if (w) {
         for (QWidget* c : w->findChildren<QWidget*>())

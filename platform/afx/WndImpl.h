@@ -58,6 +58,9 @@ struct WndRecord {
     int modalDisabled = 0;                // top-level windows: modal dialogs that disable it
     QPointer<QEventLoop> modalLoop;       // dialogs: the running modal loop, ended with the window
     bool destroyed = false;
+    // A pop-up made with no parent: the window it stands over while a modal
+    // dialog runs does not own it, so it outlives that window.
+    bool unowned = false;
 };
 
 WndRecord* Rec(HWND h);

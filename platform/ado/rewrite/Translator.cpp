@@ -2072,9 +2072,11 @@ private:
                 identityElement = elements.size();
                 identityConstraints = constraints;
             } else {
-                // The declared type stays as written so that the engine maps it.
+                // The declared type stays as written so that the engine maps it;
+                // SQLite reads no (MAX), so a length of 0 stands for it, which the
+                // checks of stored values read as no limit (a bare VARCHAR is one).
                 sql += type.text == "VARCHAR(MAX)" || type.text == "NVARCHAR(MAX)" || type.text == "VARBINARY(MAX)"
-                           ? type.name : type.text;
+                           ? type.name + "(0)" : type.text;
                 if (type.kind == TypeSpec::Text) sql += std::string(" COLLATE ") + kTextCollation;
             }
             elements.push_back(sql + constraints);

@@ -181,6 +181,30 @@ TEST_F(Frames, ADialogWithNoParentIsOwnedByTheActiveWindowElseTheMainWindow) {
     app.m_pMainWnd = nullptr;
 }
 
+// A pop-up made with no parent while a modal dialog runs stands over the
+// dialog but is not its own: it stays, shown and usable, when the dialog
+// ends; one made with the dialog as its parent goes with it.
+TEST_F(Frames, APopupMadeWithNoParentOutlivesTheModalDialogItStoodOver) {
+    CModalDlg dlg(&modalTemplate, &main);
+    CCerceve unowned, owned;
+    host.OnModal<CModalDlg>([&](CModalDlg& d) {
+        ASSERT_TRUE(unowned.CreateIndirect(&frameTemplate));
+        ASSERT_TRUE(owned.CreateIndirect(&frameTemplate, &d));
+        unowned.GetWidget()->move(300, 200);
+        Click(unowned, IDC_HESAPLA);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    TestHost::Pump();
+    EXPECT_FALSE(::IsWindow(owned.m_hWnd));
+    ASSERT_TRUE(::IsWindow(unowned.m_hWnd));
+    EXPECT_TRUE(unowned.IsWindowVisible());
+    EXPECT_EQ(unowned.GetWidget()->pos(), QPoint(300, 200));
+    Click(unowned, IDC_HESAPLA);
+    EXPECT_EQ(unowned.clicks, 2);
+    unowned.DestroyWindow();
+}
+
 // DestroyWindow on the running dialog, or on its owner, ends DoModal with -1,
 // the answer of a dialog that did not end through EndDialog.
 TEST_F(Frames, DestroyingTheDialogOrItsOwnerEndsDoModal) {

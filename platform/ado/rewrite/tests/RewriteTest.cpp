@@ -200,6 +200,19 @@ TEST_F(RewriteTest, DateTextsBesideDateColumnsAreDates) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM OLAY"), "2");
 }
 
+// A VARCHAR(MAX) column keeps a text of any length whole, and reads as text.
+TEST_F(RewriteTest, AMaxTextColumnKeepsALongTextWhole) {
+    ASSERT_TRUE(Run("CREATE TABLE UZUN (ID INT, L VARCHAR(MAX) NULL, B VARCHAR NULL)").ok);
+    std::string text;
+    while (text.size() < 9000) text += "Öksürük ve ateş ";
+    Result r = Run("INSERT INTO UZUN (ID, L) VALUES (1, '" + text + "')");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Value("SELECT L FROM UZUN"), text);
+    EXPECT_EQ(Value("SELECT LEN(LTRIM(RTRIM(L))) FROM UZUN"), std::to_string(text.size() - 1));
+    // a bare VARCHAR is one character long, as on the server
+    EXPECT_FALSE(Run("UPDATE UZUN SET B = 'ab'").ok);
+}
+
 // A value written into a column becomes what the server would keep there, or
 // the statement fails with the server's message and leaves the table as it
 // was: on INSERT with or without a column list, INSERT ... SELECT and UPDATE.
