@@ -381,7 +381,10 @@ TEST_F(DoctorReferral, ARefusedOrFailedSaveChangesNothing) {
         if (c.rowRefused) Raw("DROP TRIGGER MX_NO_REFERRAL");
         EXPECT_EQ(Stored(exam), Num(muayene) + "/-|-|-|-|-");
         EXPECT_EQ(errorShown, c.rowRefused);
-        EXPECT_EQ(local.BoxTexts(), c.box ? std::vector<CString>{c.box} : std::vector<CString>{});
+        // "Çık" runs the page's leave step, which tries the unsaved referral
+        // once more and is refused again
+        const std::vector<CString> boxes = c.box ? std::vector<CString>{c.box, c.box} : std::vector<CString>{};
+        EXPECT_EQ(local.BoxTexts(), boxes);
     }
 }
 }  // namespace
