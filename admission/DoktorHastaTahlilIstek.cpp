@@ -14,11 +14,6 @@ ON_BN_CLICKED(IDC_DTI_IPTAL, OnIptalEt)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
-namespace {
-// The treatment text of the examination page, by its edit's id there.
-const int kExaminationTreatment = 1069;
-}  // namespace
-
 CDoktorHastaTahlilIstek::CDoktorHastaTahlilIstek() : CFTabPageDlg(IDD) {}
 
 void CDoktorHastaTahlilIstek::DoDataExchange(CDataExchange* pDX) {
@@ -139,7 +134,7 @@ void CDoktorHastaTahlilIstek::RecolourExaminedRow() {
     int colour = 0;
     if (m_lstIstekler.GetItemCount() > 0) {
         CString treatment;
-        m_pDoktorForm->m_DoktorHastaIlkIslem.GetDlgItemText(kExaminationTreatment, treatment);
+        m_pDoktorForm->m_DoktorHastaIlkIslem.GetDlgItemText(IDC_DHI_TEDAVI, treatment);
         treatment.Trim();
         colour = treatment.IsEmpty() ? 12 : 5;
     }
