@@ -59,7 +59,9 @@ CREATE TABLE HIZMETLER (
     PUAN_ICIN_ONAY_GEREKLI INT NULL,
     GSS_ISLEM_TIPI VARCHAR(50) NULL,
     USERNAME VARCHAR(50) NULL,
-    UPDATE_TARIH DATETIME NULL
+    UPDATE_TARIH DATETIME NULL,
+    -- the test's short name on the laboratory's screens; empty: its name
+    KISA_ADI VARCHAR(50) NULL
 )
 GO
 -- Income codes a service is booked under; TIP 'H' marks the services' codes.

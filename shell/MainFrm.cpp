@@ -20,6 +20,10 @@
 #include "data/CommandRights.h"
 #include "data/FnkDll.h"
 #include "data/SqlLiteral.h"
+#include "lab/definitions/LabCihazTanimlama.h"
+#include "lab/definitions/LabKaliteKontrol.h"
+#include "lab/definitions/LabKaliteKontrolGrafik.h"
+#include "lab/definitions/LabKaliteKontrolReferans.h"
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -89,11 +93,12 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_ORNEK_TAKIP, K::kDialog, "Örnek Takip", "CLabOrnekTakip", 0, Pending},
         {ID_ONLINE_CIHAZLAR, K::kView, "Online Cihazlar", "ONLINECIHAZ", 0, nullptr},
         {ID_ORNEK_TANIMLAMA, K::kDialog, "Örnek Tanımlama", "CLabParamOrnekTanimlama", 0, Pending},
-        {ID_CIHAZ_AYARLARI, K::kDialog, "Cihaz Ayarları", "CLabCihazTanimlama", 0, Pending},
-        {ID_KALITE_KONTROL, K::kDialog, "Kalite Kontrol Sonuçları", "CLabKaliteKontrol", 0, Pending},
+        {ID_CIHAZ_AYARLARI, K::kDialog, "Cihaz Ayarları", "CLabCihazTanimlama", 0, Open<CLabCihazTanimlama>},
+        {ID_KALITE_KONTROL, K::kDialog, "Kalite Kontrol Sonuçları", "CLabKaliteKontrol", 0, Open<CLabKaliteKontrol>},
         {ID_KALITE_KONTROL_REFERANS, K::kDialog, "Kalite Kontrol Mean ve SD Değerleri", "CLabKaliteKontrolReferans", 0,
-         Pending},
-        {ID_KALITE_KONTROL_GRAFIK, K::kDialog, "Levey Jennings (LJ)", "CLabKaliteKontrolGrafik", 0, Pending},
+         Open<CLabKaliteKontrolReferans>},
+        {ID_KALITE_KONTROL_GRAFIK, K::kDialog, "Levey Jennings (LJ)", "CLabKaliteKontrolGrafik", 0,
+         Open<CLabKaliteKontrolGrafik>},
         // "Fatura"
         {ID_FATURA_TAKIP, K::kView, "Fatura Takip", "FATURATAKIP", 0, nullptr},
         {ID_FATURA_RAPORLARI, K::kDialog, "Fatura Raporları", "CFaturaSorgulama", 0, Open<CFaturaSorgulama>},

@@ -1,10 +1,27 @@
-// Static controls: texts, frames and pictures, and CStatic.
+// Static controls: texts, frames, pictures and owner-drawn areas, and CStatic.
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include <QLabel>
+#include <QPainter>
 
 using mexor_afx::Q;
 using mexor_afx::W;
+
+namespace {
+// SS_OWNERDRAW: every paint asks the owner to draw the whole control
+// (WM_DRAWITEM, ODT_STATIC) on the control's own context.
+class OwnerDrawnStatic : public QLabel {
+public:
+    explicit OwnerDrawnStatic(QWidget* parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        mexor_afx::DrawItemByOwner(this, this, &p, ODT_STATIC, 0, isEnabled() ? 0 : ODS_DISABLED, rect(), 0,
+                                   QPoint());
+    }
+};
+}  // namespace
 
 namespace mexor_afx {
 // Windows statics show "&x" as an underlined x and "&&" as "&".
@@ -23,8 +40,8 @@ QString StaticText(const char* text, DWORD style) {
 }
 
 QWidget* MakeStatic(DWORD style, const char* text, QWidget* parent) {
-    auto* l = new QLabel(parent);
     DWORD type = style & SS_TYPEMASK;
+    auto* l = type == SS_OWNERDRAW ? new OwnerDrawnStatic(parent) : new QLabel(parent);
     switch (type) {
     case SS_ETCHEDHORZ: l->setFrameShape(QFrame::HLine); l->setFrameShadow(QFrame::Sunken); break;
     case SS_ETCHEDVERT: l->setFrameShape(QFrame::VLine); l->setFrameShadow(QFrame::Sunken); break;

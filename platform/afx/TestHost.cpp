@@ -290,6 +290,7 @@ CPoint HeadingPoint(const mexor_afx::ReportView* v, int logical, int num, int de
 void Later() { g_mouseTime += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1; }
 }  // namespace
 
+void TestHost::MouseMove(CWnd& wnd, CPoint at) { MoveEvent(wnd, at); }
 void TestHost::MouseDown(CWnd& wnd, CPoint at, Button b) {
     MouseEvent(wnd, at, QtButton(b), QEvent::MouseButtonPress);
 }

@@ -77,6 +77,8 @@ public:
     static void MouseDown(CWnd& wnd, CPoint at, Button button = Button::Left);
     static void MouseUp(CWnd& wnd, CPoint at, Button button = Button::Left);
     static void Click(CWnd& wnd, CPoint at, Button button = Button::Left);
+    // The mouse moved to the point with the buttons as they are held.
+    static void MouseMove(CWnd& wnd, CPoint at);
     static void DoubleClick(CWnd& wnd, CPoint at, Button button = Button::Left);
     static void Wheel(CWnd& wnd, CPoint at, int notches);
     // A report list's heading dragged as the user drags it: pressed on the

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "admission/HastaForm.h"
 #include "admission/resource.h"
+#include "lab/definitions/resource.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/FnkDll.h"
 #include "platform/gdi/TestPrinters.h"
@@ -62,10 +63,11 @@ const Item kItems[] = {
     {"Laboratuar", "Örnek Takip", kPlaceholder, "CLabOrnekTakip"},
     {"Laboratuar", "Online Cihazlar", kView, "ONLINECIHAZ"},
     {"Laboratuar", "Örnek Tanımlama", kPlaceholder, "CLabParamOrnekTanimlama"},
-    {"Laboratuar", "Cihaz Ayarları", kPlaceholder, "CLabCihazTanimlama"},
-    {"Laboratuar", "Kalite Kontrol Sonuçları", kPlaceholder, "CLabKaliteKontrol"},
-    {"Laboratuar", "Kalite Kontrol Mean ve SD Değerleri", kPlaceholder, "CLabKaliteKontrolReferans"},
-    {"Laboratuar", "Levey Jennings (LJ)", kPlaceholder, "CLabKaliteKontrolGrafik"},
+    {"Laboratuar", "Cihaz Ayarları", kScreen, "CLabCihazTanimlama", IDD_LAB_CIHAZ_TANIMLAMA},
+    {"Laboratuar", "Kalite Kontrol Sonuçları", kScreen, "CLabKaliteKontrol", IDD_LAB_KALITE_KONTROL},
+    {"Laboratuar", "Kalite Kontrol Mean ve SD Değerleri", kScreen, "CLabKaliteKontrolReferans",
+     IDD_LAB_KALITE_KONTROL_REFERANS},
+    {"Laboratuar", "Levey Jennings (LJ)", kScreen, "CLabKaliteKontrolGrafik", IDD_LAB_KALITE_KONTROL_GRAFIK},
     {"Fatura", "Fatura Takip", kView, "FATURATAKIP"},
     {"Fatura", "Fatura Raporları", kScreen, "CFaturaSorgulama", IDD_FATURA_SORGULAMA},
     {"Fatura", "Kurum Fiyat Listesi", kForm, "FiyatListesi"},

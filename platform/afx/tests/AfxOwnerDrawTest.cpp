@@ -443,4 +443,52 @@ TEST_F(OwnerDraw, ReportListDrawsOnlyVisibleRows) {
     EXPECT_EQ(last.Width(), 600);
     EXPECT_LT(last.left, 0);
 }
+
+// An owner-drawn static: each paint is one request for the whole control,
+// drawn by its owner into the control with the control's size.
+class CAlanDlg : public CDialog {
+public:
+    std::vector<DRAWITEMSTRUCT> draws;
+    HWND drawnInto = nullptr;
+    void OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
+        draws.push_back(*dis);
+        drawnInto = WindowFromDC(dis->hDC);
+        CDC* dc = CDC::FromHandle(dis->hDC);
+        dc->FillSolidRect(&dis->rcItem, kRenkler[1]);
+        dc->FillSolidRect(0, 0, 4, 4, kRenkler[0]);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CAlanDlg, CDialog)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+TEST(OwnerDrawnStatic, EveryPaintAsksTheOwnerForTheWholeControl) {
+    enum { IDC_OD_ALAN = 305 };
+    DialogTemplate t = DenemeTemplate();
+    t.style |= WS_VISIBLE;
+    t.controls.push_back(Control("CONTROL", "Static", "", IDC_OD_ALAN, 7, 7, 100, 40, SS_OWNERDRAW));
+    TestHost host;
+    CAlanDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    TestHost::Pump();
+    CWnd* area = dlg.GetDlgItem(IDC_OD_ALAN);
+    ASSERT_NE(area, nullptr);
+    CRect client;
+    area->GetClientRect(&client);
+    dlg.draws.clear();
+    QImage img = Picture(*area);
+    ASSERT_EQ(dlg.draws.size(), 1u);
+    const DRAWITEMSTRUCT& d = dlg.draws.back();
+    EXPECT_EQ(d.CtlType, (UINT)ODT_STATIC);
+    EXPECT_EQ(d.CtlID, (UINT)IDC_OD_ALAN);
+    EXPECT_EQ(d.hwndItem, area->m_hWnd);
+    EXPECT_EQ(dlg.drawnInto, area->m_hWnd);
+    EXPECT_EQ(CRect(d.rcItem), client);
+    EXPECT_EQ(At(img, 1, 1), kRenkler[0]);
+    EXPECT_EQ(At(img, client.Width() - 1, client.Height() - 1), kRenkler[1]);
+    EXPECT_EQ(TestHost::PixelAt(*area, client.Width() / 2, client.Height() / 2), kRenkler[1]);
+    dlg.DestroyWindow();
+    TestHost::Pump();
+}
 }  // namespace
