@@ -1,13 +1,5 @@
--- Laboratory samples and results: the tube types a sample is taken in.
--- BECKMAN_TIP names the tube to the analysers; ETIKET is the label's text.
-
-CREATE TABLE LAB_TUPLERI (
-    TUP_ID INT NOT NULL PRIMARY KEY,
-    ADI VARCHAR(100) NULL,
-    BECKMAN_TIP VARCHAR(20) NULL,
-    ETIKET VARCHAR(50) NULL
-)
-GO
+-- Laboratory samples and results. The tubes a sample is taken in are the
+-- laboratory definitions' (LAB_TUPLERI, labdefinitions.sql).
 
 -- A sample: (ORNEK_ID, BIRIM_KOD) within a unit, ID the system-wide sample
 -- number; HASTA_ID its patient.
@@ -79,4 +71,21 @@ CREATE TABLE LAB_ORNEKLERI_ITEM (
 )
 GO
 CREATE INDEX IDX_LAB_ORNEKLERI_ITEM_ORNEK ON LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD)
+GO
+
+-- One sub-parameter of a sample's test (a blood count's WBC, RBC, ...), by
+-- its definition in LAB_HASHIZ_ALTGRUP; its result with limits and unit.
+CREATE TABLE LAB_ORNEKLERI_ALTGRUP (
+    ORNEK_ID INT NOT NULL,
+    BIRIM_KOD VARCHAR(3) NOT NULL,
+    HIZMET_ID INT NOT NULL,
+    ALT_GRUP_ID INT NOT NULL,
+    BULGU VARCHAR(255) NULL,
+    BIRIM VARCHAR(50) NULL,
+    MINIMUM VARCHAR(50) NULL,
+    MAXIMUM VARCHAR(50) NULL,
+    PANIK_MIN VARCHAR(50) NULL,
+    PANIK_MAX VARCHAR(50) NULL,
+    CONSTRAINT PK_LAB_ORNEKLERI_ALTGRUP PRIMARY KEY (BIRIM_KOD, ORNEK_ID, HIZMET_ID, ALT_GRUP_ID)
+)
 GO
