@@ -18,7 +18,6 @@ using admission_site::kErrorWindow;
 
 namespace {
 const UINT kPersonelSecim = 146, kPersonelSecimListe = 1053;
-const char kNoInteger[] = "Lütfen bir tamsayı girin.";
 
 class Tubes : public LabSite {
 protected:
