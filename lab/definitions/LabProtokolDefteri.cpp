@@ -138,7 +138,7 @@ private:
         if (m_bDetailed) {
             m_Dc.WrapText(2, kDetailedWidth, m_strBody, &lines);
             for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-                m_Dc.TextOut(2, m_nRow, lines[i]);
+                if (!lines[i].IsEmpty()) m_Dc.TextOut(2, m_nRow, lines[i]);
                 if (++m_nRow > kDetailedLastRow) {
                     NewPage(false);
                     m_nRow = 2;
