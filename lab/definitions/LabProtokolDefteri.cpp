@@ -8,14 +8,14 @@ namespace {
 const char kRegisterChooseKind[] = "Döküm Tipini Seçiniz";
 const char kRegisterNothing[] = "Yazdırılacak Kayıt Bulunamadı";
 const char kRegisterTitle[] = "LABORATUVAR KAYIT DEFTERİ";
-const char kLineBreak[] = "\r\n";
+const char kRegisterLineBreak[] = "\r\n";
 
 // Rows of the detailed listing end at 80 (portrait), of the summary at 50
 // (landscape), in cells of the 9-point font.
-const int kDetailedLastRow = 80, kSummaryLastRow = 50;
-const int kDetailedWidth = 147, kSummaryWidth = 197;
+const int kRegisterDetailedLastRow = 80, kRegisterSummaryLastRow = 50;
+const int kRegisterDetailedWidth = 147, kRegisterSummaryWidth = 197;
 // The summary's tube list beside the header.
-const int kSummaryTubesColumn = 147;
+const int kRegisterTubesColumn = 147;
 }  // namespace
 
 // One printout's layout: the current row, the register number, the sample
@@ -24,13 +24,13 @@ class CRegisterLayout {
 public:
     CRegisterLayout(CLabProtokolDefteri& owner, CPrinterDC& dc, BOOL detailed, int firstNumber)
         : m_Owner(owner), m_Dc(dc), m_bDetailed(detailed), m_nNumber(firstNumber),
-          m_nRow(detailed ? 4 : 2), m_nWidth(detailed ? kDetailedWidth : kSummaryWidth) {}
+          m_nRow(detailed ? 4 : 2), m_nWidth(detailed ? kRegisterDetailedWidth : kRegisterSummaryWidth) {}
 
     void Title() {
         m_Dc.SetBold();
         m_Dc.SetFontSize(12);
-        if (m_bDetailed) m_Dc.TextCenterInBox(2, kDetailedWidth, 2, 4, CString(kRegisterTitle));
-        else m_Dc.TextCenterInBox(2, kSummaryWidth, 1, 3, CString(kRegisterTitle));
+        if (m_bDetailed) m_Dc.TextCenterInBox(2, kRegisterDetailedWidth, 2, 4, CString(kRegisterTitle));
+        else m_Dc.TextCenterInBox(2, kRegisterSummaryWidth, 1, 3, CString(kRegisterTitle));
         m_Dc.SetFontSize(9);
         m_Dc.SetNormal();
     }
@@ -55,12 +55,12 @@ public:
             return;
         }
         if (tube != m_strTube) {
-            if (m_bFirstTube) m_strBody += tube + ":" + kLineBreak;
-            else m_strBody += CString(kLineBreak) + kLineBreak + tube + ":" + kLineBreak;
+            if (m_bFirstTube) m_strBody += tube + ":" + kRegisterLineBreak;
+            else m_strBody += CString(kRegisterLineBreak) + kRegisterLineBreak + tube + ":" + kRegisterLineBreak;
             m_bFirstTube = false;
             m_strTube = tube;
         }
-        if (!sub.IsEmpty() && test != m_strTest) m_strBody += CString(kLineBreak) + test + ":" + kLineBreak;
+        if (!sub.IsEmpty() && test != m_strTest) m_strBody += CString(kRegisterLineBreak) + test + ":" + kRegisterLineBreak;
         m_strTest = test;
         CString result, text, unit;
         q.GetValue("BULGU", result);
@@ -136,21 +136,21 @@ private:
     void FinishSample() {
         CStringArray lines;
         if (m_bDetailed) {
-            m_Dc.WrapText(2, kDetailedWidth, m_strBody, &lines);
+            m_Dc.WrapText(2, kRegisterDetailedWidth, m_strBody, &lines);
             for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
                 if (!lines[i].IsEmpty()) m_Dc.TextOut(2, m_nRow, lines[i]);
-                if (++m_nRow > kDetailedLastRow) {
+                if (++m_nRow > kRegisterDetailedLastRow) {
                     NewPage(false);
                     m_nRow = 2;
                 }
             }
             return;
         }
-        m_Dc.WrapText(kSummaryTubesColumn, kSummaryWidth, m_strBody, &lines);
+        m_Dc.WrapText(kRegisterTubesColumn, kRegisterSummaryWidth, m_strBody, &lines);
         int row = m_nHeaderRow;
         for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-            m_Dc.TextOut(kSummaryTubesColumn, row, lines[i]);
-            if (++row > kSummaryLastRow) {
+            m_Dc.TextOut(kRegisterTubesColumn, row, lines[i]);
+            if (++row > kRegisterSummaryLastRow) {
                 NewPage(true);
                 row = 2;
             }

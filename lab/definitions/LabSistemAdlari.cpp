@@ -15,11 +15,11 @@ const char* const kKanGaziNames[] = {"**KAN GAZI**", "pH",   "pCO2", "pO2",  "Na
                                      "AG",           "AaDO2", "a/A", "RI",   "mOsm", "tBil"};
 
 template <size_t N>
-void AddNames(CComboBox& combo, const char* const (&names)[N]) {
+void AddSystemNames(CComboBox& combo, const char* const (&names)[N]) {
     for (const char* name : names) combo.AddString(name);
 }
 }  // namespace
 
-void CHemogram::FillComboBox(CComboBox& combo) const { AddNames(combo, kHemogramNames); }
-void CSedimantasyon::FillComboBox(CComboBox& combo) const { AddNames(combo, kSedimantasyonNames); }
-void CKanGazi::FillComboBox(CComboBox& combo) const { AddNames(combo, kKanGaziNames); }
+void CHemogram::FillComboBox(CComboBox& combo) const { AddSystemNames(combo, kHemogramNames); }
+void CSedimantasyon::FillComboBox(CComboBox& combo) const { AddSystemNames(combo, kSedimantasyonNames); }
+void CKanGazi::FillComboBox(CComboBox& combo) const { AddSystemNames(combo, kKanGaziNames); }
