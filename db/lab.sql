@@ -1,18 +1,5 @@
--- Laboratory samples and results: the tube types a sample is taken in.
--- BECKMAN_TIP names the tube to the analysers; ETIKET is the label's text.
-
-CREATE TABLE LAB_TUPLERI (
-    TUP_ID INT NOT NULL PRIMARY KEY,
-    ADI VARCHAR(100) NULL,
-    BECKMAN_TIP VARCHAR(20) NULL,
-    ETIKET VARCHAR(50) NULL,
-    -- the result form of the tube's samples: 0 free form, 1 auto-analyser,
-    -- 2 hemogram, 1002 haemoglobin variants
-    FORM_TIP INT NULL,
-    -- the order of a file's tubes
-    SIRA INT NULL
-)
-GO
+-- Laboratory samples and results. The tubes a sample is taken in are the
+-- laboratory definitions' (LAB_TUPLERI, labdefinitions.sql).
 
 -- A sample: (ORNEK_ID, BIRIM_KOD) within a unit, ID the system-wide sample
 -- number; HASTA_ID its patient.

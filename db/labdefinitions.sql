@@ -180,3 +180,109 @@ CREATE TABLE LAB_CIHAZ_KALITE_KONTROL_REFERANS (
 GO
 CREATE INDEX IDX_LAB_CIHAZ_KALITE_KONTROL_REFERANS ON LAB_CIHAZ_KALITE_KONTROL_REFERANS (CIHAZ_ID, HIZMET_ID, ALT_GRUP_ID)
 GO
+
+-- The tubes a sample is taken in, in SIRA order on the result screens, each
+-- of a working group (0: none) and with its label text (ETIKET). A tube is
+-- cancelled (IPTAL_FLG 'E'), never deleted; NULL is active. FORM_TIP is the
+-- result form of its samples (0 free form, 1 auto-analyser, 2 hemogram, 1002
+-- haemoglobin variants) and BECKMAN_TIP the chemistry analyser's sample
+-- type: no screen writes either. SONUC_SURESI is in minutes.
+CREATE TABLE LAB_TUPLERI (
+    TUP_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    ADI VARCHAR(100) NULL,
+    ORNEK_TIPI VARCHAR(100) NULL,
+    METERYAL VARCHAR(100) NULL,
+    ETIKET VARCHAR(50) NULL,
+    SIRA INT NULL,
+    SONUC_SURESI INT NULL,
+    CALISMA_GRUBU_ID INT NULL,
+    SERVIS_ID INT NULL,
+    IPTAL_FLG VARCHAR(1) NULL,
+    FORM_TIP INT NULL,
+    BECKMAN_TIP VARCHAR(20) NULL
+)
+GO
+
+-- The laboratory's benches, each with its responsible staff member
+-- (PERSONEL_ID, 0 for none). Deleted for real: tubes may keep an id that
+-- is gone.
+CREATE TABLE LAB_TUP_CALISMA_GRUBU (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    ADI VARCHAR(100) NULL,
+    SORUMLU_PERSONEL_ID INT NULL
+)
+GO
+
+-- Reference limits of a test or sub-parameter (ALT_GRUP_ID, 0 the whole
+-- test) by the patient's age, from YIL1/AY1/GUN1 to YIL2/AY2/GUN2, for men
+-- and women, as typed. Nothing checks the bands.
+CREATE TABLE LAB_YAS_REFERANS (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    HIZMET_ID INT NULL,
+    ALT_GRUP_ID INT NULL,
+    CIHAZ_ID INT NULL,
+    YIL1 INT NULL,
+    AY1 INT NULL,
+    GUN1 INT NULL,
+    YIL2 INT NULL,
+    AY2 INT NULL,
+    GUN2 INT NULL,
+    E_MIN VARCHAR(50) NULL,
+    E_MAX VARCHAR(50) NULL,
+    K_MIN VARCHAR(50) NULL,
+    K_MAX VARCHAR(50) NULL
+)
+GO
+CREATE INDEX IDX_LAB_YAS_REFERANS ON LAB_YAS_REFERANS (HIZMET_ID, ALT_GRUP_ID, CIHAZ_ID)
+GO
+
+-- The verdicts of an ELISA test's values: a value between MIN and MAX (each
+-- bound inside when its _DAHIL is 1) gets SONUC; the first rule by ID wins.
+CREATE TABLE LAB_ELISA_POZITIF_NEGATIF (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    HIZMET_ID INT NULL,
+    MIN DECIMAL(18,2) NULL,
+    MIN_DAHIL INT NULL,
+    MAX DECIMAL(18,2) NULL,
+    MAX_DAHIL INT NULL,
+    SONUC VARCHAR(100) NULL
+)
+GO
+CREATE INDEX IDX_LAB_ELISA_POZITIF_NEGATIF ON LAB_ELISA_POZITIF_NEGATIF (HIZMET_ID, ID)
+GO
+
+-- Microbiology: the bacteria groups, the microorganisms of each and the
+-- antibiotic panel of each (a pair at most once, tested in ID order); the
+-- antibiotics kept in the generic definition screen; the growth statuses,
+-- whose first row means that something grew.
+CREATE TABLE LAB_BAKTERI_GRUPLARI (
+    GRUP_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    GRUP_ADI VARCHAR(100) NULL
+)
+GO
+CREATE TABLE LAB_MIKROORGANIZMALAR (
+    MIKROORGANIZMA_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    MIKROORGANIZMA_ADI VARCHAR(150) NULL,
+    GRUP_ID INT NULL
+)
+GO
+CREATE INDEX IDX_LAB_MIKROORGANIZMALAR_GRUP ON LAB_MIKROORGANIZMALAR (GRUP_ID)
+GO
+CREATE TABLE LAB_ANTIBIYOTIK (
+    ANTIBIYOTIK_ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    ANTIBIYOTIK_ADI VARCHAR(150) NULL
+)
+GO
+CREATE TABLE LAB_BAKTERI_ANTIBIYOTIK (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    GRUP_ID INT NOT NULL,
+    ANTIBIYOTIK_ID INT NOT NULL
+)
+GO
+CREATE UNIQUE INDEX IDX_LAB_BAKTERI_ANTIBIYOTIK ON LAB_BAKTERI_ANTIBIYOTIK (GRUP_ID, ANTIBIYOTIK_ID)
+GO
+CREATE TABLE LAB_MIKRO_SONUC (
+    SONUC_ID INT NOT NULL PRIMARY KEY,
+    SONUC_ADI VARCHAR(100) NULL
+)
+GO

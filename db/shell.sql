@@ -47,6 +47,10 @@ CREATE TABLE HIZMETLER (
     -- a test's panic limits, kept by the laboratory's test definitions
     PANIK_MIN VARCHAR(50) NULL,
     PANIK_MAX VARCHAR(50) NULL,
+    -- kept by the laboratory's tests per tube: results approved at once
+    -- ('E'; NULL 'H'); the tube a service definition ties the test to
+    OTOMATIK_ONAY VARCHAR(1) NULL,
+    TUP_ID INT NULL,
     -- kept by the service definitions: the extra payment, points, income code
     -- (GELIR_KODLARI.ID, 0 for none), note, laboratory list, the doctor's
     -- invoicing and the performance approval (1/0), and the last writer

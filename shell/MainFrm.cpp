@@ -24,6 +24,7 @@
 #include "lab/definitions/LabKaliteKontrol.h"
 #include "lab/definitions/LabKaliteKontrolGrafik.h"
 #include "lab/definitions/LabKaliteKontrolReferans.h"
+#include "lab/definitions/LabParamOrnekTanimlama.h"
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -92,7 +93,8 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_ORNEK_TESLIM_ALMA, K::kNothing, "Örnek Teslim Alma", "", 0, nullptr},
         {ID_ORNEK_TAKIP, K::kDialog, "Örnek Takip", "CLabOrnekTakip", 0, Pending},
         {ID_ONLINE_CIHAZLAR, K::kView, "Online Cihazlar", "ONLINECIHAZ", 0, nullptr},
-        {ID_ORNEK_TANIMLAMA, K::kDialog, "Örnek Tanımlama", "CLabParamOrnekTanimlama", 0, Pending},
+        {ID_ORNEK_TANIMLAMA, K::kDialog, "Örnek Tanımlama", "CLabParamOrnekTanimlama", 0,
+         Open<CLabParamOrnekTanimlama>},
         {ID_CIHAZ_AYARLARI, K::kDialog, "Cihaz Ayarları", "CLabCihazTanimlama", 0, Open<CLabCihazTanimlama>},
         {ID_KALITE_KONTROL, K::kDialog, "Kalite Kontrol Sonuçları", "CLabKaliteKontrol", 0, Open<CLabKaliteKontrol>},
         {ID_KALITE_KONTROL_REFERANS, K::kDialog, "Kalite Kontrol Mean ve SD Değerleri", "CLabKaliteKontrolReferans", 0,

@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(Site::Run("INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES ('001', 'Yenimahalle SO')"));
-        ASSERT_TRUE(Site::Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (5, 'Biyokimya')"));
-        ASSERT_TRUE(Site::Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (7, 'Hemogram')"));
+        ASSERT_TRUE(Site::Run("SET IDENTITY_INSERT LAB_TUPLERI ON INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES "
+                              "(5, 'Biyokimya'), (7, 'Hemogram') SET IDENTITY_INSERT LAB_TUPLERI OFF"));
         ASSERT_TRUE(TestHost::ChooseFromMenuBar(*frame, "Sistem Operatörü", "Grup ve Kullanıcı Yetkileri"));
         TestHost::Pump();
         ASSERT_EQ(Children().size(), 1u);

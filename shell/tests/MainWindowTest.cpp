@@ -62,7 +62,7 @@ const Item kItems[] = {
     {"Laboratuar", "Örnek Teslim Alma", kNothing, ""},
     {"Laboratuar", "Örnek Takip", kPlaceholder, "CLabOrnekTakip"},
     {"Laboratuar", "Online Cihazlar", kView, "ONLINECIHAZ"},
-    {"Laboratuar", "Örnek Tanımlama", kPlaceholder, "CLabParamOrnekTanimlama"},
+    {"Laboratuar", "Örnek Tanımlama", kScreen, "CLabParamOrnekTanimlama", IDD_LAB_PARAM_ORNEK_TANIMLAMA},
     {"Laboratuar", "Cihaz Ayarları", kScreen, "CLabCihazTanimlama", IDD_LAB_CIHAZ_TANIMLAMA},
     {"Laboratuar", "Kalite Kontrol Sonuçları", kScreen, "CLabKaliteKontrol", IDD_LAB_KALITE_KONTROL},
     {"Laboratuar", "Kalite Kontrol Mean ve SD Değerleri", kScreen, "CLabKaliteKontrolReferans",

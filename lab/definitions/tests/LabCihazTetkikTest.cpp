@@ -26,7 +26,7 @@ protected:
         glu = AddTest("GLU", "GLUKOZ", "Glu");
         ure = AddTest("URE", "ÜRE");
         krea = AddTest("KRE", "KREATİNİN", "Krea");
-        Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (1, 'SARI KAPAK'), (2, 'MOR KAPAK')");
+        Run("INSERT INTO LAB_TUPLERI (ADI) VALUES ('SARI KAPAK'), ('MOR KAPAK')");
         Run("INSERT INTO LAB_TUP_HIZMET (TUP_ID, HIZMET_ID, SIRANO) VALUES (1, " + SqlInt(glu) + ", 1)");
         Run("INSERT INTO HIZLI_TETKIKSEC_GRUP (GRUP_ADI) VALUES ('Biyokimya Paneli')");
         Run("INSERT INTO HIZLI_TETKIKSEC_ITEM (GRUP_ID, SERVIS_ID, HIZMET_ID, KISA_ADI) VALUES (1, 20, " + SqlInt(glu) +

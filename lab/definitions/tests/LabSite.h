@@ -13,6 +13,8 @@ namespace lab_site {
 using mexor_test::TestHost;
 using Strings = std::vector<CString>;
 const char kNewRecord[] = "<<  Yeni Kayıt  >>";
+// The framework's answer to an integer field that holds something else.
+const char kNoInteger[] = "Lütfen bir tamsayı girin.";
 
 class LabSite : public admission_site::AdmissionSite {
 protected:
