@@ -127,7 +127,8 @@ protected:
         DoctorResults::SetUp();
         if (HasFatalFailure()) return;
         for (const char* tube : {"1, 'SERUM', 1", "2, 'EDTA', 2", "3, 'İDRAR', 0", "4, 'HBA', 1002", "5, 'BAŞKA', 7"})
-            Run(CString("INSERT INTO LAB_TUPLERI (TUP_ID, ADI, FORM_TIP) VALUES (") + tube + ")");
+            Run(CString("SET IDENTITY_INSERT LAB_TUPLERI ON INSERT INTO LAB_TUPLERI (TUP_ID, ADI, FORM_TIP) VALUES (") +
+                tube + ") SET IDENTITY_INSERT LAB_TUPLERI OFF");
     }
     struct Sample {
         int id;
