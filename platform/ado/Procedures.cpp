@@ -72,7 +72,7 @@ std::map<std::string, std::vector<ScalarFunction>>& FunctionRegistry() {
     return r;
 }
 
-std::string Upper(std::string s) {
+std::string RegistryUpper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
     return s;
@@ -81,7 +81,7 @@ std::string Upper(std::string s) {
 
 void RegisterScalarFunction(const std::string& name, const std::string& resultType, ScalarFunctionBody body) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    FunctionRegistry()[NormalizeProcedureName(name)].push_back(ScalarFunction{Upper(resultType), body});
+    FunctionRegistry()[NormalizeProcedureName(name)].push_back(ScalarFunction{RegistryUpper(resultType), body});
 }
 
 void UnregisterScalarFunction(const std::string& name, ScalarFunctionBody body) {
@@ -96,7 +96,7 @@ void UnregisterScalarFunction(const std::string& name, ScalarFunctionBody body) 
 
 bool FindScalarFunction(const std::string& bareName, ScalarFunction* function) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    auto it = FunctionRegistry().find(Upper(Trimmed(bareName)));
+    auto it = FunctionRegistry().find(RegistryUpper(Trimmed(bareName)));
     if (it == FunctionRegistry().end() || it->second.empty()) return false;
     if (function) *function = it->second.back();
     return true;
