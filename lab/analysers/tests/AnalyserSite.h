@@ -13,7 +13,9 @@
 #include "shell/ChildFrm.h"
 #include "shell/MEXORDoc.h"
 #include "shell/resource.h"
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <sstream>
 
@@ -158,6 +160,19 @@ protected:
         Strings out;
         for (int r = 0; r < c.m_lstCihazlar.GetItemCount(); ++r) out.push_back(c.m_lstCihazlar.GetItemText(r, column));
         return out;
+    }
+    // Bytes more than the line holds at once: written from a thread of their
+    // own while this one serves the serial reader, which needs it to take them.
+    static bool SendLong(mexor_test::PtyPair& line, const std::string& bytes) {
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            line.Send(bytes);
+            done = true;
+        });
+        const bool sent = TestHost::PumpUntil([&] { return done.load(); }, 60000);
+        if (!sent) line.CloseMaster();
+        writer.join();
+        return sent;
     }
     // Pumps until the console has handed out what the pseudo-terminal sent
     // (its receive edit and the driver's buffer stay as they are after).
