@@ -32,7 +32,8 @@ CString FieldValue(const Field& field, const CString& text) {
     CString out;
     switch (field.form) {
     case Field::kPoint:
-        out.Format("%d.%s", SaturatingAtoi(text.Left(field.before)), text.Right(field.after).GetString());
+        out.Format("%d.", SaturatingAtoi(text.Left(field.before)));
+        out += text.Right(field.after);
         break;
     case Field::kInteger: out.Format("%d", SaturatingAtoi(text)); break;
     case Field::kFraction: out = "0." + text; break;

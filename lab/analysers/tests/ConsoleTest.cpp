@@ -166,6 +166,10 @@ TEST_F(Console, TheBcc300PlusOnAPseudoTerminal) {
     EXPECT_EQ(c->m_lstCihazlar.GetItemText(0, 3), "0");
 
     Start(*c, 0);
+    // the console with its traffic, on a window as large as the form
+    frame->MoveWindow(0, 0, 1100, 800);
+    TestHost::Pump();
+    EXPECT_TRUE(TestHost::SavePng(*c, lab_site::LabSite::Png("LabOnlineCihazlariTrafik.png").c_str()));
     Strings lines = Messages(*c);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], Screen("BCC", "M", "Bağlantı Kesildi"));
