@@ -174,8 +174,7 @@ protected:
         writer.join();
         return sent;
     }
-    // Pumps until the console has handed out what the pseudo-terminal sent
-    // (its receive edit and the driver's buffer stay as they are after).
+    // Serves the serial reader and the console until the condition holds.
     static bool Settled(const std::function<bool()>& done) { return TestHost::PumpUntil(done, 60000); }
 
     TestHost host;

@@ -83,8 +83,6 @@ TEST_F(Console, TheRowsTheirEditsAndTheButtonsWithoutAChoice) {
     Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (5, 'BİYOKİMYA', 'B1')");
     Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (6, 'İDRAR', '')");
     Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (7, 'HEMOGRAM')");
-    // loaded by the first console: the second reads it as it was
-    EXPECT_EQ(TheMexorApp().m_CihazTupTable.GetCount(), 0);
     CLabOnlineCihazlari* c = OpenConsole();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(Column(*c, 1), (Strings{"A BCC", "C HEMOGRAM"}));
@@ -95,7 +93,8 @@ TEST_F(Console, TheRowsTheirEditsAndTheButtonsWithoutAChoice) {
     EXPECT_EQ(c->DriverOfRow(1)->m_nReceiveEditId, IDC_LOC_ALINAN3);  // B took the second edit
     EXPECT_EQ(c->DriverOfRow(1)->CIHAZ_TIP, 1001);
     EXPECT_EQ(c->DriverOfRow(1)->Row, 1);
-    EXPECT_EQ(TheMexorApp().m_CihazTupTable.GetCount(), 0);  // loaded once per process, before these rows
+    // the tube types: loaded by the first console, before these rows, once per process
+    EXPECT_EQ(TheMexorApp().m_CihazTupTable.GetCount(), 0);
     TheMexorApp().m_CihazTupTable.m_bLoaded = FALSE;
     EXPECT_NE(OpenConsole(), nullptr);
     EXPECT_EQ(TheMexorApp().m_CihazTupTable.GetCount(), 1);
