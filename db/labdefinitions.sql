@@ -48,7 +48,11 @@ CREATE TABLE CIHAZLAR (
     BAGLI_OLDUGU_BILGISAYAR VARCHAR(100) NULL,
     ONLINE_CIHAZ_IP VARCHAR(50) NULL,
     ONLINE_CIHAZ_PORT VARCHAR(10) NULL,
-    STR_COMPORT VARCHAR(250) NULL
+    STR_COMPORT VARCHAR(250) NULL,
+    -- the chemistry driver's records: 'H' sends them without check digits,
+    -- 'E' names without Turkish letters
+    CHECK_DIGIT_ENABLE VARCHAR(1) NULL,
+    TURKCEYICEVIR VARCHAR(1) NULL
 )
 GO
 

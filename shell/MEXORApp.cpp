@@ -5,6 +5,7 @@
 #include "KullaniciYetkiView.h"
 #include "MainFrm.h"
 #include "controls/PendingScreenView.h"
+#include "lab/analysers/LabOnlineCihazlari.h"
 #include "UserGiris.h"
 #include "data/FnkDll.h"
 #include "data/MyDocManager.h"
@@ -87,14 +88,14 @@ const struct {
 };
 static_assert(sizeof kScreens / sizeof kScreens[0] == 62, "the rights view grants 62 screens");
 
-// The host's templates, in their order. The analyser console and sample
-// tracking show a view naming the screen until their own views come.
+// The host's templates, in their order. Sample tracking shows a view naming
+// the screen until its own view comes.
 const struct {
     UINT id;
     CRuntimeClass* view;
 } kTemplates[] = {
     {IDR_MEXORTYPE, RUNTIME_CLASS(CMEXORView)},
-    {IDR_ONLINECIHAZ, RUNTIME_CLASS(CPendingScreenView)},
+    {IDR_ONLINECIHAZ, RUNTIME_CLASS(CLabOnlineCihazlari)},
     {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CKullaniciYetkiView)},
     {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CPendingScreenView)},
 };

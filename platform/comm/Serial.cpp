@@ -123,6 +123,18 @@ int SerialRead(HWND owner, char* buffer, int maximum, SerialPortInfo* info) {
     return 0;
 }
 
+// The line as it is now differs from the one asked for in its character
+// size and parity bit at most.
+bool KeptOnlySizeAndParity(int fd, const termios& asked) {
+    termios now;
+    if (tcgetattr(fd, &now) != 0) return false;
+    const tcflag_t kept = CSIZE | PARENB;
+    return (now.c_cflag & ~kept) == (asked.c_cflag & ~kept) && now.c_iflag == asked.c_iflag &&
+           now.c_oflag == asked.c_oflag && now.c_lflag == asked.c_lflag && now.c_cc[VMIN] == asked.c_cc[VMIN] &&
+           now.c_cc[VTIME] == asked.c_cc[VTIME] && now.c_cc[VSTART] == asked.c_cc[VSTART] &&
+           now.c_cc[VSTOP] == asked.c_cc[VSTOP];
+}
+
 BOOL SerialSetup(SerialPortInfo* info) {
     const int fd = PortFd(info);
     termios t;
@@ -167,10 +179,11 @@ BOOL SerialSetup(SerialPortInfo* info) {
     speed_t code = standard ? standard->code : B38400;
     cfsetispeed(&t, code);
     cfsetospeed(&t, code);
-    if (tcsetattr(fd, TCSANOW, &t) != 0) return FALSE;
     // tcsetattr succeeds when any part was taken: the rate must have been.
     // (A line without a wire, a terminal pair, keeps 8 bits and no parity
-    // whatever it is told; that is no reason to refuse it.)
+    // whatever it is told; that is no reason to refuse it. The C library
+    // reports such a line as EINVAL with all the rest taken.)
+    if (tcsetattr(fd, TCSANOW, &t) != 0 && (errno != EINVAL || !KeptOnlySizeAndParity(fd, t))) return FALSE;
     termios back;
     if (tcgetattr(fd, &back) != 0) return FALSE;
     if (standard ? cfgetospeed(&back) != code : !mexor_comm::SetOtherSpeed(fd, baud)) return FALSE;

@@ -164,6 +164,23 @@ TEST_F(SerialTest, PortIndexTwoOpensComThreeWithTheLineAsTheSettingsSay) {
     EXPECT_TRUE(host.BoxTexts().empty());
 }
 
+// A terminal pair keeps 8 bits and no parity whatever it is told, which the
+// C library reports as a failure: the line opens all the same, every time,
+// with the rest of its settings (mark parity's CMSPAR and PARODD among them).
+TEST_F(SerialTest, SevenBitsAndParityOpenATerminalPairAgainAndAgain) {
+    for (int parity : {3, 3, 1, 1, 2, 4, 4}) {
+        SCOPED_TRACE(parity);
+        ASSERT_TRUE(Open(Settings(4800, 0, 7, parity, 2)));
+        const termios t = pty.Line();
+        EXPECT_EQ(t.c_cflag & CSTOPB, (tcflag_t)CSTOPB);
+        EXPECT_EQ(t.c_cflag & CMSPAR, parity >= 3 ? (tcflag_t)CMSPAR : 0u);
+        EXPECT_EQ(t.c_cflag & PARODD, parity == 1 || parity == 3 ? (tcflag_t)PARODD : 0u);
+        EXPECT_EQ(mexor_comm::LineSpeed(pty.slave), 4800u);
+        EXPECT_EQ(info->byByteSize, 7);
+        EXPECT_TRUE(SerialDestroyInfo(dlg.m_hWnd, &info));
+    }
+}
+
 TEST_F(SerialTest, APortNotMappedMissingInUseOrRefusingTheSettingsIsFalseWithoutAMessage) {
     SerialPortInfo* first = nullptr;
     ASSERT_TRUE(Open(Settings(), &first));

@@ -1,0 +1,262 @@
+// The analyser drivers' speed. BM_AnalyserFrameParsing: the bytes a second
+// that go through each serial blood-count driver's framing and record
+// reading, in reads of 512 bytes as the serial reader hands them over (goal:
+// 1,000 times what a 9,600-baud line carries, "x_9600_baud" at least 1000).
+// BM_BloodCountsStoredPerSecond: a pseudo-terminal's other end sends BCC 300
+// Plus messages as fast as the line takes them to a started console, on a
+// site of 10,000 samples, each message stored with its log lines (goal: 10
+// times the line's 10 messages a second, "x_line" at least 10).
+#include "lab/analysers/BCC300PlusProtocol.h"
+#include "lab/analysers/BeckmanHemogramProtocol.h"
+#include "lab/analysers/LabOnlineCihazlari.h"
+#include "lab/analysers/Online.h"
+#include "data/DllVelkor.h"
+#include "data/MyDocManager.h"
+#include "data/MyMultiDocTemplate.h"
+#include "platform/ado/Ado.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/afx/TestHost.h"
+#include "platform/comm/tests/SerialFixture.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Profile.h"
+#include "platform/system/TempRoot.h"
+#include "shell/ChildFrm.h"
+#include "shell/MEXORApp.h"
+#include "shell/MEXORDoc.h"
+#include "shell/resource.h"
+#include "tools/setup/RunSetup.h"
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+using mexor_test::TestHost;
+
+namespace {
+const double kLineBytesPerSecond = 960;  // 9,600 baud, ten bits a byte
+const double kLineMessagesPerSecond = 10;
+const size_t kTraffic = 1 << 20;
+const size_t kRead = 512;
+const int kSamples = 10000, kFirstNumber = 100001, kBatch = 100;
+
+// 84 characters: the sample number at 1, the parameters from 22.
+std::string BccBody(int number) {
+    char head[16];
+    std::snprintf(head, sizeof head, ".%08d", number);
+    return std::string(head) + "............." + "007512340567....045123...4511350330087202911454020250091161023";
+}
+std::string BccMessage(int number) { return "\x02" + BccBody(number) + "\x1A"; }
+
+std::string HemogramBlock(const std::string& text) { return "\x02" "1A" + text + "C3D4\x03"; }
+
+// What each analyser sends, as the serial reader hands it over: the BCC 300
+// Plus's messages in reads of 512 bytes; the hemogram's exchange one SYN or
+// block at a time, as it waits for each answer.
+std::vector<std::string> Traffic(int type) {
+    std::vector<std::string> reads;
+    std::string all;
+    size_t bytes = 0;
+    for (int n = 0; bytes < kTraffic; ++n) {
+        if (type == 1005) {
+            all += BccMessage(kFirstNumber + n % kSamples);
+            bytes = all.size();
+            continue;
+        }
+        for (const std::string& r :
+             {std::string("\x16"),
+              HemogramBlock("\r\nID1 " + std::to_string(1 + n % kSamples) +
+                            "012\r\nWBC 7.5 NE% 60.1 LY% 30.2 MO% 5.1 EO% 3.1 BA% 1.5 NE# 4.5 LY# 2.3 MO# 0.4 "),
+              HemogramBlock("EO# 0.2 BA# 0.1 RBC 4.51 HGB 13.5 HCT 40.2 MCV 89.1 MCH 29.9 MCHC 33.6 RDW 13.1 PLT 250 "
+                            "MPV 9.1 PCT 0.23 PDW 16.1 \r\n"),
+              std::string("\x16")}) {
+            reads.push_back(r);
+            bytes += r.size();
+        }
+    }
+    for (size_t at = 0; at < all.size(); at += kRead) reads.push_back(all.substr(at, kRead));
+    return reads;
+}
+
+// The drivers' receive cycles over the reads, without their link and tables.
+size_t HemogramCycles(const std::vector<std::string>& reads) {
+    beckman_hemogram::Framing framing;
+    CString buffer;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        while (!buffer.IsEmpty()) {
+            const CString local = buffer;
+            buffer.Empty();
+            const beckman_hemogram::Turn t = framing.Take(local);
+            if (t.store && beckman_hemogram::ReadMessage(t.message).status == beckman_hemogram::Record::kOk) ++stored;
+            buffer = t.keep + buffer;
+            if (t.waiting && buffer == t.keep) break;
+        }
+    }
+    return stored;
+}
+size_t BccCycles(const std::vector<std::string>& reads) {
+    CString buffer;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        while (!buffer.IsEmpty()) {
+            const bcc300plus::Turn t = bcc300plus::Take(buffer);
+            if (!t.found) break;
+            if (bcc300plus::ReadMessage(t.message).complete) ++stored;
+            buffer = t.keep;
+        }
+    }
+    return stored;
+}
+
+void BM_AnalyserFrameParsing(benchmark::State& state) {
+    const int type = (int)state.range(0);
+    const std::vector<std::string> traffic = Traffic(type);
+    size_t bytes = 0;
+    for (const std::string& r : traffic) bytes += r.size();
+    size_t stored = 0;
+    for (auto _ : state) {
+        stored = type == 1005 ? BccCycles(traffic) : HemogramCycles(traffic);
+        benchmark::DoNotOptimize(stored);
+    }
+    if (stored == 0) state.SkipWithError("nothing was read");
+    state.SetBytesProcessed((int64_t)(state.iterations() * bytes));
+    state.counters["messages"] = (double)stored;
+    state.counters["x_9600_baud"] =
+        benchmark::Counter((double)state.iterations() * bytes / kLineBytesPerSecond, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnalyserFrameParsing)->Arg(1001)->Arg(1005)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+    why = error ? error : "?";
+    sqlite3_free(error);
+    return false;
+}
+
+// The samples with one hemogram item each, and the analyser, in one transaction.
+bool FillSite(std::string& why) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
+        why = "cannot open the database";
+        return false;
+    }
+    mexor_sql::RegisterSqliteExtensions(db);
+    bool ok = Exec(db, "BEGIN", why) &&
+              Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (1, 'H1', 'HEMOGRAM', 2)", why) &&
+              Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "
+                       "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (1, 'BCC', 1005, 'A', "
+                       "'COM3', 9600, 8, 0, 0, 'C:\\LOG\\bcc.log', 'COM3 9600 8N1')",
+                   why);
+    for (int i = 0; ok && i < kSamples; ++i) {
+        const std::string id = std::to_string(i + 1), number = std::to_string(kFirstNumber + i);
+        ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, SONUCLANAN_SAYISI) VALUES (" + id +
+                          ", '012', " + number + ", 0)", why) &&
+             Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (" + id +
+                          ", '012', 1, '')", why);
+    }
+    std::string ignored;
+    Exec(db, ok ? "COMMIT" : "ROLLBACK", ignored);
+    sqlite3_close(db);
+    return ok;
+}
+
+int Stored(int firstNumber, int count) {
+    CAdoCtrl q;
+    CString sql;
+    sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ID >= %d AND ID < %d AND SONUCLANAN_SAYISI = 1", firstNumber,
+               firstNumber + count);
+    q.SetSQL(sql);
+    int n = 0;
+    if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
+    return n;
+}
+
+void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
+    TestHost host;
+    mexor_test::PtyPair pty;
+    if (!pty.Ok()) return state.SkipWithError("no terminal pair");
+    mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM3", pty.slavePath.c_str());
+    CMEXORApp& app = TheMexorApp();
+    app.m_pDocManager = new CMyDocManager;
+    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
+                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
+    auto* frame = new CMDIFrameWnd;
+    frame->LoadFrame(IDR_MAINFRAME);
+    app.m_pMainWnd = frame;
+    app.OpenViewByName("ONLINECIHAZ");
+    TestHost::Pump();
+    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
+                                       ? nullptr
+                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
+    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
+        frame->DestroyWindow();
+        return state.SkipWithError("the console did not open");
+    }
+    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    TestHost::Press(*console, IDC_LOC_START);
+    int next = kFirstNumber;
+    long messages = 0;
+    for (auto _ : state) {
+        if (next + kBatch > kFirstNumber + kSamples) {
+            state.SkipWithError("the site has no more samples");
+            break;
+        }
+        std::string batch;
+        for (int i = 0; i < kBatch; ++i) batch += BccMessage(next + i);
+        // one received line per message; the console's first line is its Start
+        const int lines = console->m_lstMesajlar.GetItemCount() + kBatch;
+        std::atomic<bool> sent{false};
+        std::thread peer([&] {
+            pty.Send(batch);
+            sent = true;
+        });
+        const bool done = TestHost::PumpUntil(
+            [&] { return sent.load() && console->m_lstMesajlar.GetItemCount() >= lines; }, 120000);
+        peer.join();
+        if (!done || Stored(next, kBatch) != kBatch) {
+            state.SkipWithError("not every message was stored");
+            break;
+        }
+        next += kBatch;
+        messages += kBatch;
+    }
+    state.counters["messages_per_s"] = benchmark::Counter((double)messages, benchmark::Counter::kIsRate);
+    state.counters["x_line"] = benchmark::Counter((double)messages / kLineMessagesPerSecond, benchmark::Counter::kIsRate);
+    frame->DestroyWindow();
+    TestHost::Pump();
+    app.m_pMainWnd = nullptr;
+    delete app.m_pDocManager;
+    app.m_pDocManager = nullptr;
+}
+BENCHMARK(BM_BloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+}  // namespace
+
+int main(int argc, char** argv) {
+    mexor_test::TempRoot root("mexor-bench-analysers");
+    if (mexor_setup_tool::Run(root.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "bench-secret\n") != 0) {
+        std::fprintf(stderr, "mexor-setup failed\n");
+        return 1;
+    }
+    std::string why;
+    if (!FillSite(why)) {
+        std::fprintf(stderr, "the site's rows could not be written: %s\n", why.c_str());
+        return 1;
+    }
+    if (!CDllVelkor::SetUserInfo("ADMIN", "bench-secret", "MERKEZ")) {
+        std::fprintf(stderr, "the login failed\n");
+        return 1;
+    }
+    TheMexorApp().m_Session.UserName = "ADMIN";
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    mexor_ado::ClearConnectionPool();
+    benchmark::Shutdown();
+    return 0;
+}

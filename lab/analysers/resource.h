@@ -1,0 +1,30 @@
+#pragma once
+// Resource ids of the analyser console.
+#define IDD_LAB_ONLINE_CIHAZLARI 142
+#define IDC_LOC_CIHAZLAR 1152
+#define IDC_LOC_TUP_GONDER 1192
+#define IDC_LOC_START 1150
+#define IDC_LOC_STOP 1151
+#define IDC_LOC_MESAJLAR 1009
+#define IDC_LOC_CIK 1026
+// the hidden receive edits, in the order the drivers take them
+#define IDC_LOC_ALINAN1 1161
+#define IDC_LOC_ALINAN2 1162
+#define IDC_LOC_ALINAN3 1163
+#define IDC_LOC_ALINAN4 1164
+#define IDC_LOC_ALINAN5 1010
+#define IDC_LOC_ALINAN6 1011
+#define IDC_LOC_ALINAN7 1012
+#define IDC_LOC_ALINAN8 1013
+#define IDC_LOC_ALINAN9 1014
+#define IDC_LOC_ALINAN10 1015
+#define IDC_LOC_ALINAN11 1016
+#define IDC_LOC_ALINAN12 1017
+#define IDC_LOC_ALINAN13 1018
+#define IDC_LOC_ALINAN14 1019
+#define IDC_LOC_ALINAN15 1020
+#define IDC_LOC_ALINAN16 1021
+#define IDC_LOC_ALINAN17 1022
+#define IDC_LOC_ALINAN18 1023
+#define IDC_LOC_ALINAN19 1024
+#define IDC_LOC_ALINAN20 1025
