@@ -80,9 +80,11 @@ TEST_F(Console, TheRowsTheirEditsAndTheButtonsWithoutAChoice) {
     AddAnalyser("B DİĞER", 1020);
     AddSerialAnalyser("C HEMOGRAM", 1001);
     AddSerialAnalyser("D PASİF", 1005, Link(), "P");
-    Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (5, 'BİYOKİMYA', 'B1')");
-    Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (6, 'İDRAR', '')");
-    Run("INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (7, 'HEMOGRAM')");
+    Run("SET IDENTITY_INSERT LAB_TUPLERI ON "
+        "INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (5, 'BİYOKİMYA', 'B1') "
+        "INSERT INTO LAB_TUPLERI (TUP_ID, ADI, BECKMAN_TIP) VALUES (6, 'İDRAR', '') "
+        "INSERT INTO LAB_TUPLERI (TUP_ID, ADI) VALUES (7, 'HEMOGRAM') "
+        "SET IDENTITY_INSERT LAB_TUPLERI OFF");
     CLabOnlineCihazlari* c = OpenConsole();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(Column(*c, 1), (Strings{"A BCC", "C HEMOGRAM"}));
