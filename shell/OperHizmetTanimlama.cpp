@@ -1,5 +1,5 @@
 #include "OperHizmetTanimlama.h"
-#include "LikePattern.h"
+#include "data/LikePattern.h"
 #include "MEXORApp.h"
 #include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
