@@ -427,14 +427,18 @@ void CFaturaElden::OnKaydet() {
         }
     }
     CExecSql exec(&m_Ado);
-    exec.SetValue("TCNO", Text(IDC_ELDEN_TC_NO));
-    exec.SetValue("SICILNO", Text(IDC_ELDEN_SICIL_NO));
-    exec.SetValue("ADI", Text(IDC_ELDEN_ADI));
-    exec.SetValue("SOYADI", Text(IDC_ELDEN_SOYADI));
-    exec.SetValue("TARIH", &m_VizitTarihi);
-    exec.SetValue("PROTOKOLNO", Text(IDC_ELDEN_PROTOKOL_NO));
-    exec.SetValue("TESHIS_ID", m_nTeshisId);
+    // every statement empties the pairs: they are set right before theirs
+    auto setValues = [&]() {
+        exec.SetValue("TCNO", Text(IDC_ELDEN_TC_NO));
+        exec.SetValue("SICILNO", Text(IDC_ELDEN_SICIL_NO));
+        exec.SetValue("ADI", Text(IDC_ELDEN_ADI));
+        exec.SetValue("SOYADI", Text(IDC_ELDEN_SOYADI));
+        exec.SetValue("TARIH", &m_VizitTarihi);
+        exec.SetValue("PROTOKOLNO", Text(IDC_ELDEN_PROTOKOL_NO));
+        exec.SetValue("TESHIS_ID", m_nTeshisId);
+    };
     if (!isNew) {
+        setValues();
         exec.SetWhere("FORM_ID", m_nFormId);
         if (!exec.ExecuteUpdate("HASTA_DIGER")) return;
         const int row = RowOfPerson(m_nFormId);
@@ -443,6 +447,7 @@ void CFaturaElden::OnKaydet() {
         // The person, the first line and the totals go together: a person
         // whose line failed would be kept without ever being listed.
         if (!exec.BeginTrans()) return;
+        setValues();
         int formId = 0;
         if (!exec.ExecuteAddNew("HASTA_DIGER", &formId) || formId < 1) {
             exec.RollbackIfOpen();
