@@ -412,3 +412,144 @@ TEST_F(CounterInvoice, NoticesAtThe100thAndThe500thPersonAndOnlyOverTheCounterIn
     }
     EXPECT_TRUE(host.Unexpected().empty());
 }
+
+// "Sicil No" losing the focus fills the names of its persons: one pair at
+// once, several through the list choice; the keyboard: F1 a new person with
+// the focus in "Tc No", Enter on to the next field with its text selected,
+// leaving "İşlem" for a new person the diagnosis choice.
+TEST_F(CounterInvoice, TheRegistryNumbersNamesAndTheKeyboard) {
+    const int faturaId = SavedInvoice(kSubeMerkez, 1);
+    Run({"INSERT INTO HASTA_DIGER (SICILNO, ADI, SOYADI) VALUES ('S-7', 'Ali', 'Veli')",
+         "INSERT INTO HASTA_DIGER (SICILNO, ADI, SOYADI) VALUES ('S-7', 'Ali', 'Veli')",
+         "INSERT INTO HASTA_DIGER (SICILNO, ADI, SOYADI) VALUES ('S-7', 'Ayşe', 'Kaya')",
+         "INSERT INTO HASTA_DIGER (SICILNO, ADI, SOYADI) VALUES ('O''1 %_[', 'Tırnak', 'İşaret')"});
+    struct Lookup {
+        const char* typed;
+        const char* names;  // "Adı Soyadı" afterwards
+    };
+    const Lookup lookups[] = {
+        {"S1", "Kişi1 Soy"},
+        {" S-7 ", "Ayşe Kaya"},  // the second of the choice
+        {"O'1 %_[", "Tırnak İşaret"},
+        {"yok", "Tırnak İşaret"},  // none: nothing changes
+        {"   ", "Tırnak İşaret"},
+    };
+    std::vector<CString> names, choiceRows;
+    CString choiceCaption, tani;
+    bool tcFocused = false, nextSelected = false, sicilFocused = false;
+    OpenSaved(faturaId, [&](CDialog& d) {
+        host.OnModal(kListeSecim, [&](CDialog& l) {
+            l.GetWindowText(choiceCaption);
+            const std::vector<CString> a = Column(l, IDC_LISTE_SECIM_LISTE, 0), s = Column(l, IDC_LISTE_SECIM_LISTE, 1);
+            for (size_t i = 0; i < a.size(); ++i) choiceRows.push_back(a[i] + " " + s[i]);
+            SelectRow(l, IDC_LISTE_SECIM_LISTE, 1);
+            TestHost::Press(l, IDOK);
+        });
+        d.SetActiveWindow();
+        for (const Lookup& l : lookups) {
+            d.GetDlgItem(IDC_ELDEN_SICIL_NO)->SetFocus();
+            TestHost::Pump();
+            TestHost::SetText(d, IDC_ELDEN_SICIL_NO, l.typed);
+            d.GetDlgItem(IDC_ELDEN_PROTOKOL_NO)->SetFocus();
+            TestHost::Pump();
+            names.push_back(Text(d, IDC_ELDEN_ADI) + " " + Text(d, IDC_ELDEN_SOYADI));
+        }
+        TestHost::KeyPress(VK_F1);
+        tcFocused = d.GetFocus() == d.GetDlgItem(IDC_ELDEN_TC_NO);
+        TestHost::SetText(d, IDC_ELDEN_SICIL_NO, "abc");
+        TestHost::KeyPress(VK_RETURN);
+        sicilFocused = d.GetFocus() == d.GetDlgItem(IDC_ELDEN_SICIL_NO);
+        int start = -1, end = -1;
+        static_cast<CEdit*>(d.GetDlgItem(IDC_ELDEN_SICIL_NO))->GetSel(start, end);
+        nextSelected = start == 0 && end == 3;
+        host.OnModal(IDD_FATURA_TANI, [](CDialog& t) {
+            TestHost::SetText(t, IDC_TANI_KODU, "A01");
+            TestHost::KeyPress(VK_RETURN);
+        });
+        d.GetDlgItem(IDC_ELDEN_ISLEM)->SetFocus();
+        TestHost::Pump();
+        TestHost::KeyPress(VK_RETURN);
+        TestHost::Pump();
+        tani = Text(d, IDC_ELDEN_TANI);
+    });
+    EXPECT_EQ(names, (std::vector<CString>{"Kişi1 Soy", "Ayşe Kaya", "Tırnak İşaret", "Tırnak İşaret", "Tırnak İşaret"}));
+    EXPECT_EQ(choiceCaption, "Seçim");
+    EXPECT_EQ(choiceRows, (std::vector<CString>{"Ali Veli", "Ayşe Kaya"}));
+    EXPECT_TRUE(tcFocused);
+    EXPECT_TRUE(sicilFocused);
+    EXPECT_TRUE(nextSelected);
+    EXPECT_EQ(tani, "Tifo");
+    EXPECT_EQ(host.ModalCount(), 3);  // the screen, the list choice, the diagnosis choice
+    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_TRUE(host.Unexpected().empty());
+}
+
+// A registry number longer than its column is refused by the statement
+// layer: no person, no line, the totals as they were.
+TEST_F(CounterInvoice, ATooLongRegistryNumberSavesNothing) {
+    const int faturaId = SavedInvoice(kSubeMerkez, 1, 18);
+    const std::string before = AllTables();
+    bool refused = false;
+    OpenSaved(faturaId, [&](CDialog& d) {
+        TestHost::Choose(d, IDC_ELDEN_ISLEM, 0);
+        Person(d, std::string(200, '7').c_str(), "Uzun", "Sicil", "P-U");
+        host.OnModal(kHataPenceresi, [&](CDialog& e) {
+            refused = true;
+            e.EndDialog(IDOK);
+        });
+        TestHost::Press(d, IDC_ELDEN_KAYDET);
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Changes(before, AllTables()), "");
+    EXPECT_TRUE(host.BoxTexts().empty());
+}
+
+// The invoice written here is the invoice dialog's like any other: it opens
+// with its institution, lines and totals, prints, and its cancel there takes
+// the invoice and its lines but keeps the persons.
+TEST_F(CounterInvoice, TheInvoiceOpensPrintsAndCancelsThroughFaturaKes) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    CPrinterDC::Kept().device.Empty();
+    const int faturaId = SavedInvoice(kSubeMerkez, 2, 18);
+    OpenSaved(faturaId, [&](CDialog& d) {
+        TestHost::Choose(d, IDC_ELDEN_TEVKIFAT, 0);  // "5/10"
+        TestHost::Press(d, IDC_ELDEN_FATURA_KAYDET);
+    });
+    EXPECT_EQ(Amounts(faturaId), std::vector<CString>{"20.00|3.60|1.80|21.80"});
+    EXPECT_EQ(Int("SELECT KDV_TEVKIFATI_ID FROM FATURA WHERE FATURA_ID = " + SqlInt(faturaId)),
+              Int("SELECT ID FROM FATURA_KDV_TEVKIFATI"));
+
+    CString customer, grand;
+    std::vector<CString> lines;
+    host.OnModal(kYaziciSecimi, [&](CDialog& p) {
+        auto* list = static_cast<CComboBox*>(p.GetDlgItem(1139));
+        ASSERT_NE(list, nullptr);
+        TestHost::Choose(p, 1139, list->FindStringExact(-1, queue.Name()));
+        TestHost::Press(p, IDOK);
+    });
+    host.OnModal(IDD_FATURA, [&](CDialog& d) {
+        d.GetDlgItemText(IDC_FAT_MUSTERI, customer);
+        d.GetDlgItemText(IDC_FAT_GENEL_TOPLAM, grand);
+        lines = Column(d, IDC_FAT_LISTE, 7);
+        TestHost::Press(d, IDC_FAT_YAZDIR);
+        host.QueueAnswer(IDYES);
+        TestHost::Press(d, IDC_FAT_IPTAL);
+    });
+    CFaturaKesBilgi request;
+    request.FATURA_ID = faturaId;
+    CFnkDll::FaturaKes(&request);
+    EXPECT_EQ(customer, "SGK Merkez Şube");
+    EXPECT_EQ(grand, "21,80");
+    EXPECT_EQ(lines, (std::vector<CString>{"10,00", "10,00"}));
+    ASSERT_EQ(queue.WaitForOutput(), "");
+    const std::string pdf = mexor_test::PdfText(queue.OutputFile());
+    EXPECT_NE(pdf.find("SGK Merkez Şube"), std::string::npos) << pdf;
+    EXPECT_EQ(request.FATURA_ID, 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM FATURA"), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM FATURA_ITEM"), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM HASTA_DIGER"), 2);
+    EXPECT_TRUE(host.Unexpected().empty());
+    CPrinterDC::Kept().device.Empty();
+}
