@@ -60,8 +60,6 @@ void CAnlasmaliKurumView::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_AK_LISTE, m_List);
     DDX_Control(pDX, IDC_AK_ANA_KURUM, m_AnaKurum);
     DDX_Control(pDX, IDC_AK_GELIR_KODU, m_GelirKodu);
-    DDX_Text(pDX, IDC_AK_ARA_KODU, m_strAraKodu);
-    DDX_Text(pDX, IDC_AK_ARA_ADI, m_strAraAdi);
     DDX_Text(pDX, IDC_AK_KODU, m_strKodu);
     DDX_Text(pDX, IDC_AK_ADI, m_strAdi);
     DDX_Text(pDX, IDC_AK_ADRES, m_strAdres);
@@ -99,9 +97,11 @@ CString CAnlasmaliKurumView::SearchSql(int anaKurumId, const CString& name, cons
 }
 
 void CAnlasmaliKurumView::OnGoster() {
-    if (!UpdateData(TRUE)) return;
+    CString name, code;
+    GetDlgItemText(IDC_AK_ARA_ADI, name);
+    GetDlgItemText(IDC_AK_ARA_KODU, code);
     const int anaKurum = m_AraAnaKurum.GetCurSel() >= 0 ? m_AraAnaKurum.GetSelectedId() : 0;
-    m_List.Refresh(SearchSql(anaKurum, m_strAraAdi, m_strAraKodu), &m_Ado, TRUE);
+    m_List.Refresh(SearchSql(anaKurum, name, code), &m_Ado, TRUE);
     // A saved row is read again by its id alone: one the search's patterns
     // do not take (a new institution, a renamed one) still comes back.
     m_List.SetSql(kKurumSelect, &m_Ado);

@@ -19,9 +19,8 @@ public:
     // institution (0: any), and to the name and code patterns when typed.
     static CString SearchSql(int anaKurumId, const CString& name, const CString& code);
 
-    // search area
+    // search area (its texts are read as "Göster" runs)
     CFComboBox m_AraAnaKurum;
-    CString m_strAraKodu, m_strAraAdi;
     CFListCtrl m_List;
     // edit area
     CFComboBox m_AnaKurum;
