@@ -17,7 +17,6 @@
 #include "tools/setup/RunSetup.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -90,26 +89,27 @@ void BM_F1AraOver15000Diagnoses(benchmark::State& state) {
     TestHost host;
     int found = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        // only the press is timed: the opening and closing around it are not
+        state.PauseTiming();
         host.OnModal(IDD_FATURA_TANI, [&](CDialog& d) {
             d.SetDlgItemText(IDC_TANI_ADI, "kalp");
-            const auto start = std::chrono::steady_clock::now();
+            state.ResumeTiming();
             TestHost::Press(d, IDC_TANI_ARA);
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
             found = Rows(d);
             d.EndDialog(IDCANCEL);
         });
         CTaniSec record;
         CFnkDll::FormCagir("TaniSec", &record);
+        state.ResumeTiming();
         if (found != KalpCount()) {
             state.SkipWithError("the search did not keep the names that hold the text");
             break;
         }
-        state.SetIterationTime(seconds);
     }
     state.counters["found"] = found;
 }
-BENCHMARK(BM_F1AraOver15000Diagnoses)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_F1AraOver15000Diagnoses)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 }  // namespace
 
 int main(int argc, char** argv) {
