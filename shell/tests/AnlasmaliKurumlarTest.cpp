@@ -98,6 +98,17 @@ TEST_F(AnlasmaliKurumlar, TheSearchesPatternsAndTheChecksOfKaydetInTheirOrder) {
     EXPECT_EQ(KurumComboItems(*view, IDC_AK_ANA_KURUM), (std::vector<CString>{"Belediyeler", "SGK"}));
     EXPECT_EQ(KurumComboItems(*view, IDC_AK_GELIR_KODU), std::vector<CString>{"600.01"});
 
+    // The search reads only its own fields: a maximum not yet a number stops
+    // no search, and choosing a row leaves what was typed to search by.
+    TestHost::SetText(*view, IDC_AK_MAX_FORM, "x");
+    TestHost::SetText(*view, IDC_AK_ARA_ADI, "ank");
+    TestHost::Press(*view, IDC_AK_GOSTER);
+    EXPECT_EQ(KurumRows(*view), (std::vector<CString>{"SGK|ANK01|Ankara SGK|H", kNewRow}));
+    TestHost::SetText(*view, IDC_AK_ARA_KODU, "ANK");
+    SelectKurumRow(*view, 0);
+    EXPECT_EQ(KurumText(*view, IDC_AK_ARA_ADI) + "|" + KurumText(*view, IDC_AK_ARA_KODU), "ank|ANK");
+    EXPECT_EQ(KurumText(*view, IDC_AK_ADI), "Ankara SGK");
+
     struct Search {
         const char* anaKurum;  // null: any
         const char* name;
