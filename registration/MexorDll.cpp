@@ -12,6 +12,7 @@
 #include "controls/Grafik.h"
 #include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
+#include "invoicing/AnlasmaliKurumView.h"
 #include "invoicing/FaturaDlg.h"
 #include "session/BalyaDocument.h"
 #include "resource.h"
@@ -28,7 +29,7 @@ struct HostTemplate {
 const HostTemplate kHostTemplates[] = {
     {IDR_BALYA, RUNTIME_CLASS(CPendingScreenView)},           // the bundle view comes with invoicing
     {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CPendingScreenView)},    // so does the doctor's bundle
-    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CPendingScreenView)},  // and the contracted institutions
+    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CAnlasmaliKurumView)},
     {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},     // and the invoice tracking
 };
 

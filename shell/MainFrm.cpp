@@ -107,6 +107,7 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_KURUM_FIYAT_LISTESI, K::kMexor, "Kurum Fiyat Listesi", "FiyatListesi", 0, nullptr},
         {ID_FATURA_LAB_SORGULAMA, K::kDialog, "Fatura Edilmiş Lab Sorgulama", "CFaturaLabSorgulama", 0,
          Open<CFaturaLabSorgulama>},
+        {ID_FATURA_ELDEN, K::kMexor, "Elden Fatura Girişi", "FaturaElden", 0, nullptr},
         // "Müdürlük İşlemleri"
         {ID_PERSONEL_TAKIP, K::kDialog, "Personel Takip", "CPersonelTanimlama", 0, Pending},
         {ID_PERSONEL_UNVAN_DAGILIMI, K::kDialog, "Personel Ünvana Göre Dağılımı", "CPersonelRapor", 0, Pending},

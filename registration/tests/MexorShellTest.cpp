@@ -11,6 +11,7 @@
 #include "data/MyMultiDocTemplate.h"
 #include "data/SessionContext.h"
 #include "data/Table.h"
+#include "invoicing/resource.h"
 #include "platform/afx/DocView.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/TestHost.h"
@@ -20,6 +21,7 @@
 #include "registration/WebSorgualamaDlg.h"
 #include "platform/afx/tests/LocalHttpServer.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -220,7 +222,8 @@ TEST_F(MexorShell, OwnViewsShareOneFrameAndAClosedOneTitlesTheHostsWindow) {
 
 // CFnkDll::AddDocTemplate gives the host MexorDLL's four templates and then
 // ZEZA's two, each on its own library's resources; their views name their
-// screens until those are built, and closing one titles the host's window.
+// screens until those are built (the contracted institutions' is), and
+// closing one titles the host's window.
 TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
     app.m_pDocManager = new CMyDocManager;
     CFnkDll::SetMember("MEXORAPP", &session);
@@ -261,9 +264,19 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
         EXPECT_EQ(AfxGetResourceHandle(), before);
         CMDIChildWnd* child = main->MDIGetActive();
         ASSERT_NE(child, nullptr);
-        auto* view = dynamic_cast<CPendingScreenView*>(child->GetActiveView());
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->ScreenName(), expected[i].name);
+        if (!strcmp(expected[i].name, "ANLASMALIKURUM")) {
+            // the contracted institutions have their screen, with its search
+            CView* view = child->GetActiveView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(dynamic_cast<CPendingScreenView*>(view), nullptr);
+            CString search;
+            view->GetDlgItemText(IDC_AK_GOSTER, search);
+            EXPECT_EQ(search, "Göster");
+        } else {
+            auto* view = dynamic_cast<CPendingScreenView*>(child->GetActiveView());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->ScreenName(), expected[i].name);
+        }
         if (i == 0) EXPECT_TRUE(TestHost::SavePng(*main, mexor_paths::ProgramFolder() + "/MexorPendingView.png"));
         child->GetActiveDocument()->OnCloseDocument();
         EXPECT_EQ(Title(main), "Merkez Sağlık Ocağı - ayşe");
