@@ -56,6 +56,9 @@ BOOL CFaturaDoktorDetay::OnInitDialog() {
 
 void CFaturaDoktorDetay::OnOK() {
     m_List.m_strPrintTitle1 = m_strTitle;
+    // the title heads the page: the list's own date and user lines give way to it
+    m_List.m_PrintHeadings.RemoveAll();
+    if (!m_strTitle.IsEmpty()) m_List.m_PrintHeadings.Add(m_strTitle);
     m_List.Print();
     EndDialog(IDOK);
 }
