@@ -12,6 +12,7 @@
 #include "controls/Grafik.h"
 #include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
+#include "invoicing/BalyaFormDoktorView.h"
 #include "invoicing/FaturaDlg.h"
 #include "session/BalyaDocument.h"
 #include "resource.h"
@@ -26,9 +27,9 @@ struct HostTemplate {
     CRuntimeClass* view;
 };
 const HostTemplate kHostTemplates[] = {
-    {IDR_BALYA, RUNTIME_CLASS(CPendingScreenView)},           // the bundle view comes with invoicing
-    {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CPendingScreenView)},    // so does the doctor's bundle
-    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CPendingScreenView)},  // and the contracted institutions
+    {IDR_BALYA, RUNTIME_CLASS(CBalyaFormView)},
+    {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CBalyaFormDoktorView)},
+    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CPendingScreenView)},  // the contracted institutions come with invoicing
     {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},     // and the invoice tracking
 };
 
