@@ -29,6 +29,11 @@ extern const Setting kBalyaTasimaDoktorId;
 extern const Setting kBalyaTasimaBirimKod;
 extern const Setting kBalyaSozlesmeFiltresi;
 extern const Setting kDoktorBalyaHaricHizmetId;
+// The services "Rutin Ekle" adds to a person of an over-the-counter
+// invoice, in this order, and the institution whose over-the-counter
+// invoices get the notice at their 500th person.
+extern const Setting kEldenFaturaRutinHizmetler;
+extern const Setting kEldenFatura500KurumId;
 
 CString SettingText(const Setting& setting);
 // The text as a whole number; 0 for an empty text or one that is no number.
@@ -54,4 +59,7 @@ std::vector<ContractFilter> ContractFilters();
 // The row of that name; a name not in the table gives main institution 0
 // and no file condition.
 ContractFilter FindContractFilter(const CString& name);
+// The text as ids separated by commas, in order; a part that is no whole
+// number above 0 is left out.
+std::vector<int> SettingIds(const Setting& setting);
 }  // namespace mexor_invoicing

@@ -40,15 +40,15 @@ enum MexorFormResult {
     FORM("TCSorgulama", FormTCSorgulama, kReadsArgument, kAlwaysTrue, 0)                       \
     FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue, 0)                         \
     FORM("ListeSecimDlg", FormListeSecimDlg, kReadsArgument, kOkIsTrue, 0)                     \
-    FORM("FaturaElden", nullptr, kReadsNone, kAlwaysTrue, 0)                                   \
+    FORM("FaturaElden", FormFaturaElden, kReadsNone, kAlwaysTrue, 0)                           \
     FORM("PersonelGorev", FormPersonelGorev, kReadsArgument, kOkIsTrue, 0)                     \
     FORM("PersonelBirim", FormPersonelBirim, kReadsArgument, kOkIsTrue, 0)                     \
     FORM("PersonelUnvan", FormPersonelUnvan, kReadsNone, kOkIsTrue, 0)                         \
     FORM("PersonelIzinTipleri", FormPersonelIzinTipleri, kReadsNone, kOkIsTrue, 0)             \
-    FORM("FiyatListesi", nullptr, kReadsNone, kAlwaysTrue, 0)                                  \
+    FORM("FiyatListesi", FormFiyatListesi, kReadsNone, kAlwaysTrue, 0)                         \
     FORM("PersonelBrans", FormPersonelBrans, kReadsNone, kAlwaysTrue, 0)                       \
     FORM("PersonelSaglikEvi", FormPersonelSaglikEvi, kReadsNone, kAlwaysTrue, 0)               \
-    FORM("TaniSec", nullptr, kReadsArgument, kOkIsTrue, 0)
+    FORM("TaniSec", FormTaniSec, kReadsArgument, kOkIsTrue, 0)
 
 // Each runner is defined beside its screen. arg is the caller's record,
 // never null for a form that reads one.
@@ -77,3 +77,7 @@ BOOL FormPersonelSec(void* arg);
 // Invoicing's: the bundle tracking and the file detail.
 BOOL FormBalyaTakip(void* arg);
 BOOL FormHastaFormDetay(void* arg);
+// The invoicing screens by name (InvoicingForms.cpp).
+BOOL FormFaturaElden(void* arg);
+BOOL FormFiyatListesi(void* arg);
+BOOL FormTaniSec(void* arg);

@@ -70,6 +70,7 @@ public:
     CTable m_IlceTable;        // districts: ILCE_ID, IL_ID, ADI
     CTable m_AnaKurumTable;    // institution groups: ANA_KURUM_ADI, ANA_KURUM_ID
     CTable m_KurumTable;       // active institutions with their group's flags
+    CTable m_TeshisTable;      // the diagnosis choice's: TESHIS_ID, KOD, TESHIS_ADI
     // The active staff of a unit (ADI, PERSONEL_ID), one cache per unit code,
     // each read on its first use.
     CTable& PersonelTable(const CString& unitCode);

@@ -13,6 +13,7 @@
 #include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
 #include "invoicing/BalyaFormDoktorView.h"
+#include "invoicing/AnlasmaliKurumView.h"
 #include "invoicing/FaturaDlg.h"
 #include "session/BalyaDocument.h"
 #include "resource.h"
@@ -29,8 +30,8 @@ struct HostTemplate {
 const HostTemplate kHostTemplates[] = {
     {IDR_BALYA, RUNTIME_CLASS(CBalyaFormView)},
     {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CBalyaFormDoktorView)},
-    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CPendingScreenView)},  // the contracted institutions come with invoicing
-    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},     // and the invoice tracking
+    {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CAnlasmaliKurumView)},
+    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},  // the invoice tracking comes with invoicing
 };
 
 // The data waits for the view the template's new document makes, which takes

@@ -111,6 +111,7 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_KURUM_BALYA, K::kView, "Kurum Balya Oluşturma", "BALYA", 0, nullptr},
         {ID_DOKTOR_BALYA, K::kView, "Doktor Balya Oluşturma", "Doktor Balya", 0, nullptr},
         {ID_BALYA_TAKIP, K::kMexor, "Balya Takip", "BalyaTakip", 0, nullptr},
+        {ID_FATURA_ELDEN, K::kMexor, "Elden Fatura Girişi", "FaturaElden", 0, nullptr},
         // "Müdürlük İşlemleri"
         {ID_PERSONEL_TAKIP, K::kDialog, "Personel Takip", "CPersonelTanimlama", 0, Pending},
         {ID_PERSONEL_UNVAN_DAGILIMI, K::kDialog, "Personel Ünvana Göre Dağılımı", "CPersonelRapor", 0, Pending},

@@ -34,7 +34,8 @@ public:
         int flag;             // the dialog's flag (emergency, mode, doctor), 0 for none
         void (*open)(const Command&);  // a dialog's opener
     };
-    // The menu's commands, one row each; 32837 and the framework's 57665 have none.
+    // The menu's commands, one row each; 32837 and the framework's 57665 have
+    // none, and no menu item carries 32815.
     static const std::vector<Command>& Commands();
     static const Command* FindCommand(UINT id);
 

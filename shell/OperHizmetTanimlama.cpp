@@ -1,5 +1,5 @@
 #include "OperHizmetTanimlama.h"
-#include "LikePattern.h"
+#include "data/LikePattern.h"
 #include "MEXORApp.h"
 #include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
@@ -30,7 +30,7 @@ const char kNoName[] = "Adını Belirtiniz";
 const char kNoCode[] = "Kodunu Belirtiniz";
 const char kNoType[] = "Hizmet Türünü Belirtiniz";
 const char kNoDepartment[] = "Servis Seçiniz";
-const char kNoService[] = "Hizmet Seçiniz";
+const char kNoServiceChosen[] = "Hizmet Seçiniz";
 const char kLinked[] = "Seçtiğiniz Servis Zaten Seçilmiş";
 
 CString RowCondition(const char* column, int id) {
@@ -315,7 +315,7 @@ void COperHizmetTanimlama::OnServisEkle() {
     }
     const int service = SelectedServiceId();
     if (service <= 0) {
-        AfxMessageBox(kNoService);
+        AfxMessageBox(kNoServiceChosen);
         return;
     }
     CString sql;
@@ -340,7 +340,7 @@ void COperHizmetTanimlama::OnServisEkle() {
 void COperHizmetTanimlama::SetLinkFlag(const char* flag) {
     const int service = SelectedServiceId();
     if (service <= 0) {
-        AfxMessageBox(kNoService);
+        AfxMessageBox(kNoServiceChosen);
         return;
     }
     const int row = m_ServisList.GetSelectedItem();

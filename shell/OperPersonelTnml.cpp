@@ -1,6 +1,6 @@
 #include "OperPersonelTnml.h"
 #include "KullaniciYetkiView.h"
-#include "LikePattern.h"
+#include "data/LikePattern.h"
 #include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
 #include "data/NextId.h"

@@ -1,8 +1,10 @@
 // The diagnosis statistics: diagnoses added through a stand-in of MexorDLL's
-// diagnosis choice, and the four reports over the lines of a period.
+// diagnosis choice and through the choice itself, and the four reports over
+// the lines of a period.
 #include "AdmissionSite.h"
 #include "admission/DoktorTaniRapor.h"
 #include "data/FnkDll.h"
+#include "invoicing/resource.h"
 #include <dlfcn.h>
 #include <string>
 #include <vector>
@@ -146,6 +148,26 @@ TEST_F(DiagnosisReport, TaniEkleAddsWhatTheChoiceGivesAndTaniSilTheSelectedRows)
         TestHost::Press(d, IDOK);
         EXPECT_EQ(host.BoxTexts().size(), 1u);
     });
+}
+
+// Behind "Tanı Ekle" the real choice of MexorDLL: the diagnosis found there
+// by its name is added.
+TEST_F(DiagnosisReport, TaniEkleAddsTheDiagnosisChosenInMexorDllsChoice) {
+    Run("UPDATE TESHISLER SET TIP = 0");
+    std::vector<std::string> offered;
+    host.OnModal(IDD_FATURA_TANI, [&](CDialog& d) {
+        offered = TaniRows(*static_cast<CListCtrl*>(d.GetDlgItem(IDC_TANI_LISTE)));
+        TestHost::SetText(d, IDC_TANI_ADI, "sal");
+        TestHost::Press(d, IDOK);
+    });
+    WithReport([&](CDoktorTaniRapor& d) {
+        TestHost::Press(d, IDC_DTR_TANI_EKLE);
+        EXPECT_EQ(TaniRows(d.m_lstTanilar), std::vector<std::string>{std::to_string(salmonella) + "|A02|Salmonella"});
+    });
+    const std::string t = std::to_string(tifo), s = std::to_string(salmonella), g = std::to_string(grip);
+    EXPECT_EQ(offered, (std::vector<std::string>{s + "|A02|Salmonella", t + "|A01|Tifo",
+                                                 g + "|J06|Üst solunum yolu enfeksiyonu"}));
+    EXPECT_EQ(host.ModalCount(), 2);
 }
 
 TEST_F(DiagnosisReport, EachReportCountsThePeriodsExaminationsWithAChosenDiagnosis) {

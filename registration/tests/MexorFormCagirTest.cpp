@@ -17,6 +17,7 @@
 #include "data/SessionContext.h"
 #include "data/ListeSecim.h"
 #include "data/TCSorgulama.h"
+#include "data/TaniSec.h"
 #include "platform/afx/PrintDialog.h"
 #include "platform/afx/TestHost.h"
 #include "platform/gdi/TestPrinters.h"
@@ -54,6 +55,9 @@ enum {
     kSaglikEvi = 9085,
     kFormDetay = 9015,
     kBalyaTakip = 9018,
+    kFaturaElden = 9023,
+    kFiyatListesi = 9034,
+    kTaniSec = 9032,
     kNoScreen = 0  // the screen tells why and ends before it is shown
 };
 
@@ -100,6 +104,8 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     web.m_strUrl = ("http://127.0.0.1:" + std::to_string(mexor_test::LocalHttpServer::RefusingPort()) + "/ws").c_str();
     CPrinterDC printer;
     CHasta hasta;
+    CTaniSec tani;
+    tani.KOD = "kept";
     int number = 0;
     char text[] = "15012";
     struct Case {
@@ -126,15 +132,15 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"TCSorgulama", &person, kTc, 1},
         {"PrintDialog", &printer, kPrint, 0},
         {"ListeSecimDlg", &list, kListe, 0},
-        {"FaturaElden", nullptr, IDD_PENDING_SCREEN, 1},
+        {"FaturaElden", nullptr, kFaturaElden, 1},
         {"PersonelGorev", &number, kPersonelGorev, 0},
         {"PersonelBirim", &number, kPersonelBirim, 0},
         {"PersonelUnvan", nullptr, kPersonelUnvan, 0},
         {"PersonelIzinTipleri", nullptr, kIzinTipleri, 0},
-        {"FiyatListesi", nullptr, IDD_PENDING_SCREEN, 1},
+        {"FiyatListesi", nullptr, kFiyatListesi, 1},
         {"PersonelBrans", nullptr, kPersonelBrans, 1},
         {"PersonelSaglikEvi", nullptr, kSaglikEvi, 1},
-        {"TaniSec", &number, IDD_PENDING_SCREEN, 0},
+        {"TaniSec", &tani, kTaniSec, 0},
     };
     ASSERT_EQ(sizeof cases / sizeof cases[0], 27u);
     bool pendingShot = false;
@@ -177,6 +183,8 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
     EXPECT_EQ(institution.KURUM_ID, 0);
     EXPECT_EQ(person.ADI, "Ayşe");
     EXPECT_EQ(list.m_nChosenId, 0);
+    EXPECT_EQ(tani.TESHIS_ID, 0);
+    EXPECT_EQ(tani.KOD, "kept");
 }
 
 // Nothing opens for a name that is not byte for byte one of the table's: the

@@ -241,7 +241,7 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
     } expected[] = {
         {"BALYA", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormView"},
         {"Doktor Balya", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormDoktorView"},
-        {"ANLASMALIKURUM", CFnkDll::AfxGetInstanceHandleDll(), "CPendingScreenView"},
+        {"ANLASMALIKURUM", CFnkDll::AfxGetInstanceHandleDll(), "CAnlasmaliKurumView"},
         {"FATURATAKIP", CFnkDll::AfxGetInstanceHandleDll(), "CPendingScreenView"},
         {"Ev Halkı Tespit Fişleri", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
         {"Nüfüs Tespiti", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
@@ -271,7 +271,7 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
         auto* view = dynamic_cast<CPendingScreenView*>(child->GetActiveView());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->ScreenName(), expected[i].name);
-        if (i == 2) EXPECT_TRUE(TestHost::SavePng(*main, mexor_paths::ProgramFolder() + "/MexorPendingView.png"));
+        if (i == 3) EXPECT_TRUE(TestHost::SavePng(*main, mexor_paths::ProgramFolder() + "/MexorPendingView.png"));
         child->GetActiveDocument()->OnCloseDocument();
         EXPECT_EQ(Title(main), "Merkez Sağlık Ocağı - ayşe");
         TestHost::Pump();

@@ -32,7 +32,7 @@ protected:
         auto* app = static_cast<CMexorDLLApp*>(CFnkDll::GetDllApp());
         if (!app) return;
         for (CTable* t : {&app->m_HizmetTable, &app->m_HizmetTuruTable, &app->m_IlTable, &app->m_IlceTable,
-                          &app->m_AnaKurumTable, &app->m_KurumTable})
+                          &app->m_AnaKurumTable, &app->m_KurumTable, &app->m_TeshisTable})
             t->m_bLoaded = FALSE;
         if (app) app->m_PersonelTables.clear();
     }

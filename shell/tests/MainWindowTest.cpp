@@ -70,7 +70,7 @@ const Item kItems[] = {
     {"Laboratuar", "Levey Jennings (LJ)", kScreen, "CLabKaliteKontrolGrafik", IDD_LAB_KALITE_KONTROL_GRAFIK},
     {"Fatura", "Fatura Takip", kView, "FATURATAKIP"},
     {"Fatura", "Fatura Raporları", kScreen, "CFaturaSorgulama", IDD_FATURA_SORGULAMA},
-    {"Fatura", "Kurum Fiyat Listesi", kForm, "FiyatListesi"},
+    {"Fatura", "Kurum Fiyat Listesi", kScreen, "CFiyatListesi", 9034},
     {"Fatura", "Fatura Edilmiş Lab Sorgulama", kScreen, "CFaturaLabSorgulama", IDD_FATURA_LAB_SORGULAMA},
     {"Müdürlük İşlemleri", "Personel Takip", kPlaceholder, "CPersonelTanimlama"},
     {"Müdürlük İşlemleri", "Personel Ünvana Göre Dağılımı", kPlaceholder, "CPersonelRapor"},

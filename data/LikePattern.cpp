@@ -1,4 +1,4 @@
-#include "LikePattern.h"
+#include "data/LikePattern.h"
 #include "data/GlobalHelpers.h"
 #include "data/SqlLiteral.h"
 
