@@ -32,11 +32,11 @@ enum MexorFormResult {
     FORM("SaglikOcaklari", FormSaglikOcaklari, kReadsNone, kModalValue, 32795)                 \
     FORM("DoktorAcilNobetCizelgesi", FormDoktorAcilListesi, kReadsNone, kModalValue, 0)        \
     FORM("ExecuteSql", FormExecuteSql, kReadsNone, kModalValue, 0)                             \
-    FORM("HastaFormDetay", nullptr, kReadsFileNumber, kAlwaysTrue, 0)                          \
+    FORM("HastaFormDetay", FormHastaFormDetay, kReadsFileNumber, kAlwaysTrue, 0)               \
     FORM("WebSorgualamaDlg", FormWebSorgualamaDlg, kReadsArgument, kOkIsTrue, 0)               \
     FORM("KurumArama", FormKurumArama, kReadsArgument, kOkIsTrue, 0)                           \
     FORM("HastaArama", FormHastaArama, kReadsArgument, kOkIsTrue, 0)                           \
-    FORM("BalyaTakip", nullptr, kReadsNone, kAlwaysTrue, 0)                                    \
+    FORM("BalyaTakip", FormBalyaTakip, kReadsNone, kAlwaysTrue, 0)                             \
     FORM("TCSorgulama", FormTCSorgulama, kReadsArgument, kAlwaysTrue, 0)                       \
     FORM("PrintDialog", FormPrintDialog, kReadsArgument, kOkIsTrue, 0)                         \
     FORM("ListeSecimDlg", FormListeSecimDlg, kReadsArgument, kOkIsTrue, 0)                     \
@@ -74,6 +74,9 @@ BOOL FormPersonelUnvan(void* arg);
 BOOL FormPersonelBirim(void* arg);
 BOOL FormPersonelGorev(void* arg);
 BOOL FormPersonelSec(void* arg);
+// Invoicing's: the bundle tracking and the file detail.
+BOOL FormBalyaTakip(void* arg);
+BOOL FormHastaFormDetay(void* arg);
 // The invoicing screens by name (InvoicingForms.cpp).
 BOOL FormFaturaElden(void* arg);
 BOOL FormFiyatListesi(void* arg);

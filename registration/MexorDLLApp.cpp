@@ -3,7 +3,7 @@
 #include "data/InstallSettings.h"
 #include "data/MyDocManager.h"
 #include "data/SessionContext.h"
-#include "controls/PendingScreenView.h"
+#include "invoicing/BalyaFormDoktorView.h"
 #include "platform/afx/DocView.h"
 #include "session/BalyaDocument.h"
 #include "session/PrintPreview.h"
@@ -38,9 +38,8 @@ BOOL CMexorDLLApp::InitInstance() {
     AddDocTemplate(new CMultiDocTemplate(IDR_ONIZLEME, RUNTIME_CLASS(CPrintPreviewDoc), RUNTIME_CLASS(CPrintPreviewFrm),
                                          RUNTIME_CLASS(CPrintPreview)));
     AddChartTemplates(*this, IDR_MEXOR_GRAFIK, IDR_MEXOR_GRAFIK_EKRANI);
-    // the doctor's bundle view comes with invoicing
     AddDocTemplate(new CMultiDocTemplate(IDR_DOKTOR_BALYA, RUNTIME_CLASS(CBalyaDocument),
-                                         RUNTIME_CLASS(CBalyaChildWnd), RUNTIME_CLASS(CPendingScreenView)));
+                                         RUNTIME_CLASS(CBalyaChildWnd), RUNTIME_CLASS(CBalyaFormDoktorView)));
     m_CheckImageList.Create(IDB_CHECK_IMAGES, 16, 1, RGB(255, 0, 0));
     return CWinApp::InitInstance();
 }

@@ -12,6 +12,7 @@
 #include "controls/Grafik.h"
 #include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
+#include "invoicing/BalyaFormDoktorView.h"
 #include "invoicing/AnlasmaliKurumView.h"
 #include "invoicing/FaturaDlg.h"
 #include "session/BalyaDocument.h"
@@ -27,10 +28,10 @@ struct HostTemplate {
     CRuntimeClass* view;
 };
 const HostTemplate kHostTemplates[] = {
-    {IDR_BALYA, RUNTIME_CLASS(CPendingScreenView)},           // the bundle view comes with invoicing
-    {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CPendingScreenView)},    // so does the doctor's bundle
+    {IDR_BALYA, RUNTIME_CLASS(CBalyaFormView)},
+    {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CBalyaFormDoktorView)},
     {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CAnlasmaliKurumView)},
-    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},     // and the invoice tracking
+    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},  // the invoice tracking comes with invoicing
 };
 
 // The data waits for the view the template's new document makes, which takes

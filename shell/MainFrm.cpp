@@ -107,6 +107,10 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_KURUM_FIYAT_LISTESI, K::kMexor, "Kurum Fiyat Listesi", "FiyatListesi", 0, nullptr},
         {ID_FATURA_LAB_SORGULAMA, K::kDialog, "Fatura Edilmiş Lab Sorgulama", "CFaturaLabSorgulama", 0,
          Open<CFaturaLabSorgulama>},
+        // the bundles and their tracking: no menu item, held to their rights all the same
+        {ID_KURUM_BALYA, K::kView, "Kurum Balya Oluşturma", "BALYA", 0, nullptr},
+        {ID_DOKTOR_BALYA, K::kView, "Doktor Balya Oluşturma", "Doktor Balya", 0, nullptr},
+        {ID_BALYA_TAKIP, K::kMexor, "Balya Takip", "BalyaTakip", 0, nullptr},
         {ID_FATURA_ELDEN, K::kMexor, "Elden Fatura Girişi", "FaturaElden", 0, nullptr},
         // "Müdürlük İşlemleri"
         {ID_PERSONEL_TAKIP, K::kDialog, "Personel Takip", "CPersonelTanimlama", 0, Pending},

@@ -49,6 +49,10 @@
 #define ID_DOKTOR_PUANLARI 32800
 #define ID_YAPILAN_ISLEMLER 32801
 #define ID_FATURA_TAKIP 32802
+// no menu item carries these: only their rights and the command table name them
+#define ID_KURUM_BALYA 32792
+#define ID_BALYA_TAKIP 32803
+#define ID_DOKTOR_BALYA 32843
 #define ID_ETF_FORMLARI 32804
 #define ID_NUFUS_PIRAMIDI 32805
 #define ID_NUFUS_TESPITI 32806

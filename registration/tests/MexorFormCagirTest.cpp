@@ -53,6 +53,8 @@ enum {
     kIzinTipleri = 9082,
     kPersonelBrans = 9084,
     kSaglikEvi = 9085,
+    kFormDetay = 9015,
+    kBalyaTakip = 9018,
     kFaturaElden = 9023,
     kFiyatListesi = 9034,
     kTaniSec = 9032,
@@ -122,11 +124,11 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"SaglikOcaklari", nullptr, kSaglikOcaklari, IDCANCEL},
         {"DoktorAcilNobetCizelgesi", nullptr, kNoScreen, 2},
         {"ExecuteSql", nullptr, kExecuteSql, IDCANCEL},
-        {"HastaFormDetay", text, IDD_PENDING_SCREEN, 1},
+        {"HastaFormDetay", text, kFormDetay, 1},
         {"WebSorgualamaDlg", &web, kWeb, 0},
         {"KurumArama", &institution, kKurum, 0},
         {"HastaArama", &hasta, kHastaArama, 0},
-        {"BalyaTakip", nullptr, IDD_PENDING_SCREEN, 1},
+        {"BalyaTakip", nullptr, kBalyaTakip, 1},
         {"TCSorgulama", &person, kTc, 1},
         {"PrintDialog", &printer, kPrint, 0},
         {"ListeSecimDlg", &list, kListe, 0},
@@ -141,6 +143,7 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         {"TaniSec", &tani, kTaniSec, 0},
     };
     ASSERT_EQ(sizeof cases / sizeof cases[0], 27u);
+    bool pendingShot = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestHost host;
@@ -148,7 +151,8 @@ TEST(MexorFormCagir, EveryNameOpensItsScreenAndAnswersAsItsCancelledScreen) {
         host.OnModal(c.dialog, [&](CDialog& d) {
             d.GetWindowText(caption);
             d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, shown);
-            if (c.dialog == IDD_PENDING_SCREEN && !strcmp(c.name, "HastaFormDetay")) {
+            if (c.dialog == IDD_PENDING_SCREEN && !pendingShot) {
+                pendingShot = true;
                 EXPECT_TRUE(TestHost::SavePng(d, mexor_paths::ProgramFolder() + "/MexorPendingScreen.png"));
             }
             Leave(d);

@@ -11,7 +11,6 @@
 #include "data/MyMultiDocTemplate.h"
 #include "data/SessionContext.h"
 #include "data/Table.h"
-#include "invoicing/resource.h"
 #include "platform/afx/DocView.h"
 #include "platform/afx/Resources.h"
 #include "platform/afx/TestHost.h"
@@ -221,9 +220,9 @@ TEST_F(MexorShell, OwnViewsShareOneFrameAndAClosedOneTitlesTheHostsWindow) {
 }
 
 // CFnkDll::AddDocTemplate gives the host MexorDLL's four templates and then
-// ZEZA's two, each on its own library's resources; their views name their
-// screens until those are built (the contracted institutions' is), and
-// closing one titles the host's window.
+// ZEZA's two, each on its own library's resources, with their views: those
+// of the screens still to come name their screen, and closing one titles the
+// host's window.
 TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
     app.m_pDocManager = new CMyDocManager;
     CFnkDll::SetMember("MEXORAPP", &session);
@@ -238,13 +237,14 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
     const struct {
         const char* name;
         HINSTANCE module;
+        const char* view;
     } expected[] = {
-        {"BALYA", CFnkDll::AfxGetInstanceHandleDll()},
-        {"Doktor Balya", CFnkDll::AfxGetInstanceHandleDll()},
-        {"ANLASMALIKURUM", CFnkDll::AfxGetInstanceHandleDll()},
-        {"FATURATAKIP", CFnkDll::AfxGetInstanceHandleDll()},
-        {"Ev Halkı Tespit Fişleri", CFnkDll::ZezaAfxGetResourceHandleDll()},
-        {"Nüfüs Tespiti", CFnkDll::ZezaAfxGetResourceHandleDll()},
+        {"BALYA", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormView"},
+        {"Doktor Balya", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormDoktorView"},
+        {"ANLASMALIKURUM", CFnkDll::AfxGetInstanceHandleDll(), "CAnlasmaliKurumView"},
+        {"FATURATAKIP", CFnkDll::AfxGetInstanceHandleDll(), "CPendingScreenView"},
+        {"Ev Halkı Tespit Fişleri", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
+        {"Nüfüs Tespiti", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
     };
     std::vector<CDocTemplate*> templates;
     for (POSITION pos = app.GetFirstDocTemplatePosition(); pos;) templates.push_back(app.GetNextDocTemplate(pos));
@@ -257,6 +257,10 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
         ASSERT_NE(own, nullptr);
         EXPECT_NE(expected[i].module, nullptr);
         EXPECT_EQ(own->m_hResource, expected[i].module);
+        ASSERT_NE(own->m_pViewClass, nullptr);
+        EXPECT_STREQ(own->m_pViewClass->m_lpszClassName, expected[i].view);
+        // the built screens read a site's database: the invoicing tests open them
+        if (strcmp(expected[i].view, "CPendingScreenView") != 0) continue;
 
         main->SetWindowText("Ana Pencere");
         ASSERT_TRUE(static_cast<CMyDocManager*>(app.m_pDocManager)->OpenNewDocument((int)i + 1));
@@ -264,20 +268,10 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
         EXPECT_EQ(AfxGetResourceHandle(), before);
         CMDIChildWnd* child = main->MDIGetActive();
         ASSERT_NE(child, nullptr);
-        if (!strcmp(expected[i].name, "ANLASMALIKURUM")) {
-            // the contracted institutions have their screen, with its search
-            CView* view = child->GetActiveView();
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(dynamic_cast<CPendingScreenView*>(view), nullptr);
-            CString search;
-            view->GetDlgItemText(IDC_AK_GOSTER, search);
-            EXPECT_EQ(search, "Göster");
-        } else {
-            auto* view = dynamic_cast<CPendingScreenView*>(child->GetActiveView());
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(view->ScreenName(), expected[i].name);
-        }
-        if (i == 0) EXPECT_TRUE(TestHost::SavePng(*main, mexor_paths::ProgramFolder() + "/MexorPendingView.png"));
+        auto* view = dynamic_cast<CPendingScreenView*>(child->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->ScreenName(), expected[i].name);
+        if (i == 3) EXPECT_TRUE(TestHost::SavePng(*main, mexor_paths::ProgramFolder() + "/MexorPendingView.png"));
         child->GetActiveDocument()->OnCloseDocument();
         EXPECT_EQ(Title(main), "Merkez Sağlık Ocağı - ayşe");
         TestHost::Pump();
@@ -301,8 +295,14 @@ TEST_F(MexorShell, OwnTemplatesPictureAndProfileAreTheLibrarys) {
     ASSERT_NE(mexor, nullptr);
     EXPECT_EQ(mexor, CFnkDll::AfxGetAppDll());
     std::vector<CString> names;
-    for (POSITION pos = mexor->GetFirstDocTemplatePosition(); pos;) names.push_back(DocName(mexor->GetNextDocTemplate(pos)));
+    CDocTemplate* last = nullptr;
+    for (POSITION pos = mexor->GetFirstDocTemplatePosition(); pos;) {
+        last = mexor->GetNextDocTemplate(pos);
+        names.push_back(DocName(last));
+    }
     EXPECT_EQ(names, (std::vector<CString>{"Önizleme", "Grafik", "Grafik Ekranı", "Doktor Balya"}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->m_pViewClass->m_lpszClassName, "CBalyaFormDoktorView");
 
     CBitmap* picture = CFnkDll::GetBitmap();
     ASSERT_NE(picture, nullptr);
