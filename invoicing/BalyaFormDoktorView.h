@@ -22,6 +22,9 @@ protected:
     BOOL AddFile(int row) override;
     // The file's lines priced again for its new institution.
     BOOL AfterInstitutionChanged(int formId, const CString& unit) override;
+    // A file in a bundle is passed over without a word, also when only the
+    // database knows it.
+    BOOL SaysAlreadyBundled() const override { return FALSE; }
     char InvoiceKind() const override { return 'P'; }
     BOOL RereadsAfterCancel() const override { return FALSE; }
 };

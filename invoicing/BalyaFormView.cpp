@@ -462,7 +462,7 @@ BOOL CBalyaFormView::PutIntoBundle(CExecSql& exec, int formId, const CString& un
     if (!exec.Execute(sql)) return FALSE;
     if (m_Ado.GetRecordsAffected() != 1) {
         exec.RollbackTrans();
-        AfxMessageBox("Balyaya Eklenmiş");
+        if (SaysAlreadyBundled()) AfxMessageBox("Balyaya Eklenmiş");
         return FALSE;
     }
     // and a bundle invoiced meanwhile takes no more files

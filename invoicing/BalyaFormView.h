@@ -97,6 +97,8 @@ protected:
     virtual BOOL AddFile(int row);
     // After the file's institution changed, inside its transaction.
     virtual BOOL AfterInstitutionChanged(int formId, const CString& unit);
+    // Whether adding a file found in a bundle says so ("Balyaya Eklenmiş").
+    virtual BOOL SaysAlreadyBundled() const { return TRUE; }
     virtual char InvoiceKind() const { return 'K'; }
     // Whether "Fatura Detay" re-reads the bundle's rows after its invoice
     // was cancelled there.

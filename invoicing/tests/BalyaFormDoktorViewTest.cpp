@@ -66,6 +66,16 @@ TEST_F(DoktorBalya, EachDoctorHasOneOpenBundleWhoeverAdds) {
     TestHost::Press(*view, IDC_BLY_BALYAYA_EKLE);
     EXPECT_TRUE(host.BoxTexts().empty());  // in a bundle: nothing said
     EXPECT_EQ(BundleOf(a), bundle);
+    // bundled since the list was read: passed over as quietly, nothing counted
+    const int open = BundleOf(c), stale = LinedFile("001", kUst, 1, kDoktor);
+    Show(*view);
+    Run({("UPDATE HASTA_FORM SET BALYA_ID = " + SqlInt(open) + " WHERE FORM_ID = " + SqlInt(stale)).GetString(),
+         ("UPDATE BALYA SET FORM_SAY = 2 WHERE BALYA_ID = " + SqlInt(open)).GetString()});
+    Select(*view, {stale});
+    TestHost::Press(*view, IDC_BLY_BALYAYA_EKLE);
+    EXPECT_TRUE(host.BoxTexts().empty());
+    EXPECT_EQ(BundleOf(stale), open);
+    ExpectCountsHold();
     // taking out of the invoiced bundle is refused
     Select(*view, {b});
     TestHost::Press(*view, IDC_BLY_BALYADAN_CIKART);
