@@ -82,7 +82,6 @@ TEST_F(SampleReceipt, BarcodeBeforeSampleNumberThenTheTimerStamps) {
             CString c;
             b.GetWindowText(c);
             caption.push_back(c);
-            EXPECT_TRUE(TestHost::SavePng(b, Png("LabOrnekleriTeslimAlma.png").c_str()));
             for (const char* bad : {"abc", "0", "-5", "99999999999", " "}) {
                 type(b, bad);
                 EXPECT_TRUE(b.IsModalRunning()) << bad;
@@ -90,6 +89,7 @@ TEST_F(SampleReceipt, BarcodeBeforeSampleNumberThenTheTimerStamps) {
             }
             type(b, "7");
             shows(b);
+            EXPECT_TRUE(TestHost::SavePng(b, Png("LabOrnekleriTeslimAlma.png").c_str()));
             EXPECT_TRUE(TestHost::FireTimer(b, CLabOrnekleriTeslimAlma::kShowTimer));
             EXPECT_FALSE(b.IsModalRunning());
         });
