@@ -314,6 +314,37 @@ TEST_F(SampleTaking, HandOverAgainAndBarcodes) {
               (Strings{"900000|1|012"}));
 }
 
+// Another workstation binds the same number between this one's check and its
+// insert: the unique number refuses the insert and the sample's own column
+// goes back with it, so no number is left that no look-up finds.
+TEST_F(SampleTaking, ABarcodeBindsWholeOrNotAtAll) {
+    const int f1 = AddVisit(1012, "012", "2026-03-09 09:00:00");
+    AddRequest(f1, "012", tests.glukoz, kBiyokimya, "2026-03-09 09:00:00");
+    ASSERT_TRUE(Start("LAB012"));
+    int failures = 0;
+    host.OnModal(kFailedStatement, [&](CDialog& e) {
+        ++failures;
+        e.EndDialog(IDOK);
+    });
+    host.OnModal<CLabOrnekleriTeslimAlma>([](CLabOrnekleriTeslimAlma& b) {
+        TestHost::SetText(b, IDC_LTA_BARKOD, "900002");
+        TestHost::Press(b, IDOK);
+    });
+    ASSERT_TRUE(TakeSamplesFromTheMenu([&](CLabHastaOrn& d) {
+        ChooseRow(d, 1012);
+        SelectOnly(d.m_lstTup, {0});
+        TestHost::Press(d, IDC_LHO_ORNEK_ALINDI);
+        Raw("CREATE TRIGGER MX_OTHER_DESK AFTER UPDATE OF BARKOD_NO ON LAB_ORNEKLERI BEGIN "
+            "INSERT INTO LAB_ORNEKLERI_BARKOD (BARKOD_NO, ORNEK_ID, BIRIM_KOD) VALUES (NEW.BARKOD_NO, 999, '034'); END");
+        SelectOnly(d.m_lstTup, {0});
+        TestHost::Press(d, IDC_LHO_BARKOD);
+        EXPECT_EQ(lab_site::Texts(d, IDC_LHO_TUPLER, "BARKOD_NO"), (Strings{""}));
+    }));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(Column("SELECT ISNULL(CONVERT(VARCHAR(9), BARKOD_NO), '-') FROM LAB_ORNEKLERI"), (Strings{"-"}));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM LAB_ORNEKLERI_BARKOD"), 0);
+}
+
 // A health centre's user works on his unit's visits and samples only; the
 // directorate's on the tube types of his group, in every unit.
 TEST_F(SampleTaking, EachUserSeesHisUnitOrHisGroupsTubes) {
