@@ -4,10 +4,7 @@
 #include "data/FnkDll.h"
 #include "data/GlobalHelpers.h"
 #include "data/SqlLiteral.h"
-#include "lab/samples/LabOrnekTakipHemogram.h"
-#include "lab/samples/LabOrnekTakipOtoAnalizor.h"
-#include "lab/samples/LabOrnekTakipSerbest.h"
-#include "lab/samples/LabOrnekTakipTosoh.h"
+#include "lab/samples/ResultForms.h"
 
 #include <charconv>
 #include <cstring>
@@ -38,17 +35,6 @@ double LabNumberOf(const CString& text) {
 bool LabTextIsBlank(CString text) {
     text.Trim();
     return text.IsEmpty();
-}
-
-// The result form of a tube's kind, given the sample and run as its opener runs it.
-template <class Form>
-void RunResultForm(int ornekId, const CString& birimKod, CFListCtrl* list) {
-    Form form;
-    form.ORNEK_ID = ornekId;
-    form.BIRIM_KOD = birimKod;
-    form.m_pOrnekList = list;
-    form.m_bYazdir = 1;
-    form.DoModal();
 }
 }  // namespace
 
@@ -239,13 +225,8 @@ void CDoktorHastaLabSonuc::OnYazdir() {
     m_lstOrnekler.GetItemValue(row, CString("ORNEK_ID"), ornekId);
     m_lstOrnekler.GetItemValue(row, CString("BIRIM_KOD"), birimKod);
     m_lstOrnekler.GetItemValue(row, CString("FORM_TIP"), formTip);
-    switch (formTip) {
-    case 0: return RunResultForm<CLabOrnekTakipSerbest>(ornekId, birimKod, &m_lstOrnekler);
-    case 1: return RunResultForm<CLabOrnekTakipOtoAnalizor>(ornekId, birimKod, &m_lstOrnekler);
-    case 2: return RunResultForm<CLabOrnekTakipHemogram>(ornekId, birimKod, &m_lstOrnekler);
-    case 1002: return RunResultForm<CLabOrnekTakipTosoh>(ornekId, birimKod, &m_lstOrnekler);
-    default: return;  // no form of that kind
-    }
+    // a kind without a form opens nothing
+    lab_samples::OpenResultForm(formTip, ornekId, birimKod, &m_lstOrnekler, 1);
 }
 
 void CDoktorHastaLabSonuc::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {

@@ -2,9 +2,10 @@
 -- laboratory definitions' (LAB_TUPLERI, labdefinitions.sql).
 
 -- A sample: (ORNEK_ID, BIRIM_KOD) within a unit, ID the system-wide sample
--- number; HASTA_ID its patient.
+-- number (a LAB_ORNEKLERI_ID identity) that the tube label carries; HASTA_ID
+-- its patient. One row per tube of a file, written at sample taking.
 CREATE TABLE LAB_ORNEKLERI (
-    ORNEK_ID INT NOT NULL,
+    ORNEK_ID INT IDENTITY(1,1) NOT NULL,
     BIRIM_KOD VARCHAR(3) NOT NULL,
     ID INT NULL,
     HASTA_ID INT NULL,
@@ -16,7 +17,16 @@ CREATE TABLE LAB_ORNEKLERI (
     -- the laboratory that works the sample (its SERVIS_HIZMET rows name the tests)
     LABORATUAR_ID INT NULL,
     KABUL_TARIHI DATETIME NULL,
+    -- taken from the patient, then handed over to the laboratory
+    ALINDI_TARIH DATETIME NULL,
+    ALINDI_USER VARCHAR(50) NULL,
     TESLIM_TARIH DATETIME NULL,
+    TESLIM_USER VARCHAR(50) NULL,
+    -- received at the central laboratory
+    MERKEZ_TESLIM_TARIHI DATETIME NULL,
+    MERKEZ_TESLIM_KULLANICI VARCHAR(50) NULL,
+    -- a pre-printed barcode bound to the sample (its LAB_ORNEKLERI_BARKOD row)
+    BARKOD_NO INT NULL,
     ISLEME_ALINMA_TARIHI DATETIME NULL,
     -- set: approved
     ONAY_TARIH DATETIME NULL,
@@ -35,6 +45,19 @@ GO
 CREATE INDEX IDX_LAB_ORNEKLERI_HASTA ON LAB_ORNEKLERI (HASTA_ID)
 GO
 CREATE INDEX IDX_LAB_ORNEKLERI_FORM ON LAB_ORNEKLERI (BIRIM_KOD, FORM_ID)
+GO
+-- The tracking list's period, and the look-up of a scanned sample number.
+CREATE INDEX IDX_LAB_ORNEKLERI_TESLIM ON LAB_ORNEKLERI (TESLIM_TARIH)
+GO
+CREATE INDEX IDX_LAB_ORNEKLERI_ID ON LAB_ORNEKLERI (ID)
+GO
+
+-- The sample-number counter: one row per number drawn, the identity is the
+-- number. Drawn outside the sample's transaction, so a number stays used.
+CREATE TABLE LAB_ORNEKLERI_ID (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    IDNAME VARCHAR(10) NULL
+)
 GO
 
 -- One test of a sample. BULGU, BULGU2 and BULGU3 hold one result text in
@@ -99,5 +122,6 @@ CREATE TABLE LAB_ORNEKLERI_BARKOD (
     BIRIM_KOD VARCHAR(3) NOT NULL
 )
 GO
-CREATE INDEX IDX_LAB_ORNEKLERI_BARKOD_NO ON LAB_ORNEKLERI_BARKOD (BARKOD_NO)
+-- A number binds one sample only.
+CREATE UNIQUE INDEX IDX_LAB_ORNEKLERI_BARKOD_NO ON LAB_ORNEKLERI_BARKOD (BARKOD_NO)
 GO

@@ -55,6 +55,11 @@ CREATE TABLE CIHAZLAR (
     TURKCEYICEVIR VARCHAR(1) NULL
 )
 GO
+-- The analysers the sample lists offer to filter by (the device set "SYSCIHAZ").
+CREATE TABLE LAB_SISTEMDEKI_CIHAZLAR (
+    CIHAZ_ID INT NOT NULL PRIMARY KEY
+)
+GO
 
 -- The tests an analyser runs: its code for each (CIHAZ_KOD, KOD on the
 -- chemistry screen), limits, unit, multiplier and formula as typed. GONDER

@@ -25,6 +25,8 @@
 #include "lab/definitions/LabKaliteKontrolGrafik.h"
 #include "lab/definitions/LabKaliteKontrolReferans.h"
 #include "lab/definitions/LabParamOrnekTanimlama.h"
+#include "lab/samples/LabHastaOrn.h"
+#include "lab/samples/LabOrnekTakip.h"
 #include "resource.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
@@ -44,6 +46,13 @@ void Pending(const CMainFrame::Command& c) {
 template <class Dlg>
 void Open(const CMainFrame::Command&) {
     Dlg dlg;
+    dlg.DoModal();
+}
+
+// The sample tracking list with the command's print-on-open flag.
+void OpenSampleTracking(const CMainFrame::Command& c) {
+    CLabOrnekTakip dlg;
+    dlg.m_bYazdir = c.flag;
     dlg.DoModal();
 }
 
@@ -89,9 +98,9 @@ const std::vector<CMainFrame::Command>& CMainFrame::Commands() {
         {ID_FENILKETONURI_TAKIP, K::kZeza, "Fenilketörüni Takip", "FenilketoruniTakip", 0, nullptr},
         // "Laboratuar"
         {ID_ORNEK_TAKIP_YENI, K::kView, "Örnek Takip (Yeni)", "Örnek Takip", 0, nullptr},
-        {ID_HASTADAN_ORNEK_ALMA, K::kDialog, "Hastadan Örnek Alma", "CLabHastaOrn", 0, Pending},
+        {ID_HASTADAN_ORNEK_ALMA, K::kDialog, "Hastadan Örnek Alma", "CLabHastaOrn", 0, Open<CLabHastaOrn>},
         {ID_ORNEK_TESLIM_ALMA, K::kNothing, "Örnek Teslim Alma", "", 0, nullptr},
-        {ID_ORNEK_TAKIP, K::kDialog, "Örnek Takip", "CLabOrnekTakip", 0, Pending},
+        {ID_ORNEK_TAKIP, K::kDialog, "Örnek Takip", "CLabOrnekTakip", 0, OpenSampleTracking},
         {ID_ONLINE_CIHAZLAR, K::kView, "Online Cihazlar", "ONLINECIHAZ", 0, nullptr},
         {ID_ORNEK_TANIMLAMA, K::kDialog, "Örnek Tanımlama", "CLabParamOrnekTanimlama", 0,
          Open<CLabParamOrnekTanimlama>},

@@ -334,8 +334,9 @@ TEST_F(AccrualList, TahakkukYazdirPrintsASheetPerSelectedRowAndStampsItsFile) {
     Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI, TIP) VALUES (77, 'Laboratuar', 'B')");
     Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI, TIP) VALUES (78, 'Poliklinik Lab', 'L')");
     Run("INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID, KISA_ADI) VALUES (77, " + SqlInt(hemogram) + ", 'HGB')");
-    Run("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, LABORATUAR_ID, ONAY_TARIH) VALUES "
-        "(1, '012', 502, " + SqlInt(B) + ", 77, '2026-03-09 12:00:00')");
+    Run("SET IDENTITY_INSERT LAB_ORNEKLERI ON INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, "
+        "LABORATUAR_ID, ONAY_TARIH) VALUES (1, '012', 502, " + SqlInt(B) +
+        ", 77, '2026-03-09 12:00:00') SET IDENTITY_INSERT LAB_ORNEKLERI OFF");
     Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU, MINIMUM, MAXIMUM) VALUES "
         "(1, '012', " + SqlInt(hemogram) + ", '13.5', '12', '16')");
     // E: so many requested tests that the sheet goes on to a second page

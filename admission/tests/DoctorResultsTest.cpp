@@ -141,8 +141,10 @@ protected:
     };
     static void AddSample(const Sample& s) {
         CString sql;
-        sql.Format("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, TUP_ID, LABORATUAR_ID, TESLIM_TARIH, "
-                   "ONAY_TARIH, HIZMET_SAYISI, SONUCLANAN_SAYISI) VALUES (%d, '012', %d, %d, 20, %s, %s, %s, %s)",
+        sql.Format("SET IDENTITY_INSERT LAB_ORNEKLERI ON "
+                   "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, TUP_ID, LABORATUAR_ID, TESLIM_TARIH, "
+                   "ONAY_TARIH, HIZMET_SAYISI, SONUCLANAN_SAYISI) VALUES (%d, '012', %d, %d, 20, %s, %s, %s, %s) "
+                   "SET IDENTITY_INSERT LAB_ORNEKLERI OFF",
                    s.id, s.patient, s.tube, Quoted(s.delivered).GetString(), Quoted(s.approved).GetString(),
                    s.services ? s.services : "NULL", s.resulted ? s.resulted : "NULL");
         Run(sql);

@@ -131,14 +131,16 @@ TEST_F(ZezaSideWindow, TheRefreshEnablesTheFormsThePatientHasRecordsFor) {
 }
 
 TEST_F(ZezaSideWindow, TheBloodGroupIsTheFirstResultOfItsTest) {
-    Run("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID) VALUES (1, '012', 41)");
-    Run("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID) VALUES (2, '012', 41)");
-    Run("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID) VALUES (1, '013', 44)");
+    // the samples 1 and 2 of unit 012, 3 of unit 013
+    Run("INSERT INTO LAB_ORNEKLERI (BIRIM_KOD, HASTA_ID) VALUES ('012', 41)");
+    Run("INSERT INTO LAB_ORNEKLERI (BIRIM_KOD, HASTA_ID) VALUES ('012', 41)");
+    Run("INSERT INTO LAB_ORNEKLERI (BIRIM_KOD, HASTA_ID) VALUES ('013', 44)");
     Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (1, '012', 32971, NULL)");
     Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (1, '012', 32970, 'GLUKOZ')");
     Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (2, '012', 32971, 'A Rh+')");
-    // sample 1 of another unit is another patient's
-    Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (1, '013', 32971, '0 Rh-')");
+    Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (3, '013', 32971, '0 Rh-')");
+    // a result under sample number 1 of another unit is not the patient's of sample 1 here
+    Run("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (1, '013', 32971, 'B Rh+')");
     m_selected = 41;
     m_side.Refresh();
     EXPECT_STREQ(BloodGroup(), "A Rh+");

@@ -120,8 +120,8 @@ protected:
                 Sql(std::string("INSERT INTO ") + kFollowUps[t] + " (" + idColumn[t] + ", KSF_ID) VALUES (" + id +
                     ", " + ksf + ")");
             if (i != 1) Sql("INSERT INTO GEBE_LOHUSA_FISI (FIS_ID, KSF_ID) VALUES (" + id + ", " + ksf + ")");
-            Sql("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID) VALUES (" + id + ", '000', " + id +
-                ", " + hasta + ")");
+            Sql("SET IDENTITY_INSERT LAB_ORNEKLERI ON INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID) "
+                "VALUES (" + id + ", '000', " + id + ", " + hasta + ") SET IDENTITY_INSERT LAB_ORNEKLERI OFF");
             Sql("INSERT INTO HASTA_UYARI (ID, HASTA_ID, UYARI) VALUES (" + id + ", " + hasta + ", 'Alerji')");
             Sql("INSERT INTO AILE_PLANLAMASI (ID, HASTA_ID) VALUES (" + id + ", " + hasta + ")");
             Sql("INSERT INTO BEBEK_DOSTU (ID, HASTA_ID) VALUES (" + id + ", " + hasta + ")");

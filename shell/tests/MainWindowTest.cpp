@@ -5,6 +5,7 @@
 #include "admission/HastaForm.h"
 #include "admission/resource.h"
 #include "lab/definitions/resource.h"
+#include "lab/samples/resource.h"
 #include "controls/PendingScreenDlg.h"
 #include "data/FnkDll.h"
 #include "platform/gdi/TestPrinters.h"
@@ -58,9 +59,9 @@ const Item kItems[] = {
     {"Sağlık Ocağı Formları", "Aylık Formlar", kForm, "SOAylikRaporlar"},
     {"Sağlık Ocağı Formları", "Fenilketörüni Takip", kForm, "FenilketoruniTakip"},
     {"Laboratuar", "Örnek Takip (Yeni)", kView, "Örnek Takip"},
-    {"Laboratuar", "Hastadan Örnek Alma", kPlaceholder, "CLabHastaOrn"},
+    {"Laboratuar", "Hastadan Örnek Alma", kScreen, "CLabHastaOrn", IDD_LAB_HASTA_ORN},
     {"Laboratuar", "Örnek Teslim Alma", kNothing, ""},
-    {"Laboratuar", "Örnek Takip", kPlaceholder, "CLabOrnekTakip"},
+    {"Laboratuar", "Örnek Takip", kScreen, "CLabOrnekTakip", IDD_LAB_ORNEK_TAKIP},
     {"Laboratuar", "Online Cihazlar", kView, "ONLINECIHAZ"},
     {"Laboratuar", "Örnek Tanımlama", kScreen, "CLabParamOrnekTanimlama", IDD_LAB_PARAM_ORNEK_TANIMLAMA},
     {"Laboratuar", "Cihaz Ayarları", kScreen, "CLabCihazTanimlama", IDD_LAB_CIHAZ_TANIMLAMA},

@@ -8,6 +8,9 @@
 //                        "destroy <window>", "quit" (also at the end of stdin).
 //   relay_peer start     StartRelay from here: "box <text>" per message box, then
 //                        "result <n>".
+//   relay_peer send      writes "ready"; then sends each stdin line, a record in
+//                        hex, to the relay as another program's event and
+//                        answers "sent <bytes>"; ends at the end of stdin.
 #include "../RelayReceiver.h"
 #include "data/Relay.h"
 #include "platform/afx/MsgMap.h"
@@ -97,6 +100,18 @@ int Receive() {
     return 0;
 }
 
+int Send() {
+    if (!FindRelayWindow()) return 2;
+    Say("ready");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::string record = RelayUnhex(line);
+        SendToRelay(nullptr, record.data(), (int)record.size());
+        Say("sent " + std::to_string(record.size()));
+    }
+    return 0;
+}
+
 int Start() {
     mexor_msgbox::SetScripted(true);
     int result = StartRelay();
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "receive") return Receive();
     if (mode == "start") return Start();
-    std::fprintf(stderr, "usage: relay_peer receive|start\n");
+    if (mode == "send") return Send();
+    std::fprintf(stderr, "usage: relay_peer receive|start|send\n");
     return 2;
 }

@@ -93,8 +93,10 @@ protected:
         const int form = AddFile(patient, COleDateTime(2026, 3, 9, 8, 0, 0), "P", "A");
         Run("UPDATE HASTA_FORM SET KURUM_ID = " + SqlInt(institution) + " WHERE FORM_ID = " + SqlInt(form));
         CString sql;
-        sql.Format("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, TUP_ID, ISTEYEN_SERVIS_ID, "
-                   "KABUL_TARIHI, ONAY_TARIH) VALUES (%d, '012', %d, %d, %d, 30, %s, %s)",
+        sql.Format("SET IDENTITY_INSERT LAB_ORNEKLERI ON "
+                   "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, TUP_ID, ISTEYEN_SERVIS_ID, "
+                   "KABUL_TARIHI, ONAY_TARIH) VALUES (%d, '012', %d, %d, %d, 30, %s, %s) "
+                   "SET IDENTITY_INSERT LAB_ORNEKLERI OFF",
                    sample, patient, form, sari, SqlText(accepted).GetString(), Quoted(approved).GetString());
         Run(sql);
         return form;
