@@ -91,8 +91,10 @@ protected:
     static void AddSample(int ornekId, const char* unit, int number, std::initializer_list<int> tests,
                           const char* approved = nullptr) {
         CString sql;
-        sql.Format("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID, SONUCLANAN_SAYISI, ONAY_TARIH) "
-                   "VALUES (%d, %s, %d, 1012, 0, %s)",
+        sql.Format("SET IDENTITY_INSERT LAB_ORNEKLERI ON "
+                   "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID, SONUCLANAN_SAYISI, ONAY_TARIH) "
+                   "VALUES (%d, %s, %d, 1012, 0, %s) "
+                   "SET IDENTITY_INSERT LAB_ORNEKLERI OFF",
                    ornekId, SqlText(unit).GetString(), number, Quoted(approved).GetString());
         Run(sql);
         for (int test : tests) {
