@@ -27,9 +27,9 @@ std::mutex g_TrackingFill;
 // The test's short name when it has one, else its name.
 const char kTestName[] = "CASE WHEN ISNULL(H.KISA_ADI, '') <> '' THEN H.KISA_ADI ELSE H.ADI END";
 const char kDoctorName[] = "CASE WHEN P.PERSONEL_ID IS NULL THEN '' ELSE ISNULL(P.ADI, '') + ' ' + ISNULL(P.SOYADI, '') END";
-const char kTestState[] =
-    "CASE WHEN ISNULL(LOI.ONAY_USER, '') <> '' THEN 'ONAYLANDI' WHEN LOI.SONUC_TARIH IS NOT NULL THEN 'SONUCTAMAM' "
-    "ELSE 'SONUCYOK' END";
+// A test's state: 1 approved, 2 with a result, 3 neither.
+const char kTestStateCode[] =
+    "CASE WHEN ISNULL(LOI.ONAY_USER, '') <> '' THEN 1 WHEN LOI.SONUC_TARIH IS NOT NULL THEN 2 ELSE 3 END";
 // A result or text result left empty (TEXT_BULGU is a long text column).
 const char kNoResult[] = "ISNULL(LOI.BULGU, '') = '' AND ISNULL(CAST(LOI.TEXT_BULGU AS VARCHAR(8000)), '') = ''";
 
@@ -40,6 +40,14 @@ const char kTrackingJoins[] =
     "INNER JOIN LAB_TUPLERI LT (NOLOCK) ON LT.TUP_ID = LOI.TUP_ID "
     "INNER JOIN HASTA HH (NOLOCK) ON HH.HASTA_ID = LO.HASTA_ID "
     "LEFT OUTER JOIN PERSONEL P (NOLOCK) ON P.PERSONEL_ID = LO.ISTEYEN_DOKTOR_ID "
+    "LEFT OUTER JOIN SERVIS SS (NOLOCK) ON SS.SERVIS_ID = LO.ISTEYEN_SERVIS_ID "
+    "LEFT OUTER JOIN ANLASMALI_KURUM AK (NOLOCK) ON AK.KURUM_ID = LO.KURUM_ID "
+    "LEFT OUTER JOIN CIHAZLAR C (NOLOCK) ON C.CIHAZ_ID = LOI.CIHAZ_ID ";
+// The summary's: the same, the test named after the count and no doctor's
+// name (the conditions read neither).
+const char kGroupedJoins[] =
+    "INNER JOIN LAB_TUPLERI LT (NOLOCK) ON LT.TUP_ID = LOI.TUP_ID "
+    "INNER JOIN HASTA HH (NOLOCK) ON HH.HASTA_ID = LO.HASTA_ID "
     "LEFT OUTER JOIN SERVIS SS (NOLOCK) ON SS.SERVIS_ID = LO.ISTEYEN_SERVIS_ID "
     "LEFT OUTER JOIN ANLASMALI_KURUM AK (NOLOCK) ON AK.KURUM_ID = LO.KURUM_ID "
     "LEFT OUTER JOIN CIHAZLAR C (NOLOCK) ON C.CIHAZ_ID = LOI.CIHAZ_ID ";
@@ -415,15 +423,19 @@ BOOL CLabOrnekTakipItemView::BuildListQuery(CString& sql) {
 
 BOOL CLabOrnekTakipItemView::BuildGroupedQuery(CString& sql) {
     if (!CheckLists()) return FALSE;
-    sql.Format("SELECT H.KOD_ID, H.KOD_TEXT, ADI = %s, DURUM = %s, SAYI = COUNT(*), "
-               "RERUN = SUM(ISNULL(LOI.ISLEME_SAYISI, 0)) "
+    // Counted per test and state code first, named afterwards: grouping a
+    // month's rows by a text of the state costs several times as much.
+    sql.Format("SELECT H.KOD_ID, H.KOD_TEXT, ADI = %s, "
+               "DURUM = CASE G.DURUMKOD WHEN 1 THEN 'ONAYLANDI' WHEN 2 THEN 'SONUCTAMAM' ELSE 'SONUCYOK' END, "
+               "SAYI = G.SAYI, RERUN = G.RERUN FROM (SELECT HIZMET_ID = LOI.HIZMET_ID, DURUMKOD = %s, "
+               "SAYI = COUNT(*), RERUN = SUM(ISNULL(LOI.ISLEME_SAYISI, 0)) "
                "FROM LAB_ORNEKLERI LO (NOLOCK) "
                "INNER JOIN LAB_ORNEKLERI_ITEM LOI (NOLOCK) ON LOI.ORNEK_ID = LO.ORNEK_ID AND LOI.BIRIM_KOD = LO.BIRIM_KOD "
                "%s",
-               kTestName, kTestState, kTrackingJoins);
+               kTestName, kTestStateCode, kGroupedJoins);
     // a test's states stay together whatever other test has its name
-    sql += Conditions(TRUE) + " GROUP BY H.KOD_ID, H.KOD_TEXT, H.KISA_ADI, H.ADI, " + kTestState +
-           " ORDER BY ADI, H.KOD_ID";
+    sql += Conditions(TRUE) + CString(" GROUP BY LOI.HIZMET_ID, ") + kTestStateCode +
+           ") G INNER JOIN HIZMETLER H (NOLOCK) ON H.KOD_ID = G.HIZMET_ID ORDER BY ADI, H.KOD_ID, G.DURUMKOD";
     return TRUE;
 }
 

@@ -296,7 +296,7 @@ TEST_F(TrackingView, TheColumnsAsShown) {
     EXPECT_EQ(Cell(i1, "SUT_FIYATI"), "0,00");
     if (const char* dir = getenv("MEXOR_PNG_DIR")) {
         // the whole form in sight
-        views->Child()->MoveWindow(0, 0, 760, 420);
+        views->Child()->MoveWindow(0, 0, 1000, 420);
         TestHost::Pump();
         TestHost::SavePng(*views->Child(), CString(dir) + "/tracking-list.png");
     }
