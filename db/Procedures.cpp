@@ -77,6 +77,30 @@ bool FiyatBul2(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>&
     }
     return true;
 }
+
+// dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM price list, service, 0, 1: the service's
+// amount in the price list (FIYAT_LISTESI's rows of that KURUM_ID), the
+// lowest where the list holds the pair more than once; 0 when it holds none.
+// The last two arguments are the callers' fixed 0 and 1, read by no rule.
+bool FiyatListeItem(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
+                    std::string& error) {
+    if (args.size() != 4) {
+        error = "An insufficient number of arguments were supplied for the procedure or function "
+                "dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM.";
+        return false;
+    }
+    result = COleVariant(COleCurrency(0, 0));
+    if (args[0].vt == VT_NULL || args[1].vt == VT_NULL) return true;
+    const char* sql = "SELECT MIN(L.KURUM_TUTAR) FROM FIYAT_LISTESI L WHERE L.KURUM_ID = ?1 AND L.HIZMET_ID = ?2";
+    std::vector<std::vector<COleVariant>> rows;
+    if (!db.Query(sql, {args[0], args[1]}, rows, error)) return false;
+    if (rows.empty() || rows[0].empty() || rows[0][0].vt == VT_NULL) return true;
+    if (!AsMoney(rows[0][0], result)) {
+        error = "Error converting data type to money in dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM.";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 void RegisterProcedures() {
@@ -85,6 +109,8 @@ void RegisterProcedures() {
     mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
     mexor_sql::RegisterScalarFunction("dbo.FIYATBUL_2", "MONEY", FiyatBul2);
+    mexor_sql::UnregisterScalarFunction("dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM", FiyatListeItem);
+    mexor_sql::RegisterScalarFunction("dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM", "MONEY", FiyatListeItem);
 }
 
 namespace {
@@ -96,6 +122,7 @@ struct Registration {
     ~Registration() {
         mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
         mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
+        mexor_sql::UnregisterScalarFunction("dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM", FiyatListeItem);
     }
 } kRegistered;
 }

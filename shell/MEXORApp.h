@@ -57,6 +57,10 @@ public:
 
     // Filled by the login; MexorDLL and ZEZA get its address ("MEXORAPP").
     CSessionContext m_Session;
+    // The staff member linked to the logged-in user (the PERSONEL row whose
+    // USERNAME is the user's), filled by the login: 0 and empty for none.
+    int m_nPersonelId = 0;
+    CString m_strPersonelAdi;
     // The program's parameter object, built and destroyed with the application.
     CTumParam m_TumParam;
 };

@@ -166,6 +166,8 @@ void CUserGiris::OnOK() {
     }
     // 8. An earlier attempt leaves nothing behind.
     session = CSessionContext();
+    app.m_nPersonelId = 0;
+    app.m_strPersonelAdi.Empty();
     session.UserName = m_strUserName;
     session.Password = m_strPassword;
     session.DataSourceName = dataSource;
@@ -174,6 +176,7 @@ void CUserGiris::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
+    LoadLinkedStaff();
     // 10. The list lives in MexorDLL; it is loaded once per process.
     if (auto* identities = static_cast<CTable*>(CFnkDll::GetMember("AktarTableFiled")))
         identities->Load(kIdentityColumnsSql, &m_Query);
@@ -290,6 +293,20 @@ BOOL CUserGiris::LoadSession(CSessionContext& session, const CString& birimKod, 
     // 5.
     AfxGetApp()->WriteProfileString(kSection, kUserEntry, m_strUserName);
     return TRUE;
+}
+
+void CUserGiris::LoadLinkedStaff() {
+    CMEXORApp& app = TheMexorApp();
+    CString sql;
+    sql.Format("SELECT TOP 1 PERSONEL_ID, ADI, SOYADI FROM PERSONEL (NOLOCK) WHERE USERNAME = %s ORDER BY PERSONEL_ID",
+               SqlText(m_strUserName).GetString());
+    m_Query.SetSQL(sql);
+    if (!m_Query.Refresh() || m_Query.RowCount() < 1) return;
+    CString adi, soyadi;
+    m_Query.GetValue("PERSONEL_ID", app.m_nPersonelId);
+    m_Query.GetValue("ADI", adi);
+    m_Query.GetValue("SOYADI", soyadi);
+    app.m_strPersonelAdi = adi + " " + soyadi;
 }
 
 BOOL CUserGiris::LoadRoleName(int grupId) {

@@ -48,6 +48,9 @@ private:
     BOOL LoadSession(CSessionContext& session, const CString& birimKod, int grupId);
     // The role name of the group; FALSE when the group has none.
     BOOL LoadRoleName(int grupId);
+    // The staff member whose USERNAME is the user's into the application
+    // object; none: 0 and empty.
+    void LoadLinkedStaff();
 
     CComboBox m_cmbOdbcName;
 };

@@ -214,3 +214,33 @@ TEST(SchemaTest, FiyatBul2TakesThePriceListElseTheListPrice) {
     for (const Case& c : cases) EXPECT_EQ(Query(db, std::string("SELECT ") + c.call), c.price) << c.call;
     sqlite3_close(db);
 }
+
+// A test's amount in a price list: the list's lowest amount of the pair, else
+// 0 (never the list price); money through arithmetic.
+TEST(SchemaTest, ThePriceListItemIsTheListsAmountElseZero) {
+    sqlite3* db;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    std::string error;
+    ASSERT_TRUE(mexor_db::ApplySchema(db, error)) << error;
+    mexor_db::RegisterProcedures();
+    for (const char* sql :
+         {"INSERT INTO HIZMETLER (KOD_TEXT, FIYATI) VALUES ('A', 7.5)",  // KOD_ID 1
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (7, 1, 12.5)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (7, 1, 14)",
+          "INSERT INTO FIYAT_LISTESI (KURUM_ID, HIZMET_ID, KURUM_TUTAR) VALUES (8, 1, NULL)",
+          "CREATE TABLE T (MIKTAR INT)", "INSERT INTO T VALUES (NULL)", "INSERT INTO T VALUES (3)"})
+        Query(db, sql);
+    const struct {
+        const char* call;
+        const char* price;
+    } cases[] = {
+        {"dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM(7, 1, 0, 1)", "12.5"},
+        {"[dbo].[FUNC_HIZMET_FIYAT_LISTE_ITEM](7, 2, 0, 1)", "0"},   // not on the list
+        {"dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM(8, 1, 0, 1)", "0"},       // a row without an amount
+        {"dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM(0, 1, 0, 1)", "0"},       // no active list
+        {"dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM(NULL, 1, 0, 1)", "0"},
+        {"(SELECT SUM(ISNULL(MIKTAR, 1) * dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM(7, 1, 0, 1)) FROM T)", "50.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Query(db, std::string("SELECT ") + c.call), c.price) << c.call;
+    sqlite3_close(db);
+}

@@ -104,6 +104,9 @@ QWidget* MakeSpin(DWORD style, const char* text, QWidget* parent);
 // The SB_ code of a scroll bar's action (QAbstractSlider::SliderAction); -1 for none.
 int ScrollCodeOf(int action);
 QWidget* MakeScrollBar(DWORD style, const char* text, QWidget* parent);
+// A size box takes the system's scroll-bar size in the corner of the
+// rectangle it was given that its style names; other widgets stay.
+void PlaceSizeBox(QWidget* w, DWORD style);
 QWidget* MakeToolTip(DWORD style, const char* text, QWidget* parent);
 QWidget* MakePlain(DWORD style, const char* text, QWidget* parent);
 QWidget* MakeRichEdit(DWORD style, const char* text, QWidget* parent);

@@ -400,6 +400,7 @@ bool BuildTemplateControls(const DialogTemplate* t, QWidget* w, HWND host, Px px
         // cy holds the drop-down too
         if (cls.CompareNoCase("ComboBox") == 0) height = mexor_afx::ComboWindowHeight(style, height, fm.height() + 8);
         cw->setGeometry(px(c.x), py(c.y), px(c.cx), height);
+        mexor_afx::PlaceSizeBox(cw, style);
         CWnd* wrapper = mexor_afx::NewWrapperFor(cls);
         wrapper->AttachWidget(cw, cls, (UINT)c.id, style | WS_CHILD, c.exStyle, false);
         WndRecord* r = Rec(wrapper->m_hWnd);

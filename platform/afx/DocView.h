@@ -46,6 +46,8 @@ public:                      \
 
 #define AFX_IDW_PANE_FIRST 0xE900
 #define AFX_IDW_DIALOGBAR 0xE805
+// The id of a frame's or view's size box.
+#define AFX_IDW_SIZE_BOX 0xEA20
 // Frame styles: the document's title is added to the caption.
 #define FWS_ADDTOTITLE 0x00008000L
 // Bar styles: docked along the frame's top, a border under it, tool tips.

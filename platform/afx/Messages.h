@@ -33,6 +33,18 @@
 // While the user drags a top-level window: lParam the window's RECT (screen
 // coordinates) where the drag puts it; WM_MOVE follows.
 #define WM_MOVING 0x0216
+// While the user drags an edge of a window: wParam the edge (WMSZ_), lParam
+// the window's RECT (screen coordinates) the drag proposes, which the handler
+// may change; the window takes the rectangle as the handler leaves it.
+#define WM_SIZING 0x0214
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define WM_COPYDATA 0x004A
 #define WM_NOTIFY 0x004E
 #define WM_CONTEXTMENU 0x007B

@@ -158,6 +158,7 @@ protected:                                                          \
 #define ON_WM_SIZE() MEXOR_ON_WM(WM_SIZE, _p->OnSize((UINT)_c.wParam, (short)LOWORD(_c.lParam), (short)HIWORD(_c.lParam)); return true;)
 #define ON_WM_MOVE() MEXOR_ON_WM(WM_MOVE, _p->OnMove((short)LOWORD(_c.lParam), (short)HIWORD(_c.lParam)); return true;)
 #define ON_WM_MOVING() MEXOR_ON_WM(WM_MOVING, _p->OnMoving((UINT)_c.wParam, (LPRECT)_c.lParam); _c.result = TRUE; return true;)
+#define ON_WM_SIZING() MEXOR_ON_WM(WM_SIZING, _p->OnSizing((UINT)_c.wParam, (LPRECT)_c.lParam); _c.result = TRUE; return true;)
 #define ON_WM_SETFOCUS() MEXOR_ON_WM(WM_SETFOCUS, _p->OnSetFocus(mexor_msg::WndFromParam(_c.wParam)); return true;)
 #define ON_WM_KILLFOCUS() MEXOR_ON_WM(WM_KILLFOCUS, _p->OnKillFocus(mexor_msg::WndFromParam(_c.wParam)); return true;)
 #define ON_WM_PAINT() MEXOR_ON_WM(WM_PAINT, _p->OnPaint(); return true;)

@@ -2,6 +2,7 @@
 #include "platform/afx/Controls.h"
 #include "platform/afx/ControlsImpl.h"
 #include <QScrollBar>
+#include <QSizeGrip>
 
 using mexor_afx::Quiet;
 using mexor_afx::RecOf;
@@ -21,6 +22,8 @@ int ScrollCodeOf(int action) {
     }
 }
 QWidget* MakeScrollBar(DWORD style, const char*, QWidget* parent) {
+    // the grip resizes the window it is in (a child frame's window too)
+    if (style & (SBS_SIZEBOX | SBS_SIZEGRIP)) return new QSizeGrip(parent);
     auto* s = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     bool vert = style & SBS_VERT;
     QObject::connect(s, &QScrollBar::actionTriggered, s, [s, vert](int action) {
@@ -33,7 +36,16 @@ QWidget* MakeScrollBar(DWORD style, const char*, QWidget* parent) {
     });
     return s;
 }
-bool IsScrollBarWidget(const QWidget* w) { return qobject_cast<const QScrollBar*>(w); }
+bool IsScrollBarWidget(const QWidget* w) { return qobject_cast<const QScrollBar*>(w) || qobject_cast<const QSizeGrip*>(w); }
+
+void PlaceSizeBox(QWidget* w, DWORD style) {
+    if (!qobject_cast<QSizeGrip*>(w) || !(style & (SBS_SIZEBOXTOPLEFTALIGN | SBS_SIZEBOXBOTTOMRIGHTALIGN))) return;
+    const QRect given = w->geometry();
+    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    // the given rectangle's right and bottom are exclusive, as RECT's are
+    if (style & SBS_SIZEBOXTOPLEFTALIGN) w->setGeometry(given.x(), given.y(), cx, cy);
+    else w->setGeometry(given.x() + given.width() - cx, given.y() + given.height() - cy, cx, cy);
+}
 }  // namespace mexor_afx
 
 // --- CScrollBar

@@ -170,6 +170,13 @@
 // Scroll bars
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
+// A size box (SBS_SIZEBOX) or grip (SBS_SIZEGRIP) instead of a bar: it takes
+// the system's scroll-bar size, in the corner of its rectangle that the
+// alignment names; dragging it resizes the window it is in.
+#define SBS_SIZEBOXTOPLEFTALIGN 0x0002L
+#define SBS_SIZEBOXBOTTOMRIGHTALIGN 0x0004L
+#define SBS_SIZEBOX 0x0008L
+#define SBS_SIZEGRIP 0x0010L
 
 // List views
 #define LVS_ICON 0x0000

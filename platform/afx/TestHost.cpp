@@ -388,6 +388,27 @@ void TestHost::DragWindow(CWnd& wnd, int dx, int dy) {
     if (!::IsWindow(self)) return;
     wnd.MoveWindow(frame.left, frame.top, frame.Width(), frame.Height());
 }
+CRect TestHost::DragEdge(CWnd& wnd, UINT edge, int dx, int dy) {
+    CRect frame;
+    wnd.GetWindowRect(&frame);
+    const bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
+    const bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
+    const bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
+    const bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+    if (left) frame.left += dx;
+    if (right) frame.right += dx;
+    if (top) frame.top += dy;
+    if (bottom) frame.bottom += dy;
+    HWND self = wnd.m_hWnd;
+    wnd.SendMessage(WM_SIZING, edge, (LPARAM)(LPRECT)&frame);
+    if (!::IsWindow(self)) return frame;
+    CRect placed = frame;
+    // a child window is placed in its parent's client coordinates
+    QWidget* w = wnd.GetWidget();
+    if (CWnd* parent = w && !w->isWindow() ? wnd.GetParent() : nullptr) parent->ScreenToClient(&placed);
+    wnd.MoveWindow(placed.left, placed.top, placed.Width(), placed.Height());
+    return frame;
+}
 void TestHost::SetKey(int vk, bool down) { mexor_keys::SetForTest(vk, down); }
 
 namespace {

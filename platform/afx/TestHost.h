@@ -95,6 +95,12 @@ public:
     // system delivers it: WM_MOVING with the frame where the drag puts it,
     // then the move itself (WM_MOVE).
     static void DragWindow(CWnd& wnd, int dx, int dy);
+    // An edge or corner of a window (WMSZ_) dragged by the user dx, dy
+    // pixels, as the window system delivers it: WM_SIZING with the rectangle
+    // the drag proposes, which the window's handler may change, then the
+    // window takes the rectangle as the handler left it. That rectangle, in
+    // screen coordinates.
+    static CRect DragEdge(CWnd& wnd, UINT edge, int dx, int dy);
 
     // A frame's menu bar as the user sees it, each popup's items enabled as
     // the commands' states make them when the popup opens.

@@ -18,14 +18,17 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -998,6 +1001,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (cls.CompareNoCase("ComboBox") == 0)
         height = mexor_afx::ComboWindowHeight(dwStyle, height, w->fontMetrics().height() + 8);
     w->setGeometry(rect.left, rect.top, rect.right - rect.left, height);
+    mexor_afx::PlaceSizeBox(w, dwStyle);
     if (dwStyle & WS_DISABLED) w->setEnabled(false);
     PreSubclassWindow();
     CREATESTRUCT cs;
@@ -1754,7 +1758,8 @@ BOOL CWnd::IsZoomed() const {
 }
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL) {
     MEXOR_UI_CALL(MoveWindow(x, y, nWidth, nHeight));
-    QWidget* w = GetWidget();
+    // a child frame moves as the window of the area that holds it
+    QWidget* w = ShownAs(GetWidget());
     if (!w) return;
     if (!w->isWindow()) {
         w->setGeometry(x, y, std::max(0, nWidth), std::max(0, nHeight));
@@ -1786,7 +1791,7 @@ void CWnd::GetWindowRect(LPRECT r) const {
     if (!r) return;
     *r = RECT();
     MEXOR_UI_CALL(GetWindowRect(r));
-    QWidget* w = GetWidget();
+    QWidget* w = ShownAs(GetWidget());
     if (!w) return;
     QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     r->left = g.left();
@@ -1861,8 +1866,55 @@ int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
     case SM_CXSCREEN: return s->geometry().width();
     case SM_CYSCREEN: return s->geometry().height();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     default: return 0;
     }
+}
+
+// --- deferred window positions
+
+struct HDWP__ {
+    struct Move {
+        HWND hwnd;
+        int x, y, cx, cy;
+        UINT flags;
+    };
+    std::vector<Move> moves;
+};
+
+HDWP BeginDeferWindowPos(int nNumWindows) {
+    if (nNumWindows < 0) return nullptr;
+    auto* batch = new HDWP__;
+    batch->moves.reserve((size_t)nNumWindows);
+    return batch;
+}
+
+HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND, int x, int y, int cx, int cy, UINT uFlags) {
+    if (!hWinPosInfo) return nullptr;
+    hWinPosInfo->moves.push_back({hWnd, x, y, cx, cy, uFlags});
+    return hWinPosInfo;
+}
+
+BOOL EndDeferWindowPos(HDWP hWinPosInfo) {
+    if (!hWinPosInfo) return FALSE;
+    std::unique_ptr<HDWP__> batch(hWinPosInfo);
+    assert(mexor_afx::IsUiThread());
+    // the parents paint once, after every move of the batch
+    std::vector<QPointer<QWidget>> held;
+    for (const HDWP__::Move& m : batch->moves) {
+        CWnd* w = ::IsWindow(m.hwnd) ? CWnd::FromHandle(m.hwnd) : nullptr;
+        QWidget* parent = w && w->GetWidget() ? w->GetWidget()->parentWidget() : nullptr;
+        if (parent && parent->updatesEnabled()) {
+            parent->setUpdatesEnabled(false);
+            held.push_back(parent);
+        }
+    }
+    for (const HDWP__::Move& m : batch->moves)
+        if (::IsWindow(m.hwnd)) CWnd::FromHandle(m.hwnd)->SetWindowPos(nullptr, m.x, m.y, m.cx, m.cy, m.flags);
+    for (const QPointer<QWidget>& p : held)
+        if (p) p->setUpdatesEnabled(true);
+    return TRUE;
 }
 
 void CWnd::BringWindowToTop() {

@@ -192,6 +192,7 @@ public:
     void OnSize(UINT, int, int) { Default(); }
     void OnMove(int, int) { Default(); }
     void OnMoving(UINT, LPRECT) { Default(); }
+    void OnSizing(UINT, LPRECT) { Default(); }
     void OnSetFocus(CWnd*) { Default(); }
     void OnKillFocus(CWnd*) { Default(); }
     void OnPaint() { Default(); }
@@ -254,7 +255,21 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 // The primary screen's whole size in pixels (not its work area); 0 without a screen.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+// The width of a vertical and the height of a horizontal scroll bar.
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
 int GetSystemMetrics(int nIndex);
+
+// Moves and sizes of several windows collected and applied together at the
+// end, so that their parents repaint once. A window of the batch that is
+// gone by then is left out. Null from Begin for a negative count; a null
+// batch is refused by the others.
+struct HDWP__;
+typedef HDWP__* HDWP;
+HDWP BeginDeferWindowPos(int nNumWindows);
+// The batch (the same or, grown, another); the flags as SetWindowPos takes them.
+HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+BOOL EndDeferWindowPos(HDWP hWinPosInfo);
 DWORD GetTickCount();
 void PostQuitMessage(int nExitCode);
 // Sounds; while a test host lives they are recorded instead (TestHost::Beeps).

@@ -220,6 +220,32 @@ TEST_F(Login, ClearTextIsHashedOnceAndTheHashOpensTheNextLogin) {
     EXPECT_TRUE(Site::Column("SELECT SQL FROM SQL_HATA_LOGLARI").empty());
 }
 
+// The login links the user to the staff member of his user name; a user
+// without one leaves no earlier user's member behind.
+TEST_F(Login, TheUsersStaffMemberIsLinked) {
+    Reset("012");
+    ASSERT_TRUE(User("AYSE", CheapHash("x"), "012", 0));
+    ASSERT_TRUE(User("O'NEIL", CheapHash("y"), "012", 0));
+    ASSERT_TRUE(Site::Run("INSERT INTO PERSONEL (PERSONEL_ID, ADI, SOYADI, USERNAME) VALUES "
+                          "(701, 'AYŞE', 'KAYA', 'AYSE'), (702, 'ALİ', 'VELİ', 'AYSE2'), (703, 'SEAN', 'O''NEIL', "
+                          "'O''NEIL')"));
+    CMEXORApp& app = TheMexorApp();
+    const struct {
+        const char* user;
+        const char* password;
+        int id;
+        const char* name;
+    } cases[] = {{"AYSE", "x", 701, "AYŞE KAYA"}, {"ADMIN", shell_site::kOperatorPassword, 0, ""},
+                 {"O'NEIL", "y", 703, "SEAN O'NEIL"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunLogin({{c.user, c.password}}).outcome, kOk) << c.user;
+        EXPECT_EQ(app.m_nPersonelId, c.id) << c.user;
+        EXPECT_STREQ(app.m_strPersonelAdi, c.name) << c.user;
+    }
+    app.m_nPersonelId = 0;
+    app.m_strPersonelAdi.Empty();
+}
+
 // A damaged hash opens nothing, whatever is typed.
 TEST_F(Login, ADamagedHashNeverMatches) {
     Reset("012");

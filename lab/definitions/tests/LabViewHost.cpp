@@ -1,0 +1,5 @@
+#include "LabViewHost.h"
+
+namespace lab_site {
+IMPLEMENT_DYNCREATE(CLabTestChildFrame, CMDIChildWnd)
+}
