@@ -24,9 +24,10 @@ protected:
         AddDoctor(kReporter, "ZEYNEP", "KARA");
         Run("INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI, TIP) VALUES (30, 'DAHİLİYE', 'P')");
         const int form = AddFile(1012, COleDateTime(2024, 6, 14, 9, 0, 0), "P", "A");
-        Run("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, ISTEYEN_DOKTOR_ID, ISTEYEN_SERVIS_ID, "
+        Run("SET IDENTITY_INSERT LAB_ORNEKLERI ON "
+            "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, ISTEYEN_DOKTOR_ID, ISTEYEN_SERVIS_ID, "
             "KABUL_TARIHI) VALUES (501, '012', 1012, " + SqlInt(form) + ", " + SqlInt(kDoktor) +
-            ", 30, '2024-06-14 09:00:00')");
+            ", 30, '2024-06-14 09:00:00') SET IDENTITY_INSERT LAB_ORNEKLERI OFF");
         Run("INSERT INTO LAB_TUPLERI (ADI, SIRA) VALUES ('SARI KAPAK', 1)");
         tube = LastId("LAB_TUPLERI", "TUP_ID");
         for (const char* reason : {"Pıhtılı", "Hemolizli"})

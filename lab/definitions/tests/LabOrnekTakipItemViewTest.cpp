@@ -69,9 +69,11 @@ protected:
     int AddSample(int ornek, int hasta, const char* received, const char* printed) {
         const int form = AddFile(hasta, kToday, "P", "A");
         CString sql;
-        sql.Format("INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, KURUM_ID, ISTEYEN_DOKTOR_ID, "
+        sql.Format("SET IDENTITY_INSERT LAB_ORNEKLERI ON "
+                   "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, HASTA_ID, FORM_ID, KURUM_ID, ISTEYEN_DOKTOR_ID, "
                    "ISTEYEN_SERVIS_ID, KABUL_TARIHI, TESLIM_TARIH, YAZDIRILDI) VALUES (%d, '012', %d, %d, %d, %d, 30, "
-                   "'%s', '%s', %s)",
+                   "'%s', '%s', %s) "
+                   "SET IDENTITY_INSERT LAB_ORNEKLERI OFF",
                    ornek, hasta, form, sgk, admission_site::kDoktor, received, received, Quoted(printed).GetString());
         Run(sql);
         return form;
