@@ -174,12 +174,12 @@ void CLabOrnekTakipHemogram::PrintRows(CPrinterDC& dc, int& y) {
         {
             CRect name(x[0] + 5, y, x[1], y + rh), flag(x[1], y, x[2], y + rh), value(x[2], y, x[3], y + rh);
             CRect unit(x[3], y, x[4], y + rh), min(x[4], y, x[5], y + rh), max(x[5], y, x[6], y + rh);
-            dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(row->HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(row->BULGU, &value, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(" " + row->BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(row->MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(row->HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(row->BULGU, &value, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(" " + row->BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(row->MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         EndPrintRow(dc, y, x[0], x[6], rh, rh);
     }
@@ -188,5 +188,5 @@ void CLabOrnekTakipHemogram::PrintRows(CPrinterDC& dc, int& y) {
     notes.Format("Notlar:%s", m_strAciklama.GetString());
     NewPageIfPast(dc, y, 5 * m_nLh);
     CRect box(10 * m_nCw, y + m_nLh / 2, 125 * m_nCw, y + m_nLh / 2 + 5 * m_nLh);
-    dc.DrawText(notes, &box, DT_LEFT | DT_WORDBREAK);
+    dc.DrawText(notes, &box, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
 }

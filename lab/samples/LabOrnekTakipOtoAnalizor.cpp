@@ -205,14 +205,14 @@ void CLabOrnekTakipOtoAnalizor::PrintRows(CPrinterDC& dc, int& y) {
         auto* row = static_cast<COrnItem*>(m_Rows.GetNext(pos));
         CRect name(x[0] + 5, y, x[1], y + rh), flag(x[1], y, x[2], y + rh), value(x[2], y, x[2] + 10 * cw, y + rh);
         CRect unit(x[3], y, unitRight, y + rh);
-        dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->BULGU, &value, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->BULGU, &value, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (row->m_ReferenceTexts.GetSize() > 0) {
             for (INT_PTR k = 0; k < row->m_ReferenceTexts.GetSize(); ++k) {
                 CRect text(unitRight, y, unitRight + 15 * lh, y + rh);
-                dc.DrawText(row->m_ReferenceTexts[k], &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                dc.DrawText(row->m_ReferenceTexts[k], &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
                 if (k + 1 < row->m_ReferenceTexts.GetSize()) {
                     y += rh;
                     NewPageIfPast(dc, y, rh);
@@ -222,8 +222,8 @@ void CLabOrnekTakipOtoAnalizor::PrintRows(CPrinterDC& dc, int& y) {
             continue;
         }
         CRect max(unitRight, y, right, y + rh);
-        dc.DrawText(row->MINIMUM, &unit, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(row->MINIMUM, &unit, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         EndPrintRow(dc, y, 10 * cw, right, rh, rh);
     }
 }

@@ -265,34 +265,34 @@ void CLabOrnekTakipSerbest::PrintRow(CPrinterDC& dc, int& y, COrnItem& row) {
     const int cw = m_nCw, lh = m_nLh, t = cw / 3, rh = lh * 3 / 2, left = 10 * cw;
     const BOOL sub = row.m_nKind == kSubParameter;
     CRect name(sub ? 17 * cw : left + t, y, left + 12 * lh, y + rh);
-    dc.DrawText(row.ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(row.ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (row.m_nKind == kHeading) {
         y += rh;
         NewPageIfPast(dc, y, rh);
         return;
     }
     CRect flag(left + 12 * lh + t, y, left + 14 * lh, y + rh);
-    dc.DrawText(row.HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(row.HLAYAR, &flag, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     CRect value(left + 14 * lh, y, left + 28 * lh, y + rh), measured = value;
-    dc.DrawText(row.BULGU, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    dc.DrawText(row.BULGU, &measured, DT_LEFT | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     int height = std::max(rh, (int)measured.Height());
     value.bottom = y + height;
-    dc.DrawText(row.BULGU, &value, DT_LEFT | DT_WORDBREAK | (height == rh ? DT_VCENTER | DT_SINGLELINE : 0));
+    dc.DrawText(row.BULGU, &value, DT_LEFT | DT_WORDBREAK | (height == rh ? DT_VCENTER | DT_SINGLELINE : 0) | DT_NOPREFIX);
     CRect unit(left + 28 * lh + t, y, left + 33 * lh, y + rh);
-    dc.DrawText(row.BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(row.BIRIM, &unit, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (row.m_References.GetSize() > 0) {
         int at = y;
         for (INT_PTR k = 0; k < row.m_References.GetSize(); ++k, at += rh) {
             CString text;
             row.m_References[k]->GetWindowText(text);
             CRect line(left + 33 * lh + t, at, 125 * cw, at + rh);
-            dc.DrawText(text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(text, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         height = std::max(height, at - y);
     } else {
         CRect min(left + 33 * lh + t, y, left + 40 * lh, y + rh), max(left + 40 * lh + t, y, 125 * cw, y + rh);
-        dc.DrawText(row.MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row.MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(row.MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row.MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     EndPrintRow(dc, y, sub ? 17 * cw : left + t, 125 * cw, height, rh);
 }

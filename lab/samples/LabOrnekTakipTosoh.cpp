@@ -310,24 +310,24 @@ void CLabOrnekTakipTosoh::PrintRows(CPrinterDC& dc, int& y) {
         if (bold) dc.SetBold();
         CRect name(left + t, y, left + 10 * lh, y + rh), value(left + 10 * lh + t, y, left + 20 * lh, y + rh);
         CRect time(left + 20 * lh + t, y, left + 25 * lh, y + rh), area(left + 25 * lh + t, y, 8 * cw + 30 * lh, y + rh);
-        dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText((row->BULGU.IsEmpty() ? CString("0") : row->BULGU) + " %", &value, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->TIME, &time, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        dc.DrawText(row->AREA, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(row->ADI, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText((row->BULGU.IsEmpty() ? CString("0") : row->BULGU) + " %", &value, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->TIME, &time, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(row->AREA, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         int height = rh;
         if (row->m_References.GetSize() > 0) {
             for (INT_PTR k = 0; k < row->m_References.GetSize(); ++k) {
                 CString text;
                 row->m_References[k]->GetWindowText(text);
                 CRect line(left + 30 * lh + t, y + (int)k * rh, 28 * cw + 35 * lh, y + (int)(k + 1) * rh);
-                dc.DrawText(text, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                dc.DrawText(text, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             }
             height = (int)row->m_References.GetSize() * rh;
         } else {
             CRect min(left + 30 * lh + t, y, left + 35 * lh, y + rh);
             CRect max(left + 35 * lh + t, y, std::min(20 * cw + 35 * lh, 115 * cw), y + rh);
-            dc.DrawText(row->MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-            dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(row->MINIMUM, &min, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(row->MAXIMUM, &max, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         if (bold) dc.SetNormal();
         EndPrintRow(dc, y, left + t, std::min(20 * cw + 35 * lh, 115 * cw), height, rh);
@@ -335,5 +335,5 @@ void CLabOrnekTakipTosoh::PrintRows(CPrinterDC& dc, int& y) {
     CString total;
     total.Format("TOPLAM AREA : %.02f", totalArea);
     CRect box(left + 10 * lh, y, 8 * cw + 30 * lh, y + rh);
-    dc.DrawText(total, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(total, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

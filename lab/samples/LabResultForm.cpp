@@ -455,7 +455,7 @@ void CLabResultForm::PrintBand(CPrinterDC& dc, int top, int bottom) {
     const std::vector<CString> names = BandHeadings();
     for (size_t i = 0; i + 1 < edges.size() && i < names.size(); ++i) {
         CRect cell(edges[i], top, edges[i + 1], bottom);
-        dc.DrawText(names[i], &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(names[i], &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (i > 0) {
             dc.m_pDC->MoveTo(edges[i], top);
             dc.m_pDC->LineTo(edges[i], bottom);
@@ -472,9 +472,9 @@ void CLabResultForm::PrintPageHead(CPrinterDC& dc) {
     CFont* text = dc.m_pDC->GetCurrentFont();
     dc.SelectFont(dc.CreateFont(16, 6));
     CRect title(0, 2 * lh, dc.m_nPageWidth, 4 * lh);
-    dc.DrawText(CInstallSettings::DirectorateName(), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(CInstallSettings::DirectorateName(), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     CRect lab(0, 4 * lh, dc.m_nPageWidth, 6 * lh);
-    dc.DrawText(LaboratoryTitle(), &lab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(LaboratoryTitle(), &lab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectFont(text);
     CString date = m_TeslimTarih.GetStatus() == COleDateTime::valid ? m_TeslimTarih.Format("%d.%m.%Y") : CString();
     CString value;
@@ -502,6 +502,8 @@ void CLabResultForm::PrintPageHead(CPrinterDC& dc) {
     const int top = 12 * lh, bottom = top + lh * 3 / 2;
     dc.m_pDC->FillSolidRect(CRect(10 * cw, top, 115 * cw, bottom), ColorCodeToRgb(11));
     dc.DrawBoxDevice(10 * cw, 115 * cw, top, bottom);
+    // texts keep the paper under them, the band's grey too
+    dc.m_pDC->SetBkMode(TRANSPARENT);
     PrintBand(dc, top, bottom);
 }
 

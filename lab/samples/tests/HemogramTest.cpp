@@ -172,4 +172,70 @@ TEST_F(Hemogram, SavingWritesRowsNotesCountAndTheSummaryPieces) {
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
     (void)test;
 }
+
+// "Onayla": the save, then the sample's approval and approver, its service
+// lines (not the file's others) and one queue row for the directorate; again
+// only the message. "Onay Kaldır" takes it back; again only the message.
+// An unapproved sample does not print.
+TEST_F(Hemogram, ApprovalWritesTheSampleItsLinesAndOneQueueRow) {
+    BloodCount(305, {{"WBC", "7", "4", "10"}});
+    const int other = AddLine(file, AddService("X1", "MUAYENE 2", 1, 10), 10, 0);
+    Open<CLabOrnekTakipHemogram>(305, [&](CLabOrnekTakipHemogram& d) {
+        TestHost::Press(d, IDC_LRF_YAZDIR);
+        EXPECT_EQ(host.BoxTexts().back(), "Onaylanmadığı İçin Yazdıramazsınız");
+        TestHost::Press(d, IDC_LRF_ONAY_KALDIR);
+        EXPECT_EQ(host.BoxTexts().back(), "Zaten Onaylı Değil");
+        Type(RowsOf<CLabOrnekTakipHemogram::COrnItem>(d.m_Rows)[0]->m_pBulgu, "8");
+        TestHost::Press(d, IDC_LRF_ONAYLA);
+        EXPECT_EQ(Caption(d), "[ MERKEZ SAĞLIK OCAĞI ] [ AYŞE ÇELİK (1012) ] [305012] [ONAYLI]");
+        EXPECT_EQ(Column("SELECT CONVERT(VARCHAR(19), ONAY_TARIH, 120) + ' ' + ONAY_USER FROM LAB_ORNEKLERI"),
+                  "2026-03-09 10:00:00 ADMIN|");
+        EXPECT_EQ(Column("SELECT BULGU FROM LAB_ORNEKLERI_ALTGRUP"), "8|");
+        EXPECT_EQ(Column("SELECT CONVERT(VARCHAR, ITEM_ID) + CASE WHEN ONAY_TARIH IS NULL THEN ' -' ELSE ' +' END "
+                         "FROM HASTA_FORM_ITEM ORDER BY ITEM_ID"),
+                  Num(other - 1) + " +|" + Num(other) + " -|");
+        const char* queue = "SELECT SQL_TEXT + ' ' + SEND_BIRIMKOD + ' ' + TIP + ' ' + BIRIM_KOD + ' ' + TABLENAME FROM SERVER_SQL";
+        EXPECT_EQ(Column(queue), "L305 012 L 000 HASTA_FORM_ITEM|");
+        TestHost::Press(d, IDC_LRF_ONAYLA);
+        EXPECT_EQ(host.BoxTexts().back(), "Zaten Onaylanmış");
+        EXPECT_EQ(Count("SERVER_SQL"), 1);
+        TestHost::Press(d, IDC_LRF_ONAY_KALDIR);
+        EXPECT_EQ(Caption(d), "[ MERKEZ SAĞLIK OCAĞI ] [ AYŞE ÇELİK (1012) ] [305012] [ONAYSIZ]");
+        EXPECT_EQ(Column("SELECT ISNULL(CONVERT(VARCHAR, ONAY_TARIH), '-') + '/' + ONAY_USER FROM LAB_ORNEKLERI"), "-/|");
+        EXPECT_EQ(Count("HASTA_FORM_ITEM WHERE ONAY_TARIH IS NOT NULL"), 0);
+        TestHost::Press(d, IDC_LRF_ONAY_KALDIR);
+        EXPECT_EQ(host.BoxTexts().back(), "Zaten Onaylı Değil");
+    });
+    EXPECT_EQ(host.BoxTexts().size(), 4u);
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
+
+// Whichever statement of the approval fails, the save, the sample, its
+// lines and the queue stay as they were, and so does the caption.
+TEST_F(Hemogram, AFailingApprovalStatementLeavesEveryTableUnchanged) {
+    BloodCount(306, {{"WBC", "7", "4", "10"}});
+    const struct {
+        const char* table;
+        const char* event;
+    } failing[] = {{"LAB_ORNEKLERI_ALTGRUP", "UPDATE"}, {"LAB_ORNEKLERI_ITEM", "UPDATE"}, {"LAB_ORNEKLERI", "UPDATE"},
+                   {"HASTA_FORM_ITEM", "UPDATE"},      {"SERVER_SQL", "INSERT"}};
+    for (const auto& f : failing) {
+        SCOPED_TRACE(f.table);
+        Raw(std::string("CREATE TRIGGER FAIL_IT BEFORE ") + f.event + " ON " + f.table +
+            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        TakeErrorWindow();
+        Open<CLabOrnekTakipHemogram>(306, [&](CLabOrnekTakipHemogram& d) {
+            Type(RowsOf<CLabOrnekTakipHemogram::COrnItem>(d.m_Rows)[0]->m_pBulgu, "8");
+            TestHost::Press(d, IDC_LRF_ONAYLA);
+            EXPECT_EQ(Caption(d), "[ MERKEZ SAĞLIK OCAĞI ] [ AYŞE ÇELİK (1012) ] [306012] [ONAYSIZ]");
+        });
+        Raw("DROP TRIGGER FAIL_IT");
+        EXPECT_EQ(Column("SELECT BULGU FROM LAB_ORNEKLERI_ALTGRUP"), "7|");
+        EXPECT_EQ(Column("SELECT ISNULL(BULGU, '-') FROM LAB_ORNEKLERI_ITEM"), "|");
+        EXPECT_EQ(Count("LAB_ORNEKLERI WHERE ONAY_TARIH IS NULL AND ONAY_USER IS NULL AND SONUCLANAN_SAYISI IS NULL"), 1);
+        EXPECT_EQ(Count("HASTA_FORM_ITEM WHERE ONAY_TARIH IS NOT NULL"), 0);
+        EXPECT_EQ(Count("SERVER_SQL"), 0);
+    }
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
 }  // namespace

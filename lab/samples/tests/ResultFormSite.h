@@ -174,6 +174,11 @@ protected:
         dialog.ScreenToClient(&r);
         return r;
     }
+    static CString Num(int v) {
+        CString t;
+        t.Format("%d", v);
+        return t;
+    }
     static CString Caption(CWnd& w) {
         CString t;
         w.GetWindowText(t);
