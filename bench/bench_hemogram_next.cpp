@@ -104,7 +104,7 @@ void BM_NextHemogram(benchmark::State& state) {
     if (loaded != kSubParameters) state.SkipWithError("a step lost the rows");
     state.counters["rows"] = loaded;
     form.DestroyWindow();
-    list.DestroyWindow();
+    static_cast<CWnd&>(list).DestroyWindow();
     TestHost::Pump();
 }
 BENCHMARK(BM_NextHemogram)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);

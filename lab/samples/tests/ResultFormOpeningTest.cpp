@@ -65,6 +65,11 @@ TEST_F(OpeningResultForms, EachKindItsFormAndStepsThroughTheSameKind) {
             EXPECT_NE(Caption(f).Find("[403012]"), -1) << Caption(f).GetString();
             TestHost::Press(f, IDC_LRF_SONRAKI);
             shown.push_back(f.ORNEK_ID);
+            // the approval colours the list's row
+            TestHost::Press(f, IDC_LRF_ONAYLA);
+            EXPECT_EQ(d.m_List.GetItemColor(RowOf(d, 403)), 5);
+            TestHost::Press(f, IDC_LRF_ONAY_KALDIR);
+            EXPECT_EQ(d.m_List.GetItemColor(RowOf(d, 403)), 1);
             f.EndDialog(IDCANCEL);
         });
         DoubleClickRow(d, IDC_LOT_LISTE, RowOf(d, 401));

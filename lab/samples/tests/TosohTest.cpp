@@ -81,6 +81,15 @@ TEST_F(Tosoh, PeaksFromTheSummaryTheStateKeptAndTheSave) {
         TestHost::Pump();
         EXPECT_EQ(TestHost::PixelAt(*Row(d, 0).m_pFlag, 1, 1), RGB(255, 0, 0));
         EXPECT_TRUE(TestHost::SavePng(d, Png("LabOrnekTakipTosoh.png").c_str()));
+        // Enter goes on in creation order, an edit's whole text selected
+        Row(d, 0).m_pAdi->SetFocus();
+        TestHost::KeyPress(VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), Row(d, 0).m_pArea);
+        int from = -1, to = -1;
+        Row(d, 0).m_pArea->GetSel(from, to);
+        EXPECT_EQ(std::make_pair(from, to), std::make_pair(0, 4));
+        TestHost::KeyPress(VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), Row(d, 0).m_pBulgu);
         Type(Row(d, 2).m_pBulgu, "88:1");
         TestHost::Press(d, IDOK);
         EXPECT_EQ(host.BoxTexts().back(), "Sonuç Değerlerinde '#' ve ':' Karakterleri Kullanılamaz");
