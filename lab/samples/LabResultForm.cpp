@@ -9,6 +9,7 @@
 #include "data/SessionContext.h"
 #include "data/SqlLiteral.h"
 #include "shell/MEXORApp.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -451,7 +452,9 @@ void CLabResultForm::Etched(CPrinterDC& dc, int left, int right, int y) {
 }
 
 void CLabResultForm::PrintBand(CPrinterDC& dc, int top, int bottom) {
-    const std::vector<int> edges = BandEdges();
+    // the band ends at 115 characters even where rows reach further
+    std::vector<int> edges = BandEdges();
+    for (int& x : edges) x = std::min(x, 115 * m_nCw);
     const std::vector<CString> names = BandHeadings();
     for (size_t i = 0; i + 1 < edges.size() && i < names.size(); ++i) {
         CRect cell(edges[i], top, edges[i + 1], bottom);

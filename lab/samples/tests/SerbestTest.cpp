@@ -1,6 +1,7 @@
 // The free form: pages of 22 lines, words and ranges flagged, tests with
 // sub-parameters under a heading, and the change right by unit and analyser.
 #include "ResultFormSite.h"
+#include "platform/gdi/TestPrinters.h"
 
 using namespace result_forms;
 
@@ -133,6 +134,37 @@ TEST_F(Serbest, TheChangeRightByUnitAndAnalyser) {
     }
     // the free form writes no queue row
     EXPECT_EQ(Count("SERVER_SQL"), 0);
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
+
+// The printed page: a long value wraps and its row grows, a test with
+// sub-parameters heads them, reference lines stand in for the range.
+TEST_F(Serbest, ThePrintedPage) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    AddSample({630, kSerbestTube, "2026-03-09 09:00:00"});
+    AddItem(630, "KÜLTÜR", "Üreme olmadı; 48 saatlik inkübasyon sonunda plaklarda bakteri ya da mantar kolonisi "
+                           "görülmedi, örnek yeniden alınmadı", "", "", 1);
+    const int idrar = AddItem(630, "TAM İDRAR", "", "", "", 2);
+    const std::vector<int> parts = AddSubs(630, idrar, {{"DANSİTE", "1020", "1005", "1030"}, {"PROTEİN", "NEGATİF"}}, 20);
+    AddReference(idrar, parts[1], "Negatif olmalı");
+    AddItem(630, "TSH", "2.1", "0.4", "4", 3);
+    host.OnModal(kPrintDialog, [&](CDialog& p) {
+        auto* printers = static_cast<CComboBox*>(p.GetDlgItem(kPrintDialogPrinter));
+        TestHost::Choose(p, kPrintDialogPrinter, printers->FindStringExact(-1, queue.Name()));
+        TestHost::Press(p, IDOK);
+    });
+    Open<CLabOrnekTakipSerbest>(630, [&](CLabOrnekTakipSerbest& d) { TestHost::Press(d, IDC_LRF_YAZDIR); });
+    ASSERT_EQ(queue.WaitForOutput(), "");
+    const std::string text = mexor_test::PdfText(queue.OutputFile());
+    for (const char* expected : {"BİYOKİMYA LABORATUARI", "KÜLTÜR", "Üreme olmadı", "örnek yeniden alınmadı", "TAM İDRAR",
+                                 "DANSİTE", "1005", "PROTEİN", "Negatif olmalı", "TSH", "0.4"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // the value's last words below its first, the next test below them
+    EXPECT_LT(text.find("Üreme olmadı"), text.find("örnek yeniden alınmadı"));
+    EXPECT_LT(text.find("örnek yeniden alınmadı"), text.find("TAM İDRAR"));
+    mexor_test::RunForOutput({"pdftoppm", "-r", "60", "-png", "-singlefile", queue.OutputFile(), Png("SerbestReport")});
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 }  // namespace
