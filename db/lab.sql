@@ -28,8 +28,9 @@ CREATE TABLE LAB_ORNEKLERI (
     -- a pre-printed barcode bound to the sample (its LAB_ORNEKLERI_BARKOD row)
     BARKOD_NO INT NULL,
     ISLEME_ALINMA_TARIHI DATETIME NULL,
-    -- set: approved
+    -- set: approved, by ONAY_USER
     ONAY_TARIH DATETIME NULL,
+    ONAY_USER VARCHAR(50) NULL,
     -- the sample's tests, and how many of them have a result
     HIZMET_SAYISI INT NULL,
     SONUCLANAN_SAYISI INT NULL,
@@ -39,6 +40,10 @@ CREATE TABLE LAB_ORNEKLERI (
     YAZDIRILDI VARCHAR(1) NULL,
     -- a haemoglobin chromatogram: decimal points separated by ';'
     GRAFIK_VERI TEXT NULL,
+    -- the hemogram form's notes
+    ACIKLAMA VARCHAR(1000) NULL,
+    -- thalassaemia state: letters of H, T, O, B, D, A, each at most once
+    TALESEMI_DURUMU VARCHAR(10) NULL,
     CONSTRAINT PK_LAB_ORNEKLERI PRIMARY KEY (ORNEK_ID, BIRIM_KOD)
 )
 GO
@@ -83,6 +88,8 @@ CREATE TABLE LAB_ORNEKLERI_ITEM (
     MAXIMUM VARCHAR(50) NULL,
     PANIK_MIN VARCHAR(50) NULL,
     PANIK_MAX VARCHAR(50) NULL,
+    -- the panic texts the result form built for the value
+    PANIK_MESAJ VARCHAR(500) NULL,
     ISLEME_SAYISI INT NULL,
     RERUN VARCHAR(1) NULL,
     MIKTAR INT NULL,
@@ -111,6 +118,10 @@ CREATE TABLE LAB_ORNEKLERI_ALTGRUP (
     MAXIMUM VARCHAR(50) NULL,
     PANIK_MIN VARCHAR(50) NULL,
     PANIK_MAX VARCHAR(50) NULL,
+    PANIK_MESAJ VARCHAR(500) NULL,
+    -- a haemoglobin peak's retention time and area
+    TIME VARCHAR(50) NULL,
+    AREA VARCHAR(50) NULL,
     CONSTRAINT PK_LAB_ORNEKLERI_ALTGRUP PRIMARY KEY (BIRIM_KOD, ORNEK_ID, HIZMET_ID, ALT_GRUP_ID)
 )
 GO
@@ -136,4 +147,16 @@ CREATE INDEX IDX_LAB_ORNEKLERI_NUMUNE_ORNEK ON LAB_ORNEKLERI_NUMUNE (ORNEK_ID)
 GO
 -- The tracking lists search a period of receipt.
 CREATE INDEX IDX_LAB_ORNEKLERI_KABUL ON LAB_ORNEKLERI (KABUL_TARIHI)
+GO
+-- The directorate's queue: an approved sample's row ("L" and its ORNEK_ID)
+-- for the process that carries results to the directorate, which lies
+-- outside this system and alone reads and deletes the rows.
+CREATE TABLE SERVER_SQL (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    SQL_TEXT VARCHAR(4000) NULL,
+    SEND_BIRIMKOD VARCHAR(3) NULL,
+    TIP VARCHAR(1) NULL,
+    BIRIM_KOD VARCHAR(3) NULL,
+    TABLENAME VARCHAR(100) NULL
+)
 GO

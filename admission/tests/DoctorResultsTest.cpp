@@ -4,11 +4,8 @@
 // sample's results flagged by their limits, and the result form of the
 // sample's tube kind opened to print.
 #include "DoctorSite.h"
-#include "controls/resource.h"
-#include "lab/samples/LabOrnekTakipHemogram.h"
-#include "lab/samples/LabOrnekTakipOtoAnalizor.h"
-#include "lab/samples/LabOrnekTakipSerbest.h"
-#include "lab/samples/LabOrnekTakipTosoh.h"
+#include "controls/PrinterDC.h"
+#include "platform/gdi/TestPrinters.h"
 
 using namespace admission_site;
 using mexor_test::TestHost;
@@ -270,39 +267,38 @@ TEST_F(DoctorLab, AnApprovedSamplesResultsAreFlaggedByTheirLimits) {
     });
 }
 
-// "Yazdır" opens the result form of the sample's tube kind for the sample,
-// with the list and the print-on-open flag; another kind opens nothing.
+// "Yazdır" opens the result form of the sample's tube kind for the sample
+// with the print-on-open flag: the form prints the sample's page (the
+// laboratory's title by the kind) and closes; another kind opens nothing.
 TEST_F(DoctorLab, PrintOpensTheResultFormOfTheTubesKind) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    CPrinterDC::Kept().device.Empty();
     AddLine(Line().Given());
     struct Case {
         int sample;
         int tube;
-        const char* form;  // null: none
+        const char* title;  // null: no form
+        const char* heading;
     };
     const Case cases[] = {
-        {201, 3, "CLabOrnekTakipSerbest"},     {202, 1, "CLabOrnekTakipOtoAnalizor"},
-        {203, 2, "CLabOrnekTakipHemogram"},    {204, 4, "CLabOrnekTakipTosoh"},
-        {205, 5, nullptr},
+        {201, 3, "BİYOKİMYA LABORATUARI", "HL"},     {202, 1, "BİYOKİMYA LABORATUARI", "HL"},
+        {203, 2, "HEMATOLOJİ LABORATUARI", "HL"},    {204, 4, "BİYOKİMYA LABORATUARI", "Area"},
+        {205, 5, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         Sample s{c.sample, "2026-03-09 08:00:00", "2026-03-09 09:00:00", "1", "1"};
         s.tube = c.tube;
         AddSample(s);
+        AddResult(c.sample, "GLUKOZ", nullptr, 1, "90", "70", "110");
     }
-    CString opened;
-    int ornekId = 0, yazdir = 0;
-    CString birimKod, text;
-    CFListCtrl* list = nullptr;
-    auto expect = [&](auto* kind) {
-        using Form = std::remove_pointer_t<decltype(kind)>;
-        host.OnModal<Form>([&](Form& f) {
-            opened = f.m_strClass;
-            ornekId = f.ORNEK_ID;
-            birimKod = f.BIRIM_KOD;
-            list = f.m_pOrnekList;
-            yazdir = f.m_bYazdir;
-            text = TextOf(f, IDC_PENDING_SCREEN_TEXT);
-            f.EndDialog(IDCANCEL);
+    const UINT kPrintDialog = 1538, kPrintDialogPrinter = 1139;
+    auto takeQueue = [&] {
+        host.OnModal(kPrintDialog, [&](CDialog& p) {
+            auto* printers = static_cast<CComboBox*>(p.GetDlgItem(kPrintDialogPrinter));
+            TestHost::Choose(p, kPrintDialogPrinter, printers->FindStringExact(-1, queue.Name()));
+            TestHost::Press(p, IDOK);
         });
     };
     OnPage(5, 501, [&](CDoktorForm& d) {
@@ -310,30 +306,29 @@ TEST_F(DoctorLab, PrintOpensTheResultFormOfTheTubesKind) {
         Select(page.m_lstOrnekler, -1);
         TestHost::Press(page, IDC_DLS_YAZDIR);
         EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Lütfen Önce Sol Tarafraki Listeden Bir Satır Seçiniz"});
+        size_t jobs = 0;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.sample);
-            opened.Empty();
-            ornekId = 0;
-            list = nullptr;
             const int modals = host.ModalCount();
-            if (c.form && CString(c.form) == "CLabOrnekTakipSerbest") expect((CLabOrnekTakipSerbest*)nullptr);
-            if (c.form && CString(c.form) == "CLabOrnekTakipOtoAnalizor") expect((CLabOrnekTakipOtoAnalizor*)nullptr);
-            if (c.form && CString(c.form) == "CLabOrnekTakipHemogram") expect((CLabOrnekTakipHemogram*)nullptr);
-            if (c.form && CString(c.form) == "CLabOrnekTakipTosoh") expect((CLabOrnekTakipTosoh*)nullptr);
+            // the variant form asks for the printer each time
+            if (c.title && (jobs == 0 || c.tube == 4)) takeQueue();
             SelectSample(page, c.sample);
             TestHost::Press(page, IDC_DLS_YAZDIR);
-            if (!c.form) {
+            if (!c.title) {
                 EXPECT_EQ(host.ModalCount(), modals);
                 continue;
             }
-            EXPECT_EQ(opened, c.form);
-            EXPECT_EQ(ornekId, c.sample);
-            EXPECT_EQ(birimKod, "012");
-            EXPECT_EQ(list, &page.m_lstOrnekler);
-            EXPECT_EQ(yazdir, 1);
-            EXPECT_NE(text.Find(c.form), -1) << text.GetString();
+            ASSERT_EQ(queue.Jobs().size(), ++jobs);
+            ASSERT_EQ(queue.WaitForOutput(), "");
+            const std::string text = mexor_test::PdfText(queue.OutputFile());
+            EXPECT_NE(text.find(c.title), std::string::npos) << text;
+            EXPECT_NE(text.find(": " + std::to_string(c.sample)), std::string::npos) << text;
+            EXPECT_NE(text.find(c.heading), std::string::npos) << text;
+            // the hemogram and variant forms show sub-parameters only
+            if (c.tube == 1 || c.tube == 3) EXPECT_NE(text.find("GLUKOZ"), std::string::npos) << text;
         }
     });
+    EXPECT_EQ(host.BoxTexts().size(), 1u);
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 }  // namespace

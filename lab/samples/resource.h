@@ -7,6 +7,11 @@
 #define IDD_LAB_ORNEK_TAKIP_FILTRELEME 162
 #define IDD_LAB_ORNEK_TAKIP_DETAY 263
 #define IDD_LAB_ORNEKLERI_TESLIM_ALMA 300
+#define IDD_LAB_ORNEK_TAKIP_OTO_ANALIZOR 239
+#define IDD_LAB_ORNEK_TAKIP_SERBEST 240
+#define IDD_LAB_ORNEK_TAKIP_HEMOGRAM 262
+#define IDD_LAB_ORNEK_TAKIP_TOSOH 283
+#define IDD_LAB_TALESEMI_DURUMU 304
 
 // Sample taking
 #define IDC_LHO_TUPLER 1008
@@ -78,3 +83,66 @@
 // Receipt by barcode
 #define IDC_LTA_BARKOD 1003
 #define IDC_LTA_TUP 1270
+
+// The result forms' own buttons
+#define IDC_LRF_YAZDIR 1018
+#define IDC_LRF_ONAYLA 1019
+#define IDC_LRF_ONAY_KALDIR 1020
+#define IDC_LRF_SONRAKI 2532
+#define IDC_LRF_ONCEKI 2533
+
+// Hemogram and auto-analyser: the row templates of the left and right
+// columns and the right column's headings
+#define IDC_LRF_ADI 1119
+#define IDC_LRF_HL 1120
+#define IDC_LRF_BULGU 1121
+#define IDC_LRF_BIRIM 1122
+#define IDC_LRF_MIN 1123
+#define IDC_LRF_MAX 1124
+#define IDC_LRF_ADI2 1125
+#define IDC_LRF_HL2 1126
+#define IDC_LRF_BULGU2 1127
+#define IDC_LRF_BIRIM2 1128
+#define IDC_LRF_MIN2 1129
+#define IDC_LRF_MAX2 1130
+#define IDC_LRF_BASLIK_TEST 1131
+#define IDC_LRF_BASLIK_SONUC 1132
+#define IDC_LRF_BASLIK_BIRIM 1133
+#define IDC_LRF_BASLIK_REFERANS 1134
+#define IDC_LOH_ACIKLAMA 1021
+#define IDC_LOA_RERUN 1059
+#define IDC_LOA_RERUN2 1060
+#define IDC_LOA_LOG_ACKLM 1135
+#define IDC_LOA_LOG_ETIKET 1138
+#define IDC_LOA_REFERANS 1136
+#define IDC_LOA_REFERANS2 1137
+
+// Free form
+#define IDC_LOS_BIRINCI_SAYFA 4
+#define IDC_LOS_IKINCI_SAYFA 5
+#define IDC_LOS_ADI 1137
+#define IDC_LOS_HL 1138
+#define IDC_LOS_BULGU 1139
+#define IDC_LOS_BIRIM 1140
+#define IDC_LOS_MIN 1141
+#define IDC_LOS_MAX 1142
+#define IDC_LOS_ALT_ADI 1143
+#define IDC_LOS_REFERANS 1144
+
+// Haemoglobin variants and the thalassaemia state
+#define IDC_LTS_ADI 1137
+#define IDC_LTS_HL 1138
+#define IDC_LTS_BULGU 1139
+#define IDC_LTS_MIN 1141
+#define IDC_LTS_MAX 1142
+#define IDC_LTS_TIME 1143
+#define IDC_LTS_REFERANS 1145
+#define IDC_LTS_AREA 1147
+#define IDC_LTS_YENIDEN_DUZENLE 1021
+#define IDC_LTS_GRAFIK 1256
+#define IDC_LTS_HASTA 1271
+#define IDC_LTS_TASIYICI 1272
+#define IDC_LTS_ORAK 1273
+#define IDC_LTD_BETA_ORAK 1274
+#define IDC_LTD_ORAK_HASTA 1275
+#define IDC_LTD_DIGER 1213
