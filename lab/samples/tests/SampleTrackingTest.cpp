@@ -7,7 +7,14 @@
 #include "data/tests/RelayReceiver.h"
 #include "controls/resource.h"
 #include "lab/samples/LabOrnekTakipFiltreleme.h"
-#include "lab/samples/PendingResultForm.h"
+#include "lab/samples/LabOrnekTakipHemogram.h"
+#include "lab/samples/LabOrnekTakipOtoAnalizor.h"
+#include "lab/samples/LabOrnekTakipSerbest.h"
+#include "lab/samples/LabOrnekTakipTosoh.h"
+#include "platform/gdi/TestPrinters.h"
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
 
 using namespace samples_site;
 
@@ -16,6 +23,7 @@ const UINT kPatientSearch = 136, kPatientSearchText = 9011;  // MexorDLL's patie
 const UINT kStaffChoice = 146, kStaffChoiceList = 1053;       // MexorDLL's staff choice
 const UINT kServiceChoice = 143, kServiceChoiceList = 9016;   // MexorDLL's service choice
 const UINT kStatementFailed = 9000;
+const UINT kTrackingPrintDialog = 1538;  // the printing context's print dialog
 
 class SampleTracking : public SamplesSite {
 protected:
@@ -73,17 +81,51 @@ protected:
         int yazdir = -1;
         CString keyWhileOpen;
     };
-    // The next `count` result forms that open are recorded and closed; during
-    // runs while each is open.
-    void RecordForms(std::vector<Opened>& opened, CLabOrnekTakip*& owner, std::function<void()> during = nullptr,
-                     int count = 1) {
+    // The result forms' classes as the host names them.
+    static const char* FormType(const char* name) {
+        const CString n(name);
+        if (n == "CLabOrnekTakipHemogram") return typeid(CLabOrnekTakipHemogram).name();
+        if (n == "CLabOrnekTakipOtoAnalizor") return typeid(CLabOrnekTakipOtoAnalizor).name();
+        if (n == "CLabOrnekTakipSerbest") return typeid(CLabOrnekTakipSerbest).name();
+        if (n == "CLabOrnekTakipTosoh") return typeid(CLabOrnekTakipTosoh).name();
+        ADD_FAILURE() << "no result form " << name;
+        return name;
+    }
+    static CString ClassName(const CDialog& d) {
+        int status = 0;
+        char* plain = abi::__cxa_demangle(typeid(d).name(), nullptr, nullptr, &status);
+        CString name = plain ? plain : typeid(d).name();
+        std::free(plain);
+        return name;
+    }
+    static Opened Record(CLabResultForm& f, CLabOrnekTakip* owner) {
+        return {ClassName(f), f.ORNEK_ID, f.BIRIM_KOD, f.m_pOrnekList, f.m_bYazdir,
+                owner ? owner->m_strCurrentKey : CString()};
+    }
+    // The next result form of that class that opens is recorded and closed;
+    // during runs while it is open.
+    void RecordForm(const char* formClass, std::vector<Opened>& opened, CLabOrnekTakip*& owner,
+                    std::function<void()> during = nullptr) {
+        host.OnModalClass(FormType(formClass), [&opened, &owner, during](CDialog& d) {
+            auto& f = dynamic_cast<CLabResultForm&>(d);
+            opened.push_back(Record(f, owner));
+            if (during) during();
+            f.EndDialog(IDCANCEL);
+        });
+    }
+    // The next `count` forms opened to print: each is recorded by its print
+    // dialog, which is cancelled, so the form closes having printed nothing.
+    // A form prints only where a printer is: the test scheduler's queue.
+    void RecordPrintedForms(std::vector<Opened>& opened, CLabOrnekTakip*& owner, int count = 1) {
+        if (!printers) printers = std::make_unique<mexor_test::TestQueue>();
+        ASSERT_EQ(printers->Error(), "");
         for (int i = 0; i < count; ++i)
-            host.OnModal(IDD_PENDING_SCREEN, [&opened, &owner, during](CDialog& d) {
-                auto& f = dynamic_cast<CPendingResultForm&>(d);
-                opened.push_back({f.m_strClass, f.ORNEK_ID, f.BIRIM_KOD, f.m_pOrnekList, f.m_bYazdir,
-                                  owner ? owner->m_strCurrentKey : CString()});
-                if (during) during();
-                f.EndDialog(IDCANCEL);
+            host.OnModal(kTrackingPrintDialog, [&opened, &owner](CDialog& p) {
+                CWnd* parent = p.GetParent();
+                auto* f = dynamic_cast<CLabResultForm*>(parent);
+                EXPECT_NE(f, nullptr);
+                if (f) opened.push_back(Record(*f, owner));
+                TestHost::Press(p, IDCANCEL);
             });
     }
     static std::string Event(int ornekId, const char* unit) {
@@ -95,6 +137,7 @@ protected:
     }
 
     TestHost host;
+    std::unique_ptr<mexor_test::TestQueue> printers;
 };
 
 // A second program's laboratory events through the real relay: each reloads
@@ -109,7 +152,9 @@ TEST_F(SampleTracking, RelayEventsReloadOneSampleOnTop) {
     const int b = Handed(3012, kSari, "012", 12);
     // not in today's period: only an event brings them
     const int n = Handed(1012, kMor, "012", 13, nullptr, "2026-03-08 09:00:00");
-    const int m = Handed(3012, kMor, "012", 14, nullptr, "2026-03-08 09:00:00");
+    // approved: only an approved result prints
+    const int m = Handed(3012, kMor, "012", 14, [](Sample& s) { s.approved = "2026-03-08 09:50:00"; },
+                         "2026-03-08 09:00:00");
     RelayPeer peer;
     ASSERT_TRUE(peer.Start("send"));
     ASSERT_EQ(peer.Line(), "ready");
@@ -135,7 +180,7 @@ TEST_F(SampleTracking, RelayEventsReloadOneSampleOnTop) {
         send(Event(a, "0'1"));
         EXPECT_EQ(Numbers(d), (std::vector<int>{13, 11, 12}));
         // the form of A open: an event of A keeps its row, one of B moves B's
-        RecordForms(opened, owner, [&] {
+        RecordForm("CLabOrnekTakipSerbest", opened, owner, [&] {
             send(Event(a, "012"));
             EXPECT_EQ(Numbers(d), (std::vector<int>{11, 13, 11, 12}));
             send(Event(b, "012"));
@@ -150,7 +195,7 @@ TEST_F(SampleTracking, RelayEventsReloadOneSampleOnTop) {
         EXPECT_EQ(Numbers(d), (std::vector<int>{13, 12, 11, 13, 11}));
         // a new row printed at once, through the result form of its kind
         TestHost::Check(d, IDC_LOT_OTOMATIK_YAZDIR, true);
-        RecordForms(opened, owner);
+        RecordPrintedForms(opened, owner);
         send(Event(m, "012"));
         EXPECT_EQ(Numbers(d), (std::vector<int>{14, 13, 12, 11, 13, 11}));
         UnregisterFromRelay(&after);
@@ -417,7 +462,7 @@ TEST_F(SampleTracking, ResultFormsByKindAndApproval) {
         const size_t boxes = host.BoxTexts().size();
         OnList([&](CLabOrnekTakip& d) {
             owner = &d;
-            if (c.form) RecordForms(opened, owner);
+            if (c.form) RecordForm(c.form, opened, owner);
             ASSERT_EQ(d.m_List.GetItemCount(), 1);
             lab_site::DoubleClickRow(d, IDC_LOT_LISTE, 0);
             keyAfter = d.m_strCurrentKey;
@@ -436,16 +481,18 @@ TEST_F(SampleTracking, ResultFormsByKindAndApproval) {
             EXPECT_STREQ(host.BoxTexts().back(), "Numune Onaylanmamış. Detayını Göremezsiniz");
         }
     }
-    // three selected rows print three forms, one after another
+    // three selected rows print three forms, one after another (the free form
+    // prints only its approved lines, so its kind is left out here)
     As("000");
     Run("DELETE FROM LAB_ORNEKLERI");
-    for (int tube : {kSari, kMor, varyant}) Handed(1012, tube, "012", ++number);
+    for (int tube : {kMor, varyant, kMor})
+        Handed(1012, tube, "012", ++number, [](Sample& s) { s.approved = "2026-03-09 09:50:00"; });
     std::vector<Opened> opened;
     CLabOrnekTakip* owner = nullptr;
     OnList([&](CLabOrnekTakip& d) {
         owner = &d;
         EXPECT_TRUE(TestHost::SavePng(d, Png("LabOrnekTakip.png").c_str()));
-        RecordForms(opened, owner, nullptr, 3);
+        RecordPrintedForms(opened, owner, 3);
         SelectOnly(d.m_List, {0, 1, 2});
         TestHost::Press(d, IDC_LOT_YAZDIR);
         EXPECT_TRUE(SelectedRows(d.m_List).empty());
