@@ -13,10 +13,10 @@
 #include <vector>
 
 using peer_messages::AstmFrame;
-using peer_messages::kAck;
-using peer_messages::kEnq;
-using peer_messages::kEot;
-using peer_messages::kNak;
+using peer_messages::kPeerAck;
+using peer_messages::kPeerEnq;
+using peer_messages::kPeerEot;
+using peer_messages::kPeerNak;
 using Chunks = std::vector<std::string>;
 
 namespace {
@@ -88,31 +88,31 @@ std::string Header(const std::string& checksum = "") { return AstmFrame(kHeader,
 TEST(AstmLink, FamilyAAnswersKeepsAndSendsAsItsDriversChoose) {
     const std::string half = Header().substr(0, 6), rest = Header().substr(6);
     const std::string noCrLf = Header().substr(0, Header().size() - 2);
-    const Chunks reply = {"F1", "F2", kEot};
+    const Chunks reply = {"F1", "F2", kPeerEot};
     RunLinkCases({
-        {"ENQ", 1013, {}, {"\x05"}, kAck, "", 0, "", {}},
-        {"right checksum", 1013, {}, {Header()}, kAck, "H|\\^&\r", 0, "", {}},
-        {"wrong checksum kept", 1013, {}, {Header("00")}, kAck, "H|\\^&\r", 0, "", {}},
-        {"the frame number kept", 1012, {}, {Header("E5")}, kAck, kHeader, 0, "", {}},
-        {"the frame number kept", 1015, {}, {Header()}, kAck, kHeader, 0, "", {}},
+        {"ENQ", 1013, {}, {"\x05"}, kPeerAck, "", 0, "", {}},
+        {"right checksum", 1013, {}, {Header()}, kPeerAck, "H|\\^&\r", 0, "", {}},
+        {"wrong checksum kept", 1013, {}, {Header("00")}, kPeerAck, "H|\\^&\r", 0, "", {}},
+        {"the frame number kept", 1012, {}, {Header("E5")}, kPeerAck, kHeader, 0, "", {}},
+        {"the frame number kept", 1015, {}, {Header()}, kPeerAck, kHeader, 0, "", {}},
         {"an ETB frame joined", 1013, {}, {AstmFrame("1R|1|^^^1", '\x17'), AstmFrame("2^|5\r")}, "\x06\x06",
          "R|1|^^^1^|5\r", 0, "", {}},
-        {"in two: no ETX yet", 1013, {}, {half, rest}, kAck, "H|\\^&\r", 0, "", {}},
-        {"in two: no CR LF yet", 1013, {}, {noCrLf, "\r\n"}, kAck, "H|\\^&\r", 0, "", {}},
+        {"in two: no ETX yet", 1013, {}, {half, rest}, kPeerAck, "H|\\^&\r", 0, "", {}},
+        {"in two: no CR LF yet", 1013, {}, {noCrLf, "\r\n"}, kPeerAck, "H|\\^&\r", 0, "", {}},
         {"half a frame waits", 1013, {}, {half}, "", "", 0, half, {}},
-        {"garbage in front dropped", 1013, {}, {"xyz" + Header()}, kAck, "H|\\^&\r", 0, "", {}},
+        {"garbage in front dropped", 1013, {}, {"xyz" + Header()}, kPeerAck, "H|\\^&\r", 0, "", {}},
         {"garbage alone waits", 1013, {}, {"xyz"}, "", "", 0, "xyz", {}},
-        {"garbage dropped by a later frame", 1013, {}, {"xyz", Header()}, kAck, "H|\\^&\r", 0, "", {}},
-        {"frame and EOT: the EOT alone", 1013, {}, {Header() + kEot}, "", "", 1, "", {}},
-        {"what follows a frame goes", 1013, {}, {Header() + "2P|1"}, kAck, "H|\\^&\r", 0, "", {}},
-        {"ACK sends the first element", 1013, reply, {kAck}, "F1", "", 0, "", {"F2", kEot}},
-        {"NAK then ACK sends once", 1013, reply, {kNak, kAck}, "F1", "", 0, "", {"F2", kEot}},
-        {"a NAK storm repeats nothing", 1012, reply, Chunks(50, kNak), "", "", 0, std::string(50, '\x15'), reply},
-        {"ACK with nothing waiting", 1013, {}, {kAck}, "", "", 0, "", {}},
-        {"ADVIA: ACK after the EOT", 1015, {"F1", kEot}, {kAck, kAck}, "F1\x04\x06", "", 0, "", {}},
-        {"ADVIA: no ACK with nothing sent", 1015, {}, {kAck}, "", "", 0, "", {}},
-        {"Adams A1c: an ACK is not taken", 1014, {}, {kAck}, "", "", 0, kAck, {}},
-        {"10,000 ENQs in one delivery", 1013, {}, {std::string(10000, '\x05')}, kAck, "", 0, "", {}},
+        {"garbage dropped by a later frame", 1013, {}, {"xyz", Header()}, kPeerAck, "H|\\^&\r", 0, "", {}},
+        {"frame and EOT: the EOT alone", 1013, {}, {Header() + kPeerEot}, "", "", 1, "", {}},
+        {"what follows a frame goes", 1013, {}, {Header() + "2P|1"}, kPeerAck, "H|\\^&\r", 0, "", {}},
+        {"ACK sends the first element", 1013, reply, {kPeerAck}, "F1", "", 0, "", {"F2", kPeerEot}},
+        {"NAK then ACK sends once", 1013, reply, {kPeerNak, kPeerAck}, "F1", "", 0, "", {"F2", kPeerEot}},
+        {"a NAK storm repeats nothing", 1012, reply, Chunks(50, kPeerNak), "", "", 0, std::string(50, '\x15'), reply},
+        {"ACK with nothing waiting", 1013, {}, {kPeerAck}, "", "", 0, "", {}},
+        {"ADVIA: ACK after the EOT", 1015, {"F1", kPeerEot}, {kPeerAck, kPeerAck}, "F1\x04\x06", "", 0, "", {}},
+        {"ADVIA: no ACK with nothing sent", 1015, {}, {kPeerAck}, "", "", 0, "", {}},
+        {"Adams A1c: an ACK is not taken", 1014, {}, {kPeerAck}, "", "", 0, kPeerAck, {}},
+        {"10,000 ENQs in one delivery", 1013, {}, {std::string(10000, '\x05')}, kPeerAck, "", 0, "", {}},
         {"300 characters without a terminator", 1013, {}, {"\x02" + std::string(300, 'x')}, "", "", 0,
          "\x02" + std::string(300, 'x'), {}},
     });
@@ -121,24 +121,24 @@ TEST(AstmLink, FamilyAAnswersKeepsAndSendsAsItsDriversChoose) {
 TEST(AstmLink, FamilyBChecksTheFrameAndSendsItsReplyPerAck) {
     const std::string bad = AstmFrame(kHeader, '\x03', "e5");
     RunLinkCases({
-        {"E5", 1004, {}, {Header("E5")}, kAck, kHeader, 0, "", {}},
-        {"e5", 1004, {}, {bad}, kNak, "", 0, "", {}},
-        {"a wrong checksum", 1006, {}, {Header("E4")}, kNak, "", 0, "", {}},
-        {"ETB", 1003, {}, {AstmFrame(kHeader, '\x17')}, kNak, "", 0, "", {}},
-        {"no ETX", 1004, {}, {"\x02" "1H|\\^&\r\r\n"}, kNak, "", 0, "", {}},
-        {"in two", 1004, {}, {Header().substr(0, 8), Header().substr(8)}, kAck, kHeader, 0, "", {}},
-        {"garbage in front kept until the frame", 1004, {}, {"xy", Header()}, kAck, kHeader, 0, "", {}},
-        {"ENQ empties the message", 1004, {}, {Header(), kEnq}, "\x06\x06", "", 0, "", {}},
-        {"ACK with nothing waiting: EOT", 1004, {}, {kAck}, kEot, "", 0, "", {}},
-        {"ACK with nothing waiting: EOT", 1003, {}, {kAck}, kEot, "", 0, "", {}},
-        {"ACK sends the next", 1004, {"F1", "F2"}, {kAck, kAck, kAck}, "F1F2\x04", "", 0, "", {}},
-        {"NAK abandons the reply", 1004, {"F1", "F2"}, {kAck, kNak, kAck}, "F1\x04", "", 0, "", {}},
-        {"NAK abandons the reply", 1006, {"F1", "F2"}, {kNak, kAck}, kEot, "", 0, "", {}},
-        {"Bio: EOT chained to the next answer", 1006, {"A1", kEot, "B1", kEot}, {kAck, kAck, kAck},
+        {"E5", 1004, {}, {Header("E5")}, kPeerAck, kHeader, 0, "", {}},
+        {"e5", 1004, {}, {bad}, kPeerNak, "", 0, "", {}},
+        {"a wrong checksum", 1006, {}, {Header("E4")}, kPeerNak, "", 0, "", {}},
+        {"ETB", 1003, {}, {AstmFrame(kHeader, '\x17')}, kPeerNak, "", 0, "", {}},
+        {"no ETX", 1004, {}, {"\x02" "1H|\\^&\r\r\n"}, kPeerNak, "", 0, "", {}},
+        {"in two", 1004, {}, {Header().substr(0, 8), Header().substr(8)}, kPeerAck, kHeader, 0, "", {}},
+        {"garbage in front kept until the frame", 1004, {}, {"xy", Header()}, kPeerAck, kHeader, 0, "", {}},
+        {"ENQ empties the message", 1004, {}, {Header(), kPeerEnq}, "\x06\x06", "", 0, "", {}},
+        {"ACK with nothing waiting: EOT", 1004, {}, {kPeerAck}, kPeerEot, "", 0, "", {}},
+        {"ACK with nothing waiting: EOT", 1003, {}, {kPeerAck}, kPeerEot, "", 0, "", {}},
+        {"ACK sends the next", 1004, {"F1", "F2"}, {kPeerAck, kPeerAck, kPeerAck}, "F1F2\x04", "", 0, "", {}},
+        {"NAK abandons the reply", 1004, {"F1", "F2"}, {kPeerAck, kPeerNak, kPeerAck}, "F1\x04", "", 0, "", {}},
+        {"NAK abandons the reply", 1006, {"F1", "F2"}, {kPeerNak, kPeerAck}, kPeerEot, "", 0, "", {}},
+        {"Bio: EOT chained to the next answer", 1006, {"A1", kPeerEot, "B1", kPeerEot}, {kPeerAck, kPeerAck, kPeerAck},
          "A1\x04" "B1\x04", "", 0, "", {}},
-        {"frame and EOT: the EOT alone", 1004, {}, {Header() + kEot}, "", "", 1, "", {}},
-        {"frame and EOT: the EOT alone", 1006, {}, {Header() + kEot}, "", "", 1, "", {}},
-        {"a NAK storm repeats nothing", 1004, {"F1"}, Chunks(50, kNak), "", "", 0, "", {}},
+        {"frame and EOT: the EOT alone", 1004, {}, {Header() + kPeerEot}, "", "", 1, "", {}},
+        {"frame and EOT: the EOT alone", 1006, {}, {Header() + kPeerEot}, "", "", 1, "", {}},
+        {"a NAK storm repeats nothing", 1004, {"F1"}, Chunks(50, kPeerNak), "", "", 0, "", {}},
     });
 }
 
@@ -147,7 +147,7 @@ TEST(AstmLink, FamilyBRepliesOfTwoBlocksGoOnAfterANak) {
     CLinkProbe axsym(1003);
     axsym.ReplyBlock1 = "B1";
     axsym.ReplyBlock2 = "B2";
-    axsym.Deliver({kAck, kNak, kAck, kAck});
+    axsym.Deliver({kPeerAck, kPeerNak, kPeerAck, kPeerAck});
     EXPECT_EQ(axsym.sent, "B1B2\x04");
     EXPECT_TRUE(axsym.ReplyBlock1.IsEmpty() && axsym.ReplyBlock2.IsEmpty());
 }
@@ -158,13 +158,13 @@ TEST(AstmLink, FamilyBRepliesOfTwoBlocksGoOnAfterANak) {
 TEST(AstmLink, AnEotParsesTheMessage) {
     CLinkProbe art(1004);
     art.replyOnParse = {"F1"};
-    art.Deliver({kEnq, Header(), kEot});
+    art.Deliver({kPeerEnq, Header(), kPeerEot});
     EXPECT_EQ(art.parsed, (std::vector<std::string>{kHeader}));
     EXPECT_EQ(art.sent, "\x06\x06\x05");
     EXPECT_EQ(art.MessageText.str(), kHeader);
 
     CLinkProbe cobas(1013);
-    cobas.Deliver({kEnq, Header(), kEot});
+    cobas.Deliver({kPeerEnq, Header(), kPeerEot});
     EXPECT_EQ(cobas.parsed, (std::vector<std::string>{"H|\\^&\r"}));
     EXPECT_EQ(cobas.sent, "\x06\x06");
     EXPECT_TRUE(cobas.MessageText.IsEmpty());
@@ -174,8 +174,8 @@ TEST(AstmLink, AnEotParsesTheMessage) {
     cobas.Queue({"OLD"});
     cobas.sent.clear();
     cobas.QueueReply({CString("F1"), CString("F2")});
-    EXPECT_EQ(cobas.Queued(), (std::vector<std::string>{"OLD", "F1", "F2", kEot}));
-    EXPECT_EQ(cobas.sent, kEnq);
+    EXPECT_EQ(cobas.Queued(), (std::vector<std::string>{"OLD", "F1", "F2", kPeerEot}));
+    EXPECT_EQ(cobas.sent, kPeerEnq);
 }
 
 TEST(AstmLink, ChecksumsFieldsComponentsAndRecords) {

@@ -63,7 +63,7 @@ inline std::string HemogramBlock(const std::string& text, int number = 1) {
     return "\x02" + std::string(head) + text + "C3D4" + "\x03";
 }
 
-const char kEnq[] = "\x05", kAck[] = "\x06", kNak[] = "\x15", kEot[] = "\x04";
+const char kPeerEnq[] = "\x05", kPeerAck[] = "\x06", kPeerNak[] = "\x15", kPeerEot[] = "\x04";
 // The two upper-case hex digits of the byte sum of the text.
 inline std::string AstmSum(const std::string& text) {
     unsigned sum = 0;
