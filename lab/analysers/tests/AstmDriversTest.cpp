@@ -125,6 +125,7 @@ protected:
         for (const std::string& r : records) out.push_back(AstmFrame(std::to_string(n++ % 8) + r + "\r"));
         return out;
     }
+    bool TakeElementForTest(std::string& e) { return TakeElement(e); }
     CLabOnlineCihazlari* console = nullptr;
     int analyser = 0;
 
@@ -397,4 +398,44 @@ TEST_F(AstmDrivers, TheAdviaCentaurAnswersStoresAndTakesATube) {
     EXPECT_EQ(Next(), kPeerAck);
     EXPECT_EQ(advia->QueryList.GetSize(), 1);  // Start keeps it
     for (int ornekId = 1; ornekId <= 3; ++ornekId) EXPECT_EQ(Item(ornekId, t4), "//") << ornekId;
+}
+
+// 10,000 ENQs, 300 characters without a terminator, an R of two fields,
+// "Q|1|", a lone "^", a 12-digit sample: nothing is stored, the query of a
+// number gets header and terminator, and the link goes on.
+TEST_F(AstmDrivers, BadInputStoresNothingAndTheLinkGoesOn) {
+    Open(1013);
+    const int ast = Code(AddTest("T1", "AST"), "685");
+    AddSample(1, "012", 80231, {ast});
+    AddSample(2, "012", 1234, {ast});
+    StartConsole();
+    ASSERT_TRUE(SendLong(pty, std::string(10000, '\x05')));
+    const auto enqs = [&] {
+        int n = 0;
+        for (const CString& m : Messages(*console))
+            for (int at = m.Find("<ENQ>"); at >= 0; at = m.Find("<ENQ>", at + 1)) ++n;
+        return n;
+    };
+    ASSERT_TRUE(Settled([&] { return enqs() == 10000; }));
+    std::string e;
+    int answers = 0;
+    // one ACK for each delivery the reader made of them
+    for (TestHost::Pump(); TakeElementForTest(e); ++answers) ASSERT_EQ(e, kPeerAck);
+    EXPECT_GE(answers, 1);
+    EXPECT_LE(answers, 10000);
+    pty.Send("\x02" + std::string(300, 'x'));
+    ASSERT_TRUE(Message(Frames({"H|\\^&", "R|1", "Q|1|", "^", "O|1|123456789012", "R|1|^^^685|5", "O|1|^",
+                                "R|1|^^^685|6", "L|1"})));
+    // the query flag with the specimen of the last order: answered without tests
+    EXPECT_EQ(Reply(), NoOrder());
+    ASSERT_TRUE(Message(Frames({"H|\\^&", "Q|1|^^123456789012^1^2^3", "L|1"})));
+    EXPECT_EQ(Reply(), NoOrder());
+    EXPECT_EQ(Item(1, ast), "//");
+    EXPECT_EQ(Item(2, ast), "//");
+    EXPECT_EQ(Counted(1, "012") + Counted(2, "012"), 0);
+    // the link goes on
+    ASSERT_TRUE(Message(Frames({"H|\\^&", "O|1|80231", "R|1|^^^685|7", "L|1"})));
+    ASSERT_TRUE(Settled([&] { return Counted(1, "012") == 1; }));
+    EXPECT_EQ(Item(2, ast), "//");
+    EXPECT_TRUE(host.Unexpected().empty());
 }
