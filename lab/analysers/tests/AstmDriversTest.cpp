@@ -439,3 +439,53 @@ TEST_F(AstmDrivers, BadInputStoresNothingAndTheLinkGoesOn) {
     EXPECT_EQ(Item(2, ast), "//");
     EXPECT_TRUE(host.Unexpected().empty());
 }
+
+namespace {
+class CPendingProbe : public COnlineAstm {
+public:
+    CPendingProbe() : COnlineAstm(1006) {}
+    void ParseMessage() override {}
+};
+}  // namespace
+
+// The pending tests of a sample in the three forms: items with a trimmed
+// empty BULGU in their order, the patient and the health centre of the
+// sample's unit; only this analyser's coded tests with their code; the age
+// in calendar years.
+TEST_F(AstmDrivers, ThePendingTestsOfASample) {
+    Open(1006);
+    const int a = Code(AddTest("T1", "A"), "CA"), b = AddTest("T2", "B"), c = Code(AddTest("T3", "C"), " ");
+    const int d = Code(AddTest("T4", "D"), "CD");
+    AddSample(1, "012", 80231, {a, b, c, d});
+    AddSample(2, "012", 80232, {a});
+    CString sql;
+    sql.Format("UPDATE LAB_ORNEKLERI_ITEM SET BULGU = '  ' WHERE HIZMET_ID = %d", b);
+    Run(sql);
+    sql.Format("UPDATE LAB_ORNEKLERI_ITEM SET BULGU = ' 5 ' WHERE HIZMET_ID = %d", d);
+    Run(sql);
+    CPendingProbe probe;
+    probe.CIHAZ_ID = analyser;
+    std::vector<COnlineAstm::PendingRow> rows;
+    const auto tests = [&] {
+        std::string out;
+        for (const COnlineAstm::PendingRow& r : rows)
+            out += std::to_string(r.HIZMET_ID == a ? 1 : r.HIZMET_ID == b ? 2 : r.HIZMET_ID == c ? 3 : 4) + r.CIHAZ_KOD.str() + " ";
+        return out;
+    };
+    ASSERT_TRUE(probe.QueryPendingTests(1, "012", COnlineAstm::kPendingPlain, rows));
+    EXPECT_EQ(tests(), "1 2 3 ");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].HASTA_ID, 1012);
+    EXPECT_EQ(rows[0].ADI + " " + rows[0].SOYADI + " " + rows[0].CINSIYET, "AYŞE ÇELİK K");
+    EXPECT_STREQ(rows[0].SERVIS, "MERKEZ SAĞLIK OCAĞI");
+    EXPECT_EQ(rows[0].DOGUM_TARIHI.Format("%Y%m%d"), "19800517");
+    ASSERT_TRUE(probe.QueryPendingTests(1, "012", COnlineAstm::kPendingDeviceCode, rows));
+    EXPECT_EQ(tests(), "1CA ");
+    ASSERT_TRUE(probe.QueryPendingTests(1, "012", COnlineAstm::kPendingAge, rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].YAS, 46);
+    ASSERT_TRUE(probe.QueryPendingTests(1, "'", COnlineAstm::kPendingPlain, rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(COnlineAstm::SexLetter("E") + COnlineAstm::SexLetter("K") + COnlineAstm::SexLetter(""), "MFF");
+    EXPECT_STREQ(COnlineAstm::OrderName("Çağrı|Öz^Test"), "Cagri Oz Test");
+}
