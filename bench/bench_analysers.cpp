@@ -20,12 +20,14 @@
 #include "lab/analysers/Cobas6000Protocol.h"
 #include "lab/analysers/CobasE411Protocol.h"
 #include "lab/analysers/LabOnlineCihazlari.h"
+#include "lab/analysers/OnlineCobas6000.h"
 #include "lab/analysers/Online.h"
 #include "data/DllVelkor.h"
 #include "data/MyDocManager.h"
 #include "data/MyMultiDocTemplate.h"
 #include "platform/ado/Ado.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/base/Atoi.h"
 #include "platform/afx/TestHost.h"
 #include "platform/comm/tests/SerialFixture.h"
 #include "platform/system/Paths.h"
@@ -39,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -181,27 +184,29 @@ size_t BccCycles(const std::vector<std::string>& reads) {
 }
 
 // The ASTM link of the type over the reads, each parsed message read by its
-// driver's reader: the results (the Adams A1c: the fractions) it holds.
+// driver's reader: the messages read with results (the Adams A1c: peaks).
 class AstmCounter : public astm::LinkHost {
 public:
     AstmCounter(int t, astm::LinkState& s) : type(t), state(s) {}
     void LinkSend(const CString&) override {}
     void LinkLog(const char*, const CString&) override {}
     void LinkParse() override {
+        size_t results = 0;
         switch (type) {
         case 1012:
             for (const cobas_e411::Event& e : cobas_e411::ReadMessage(state.MessageText))
-                stored += e.kind == cobas_e411::Event::kResult;
+                results += e.kind == cobas_e411::Event::kResult;
             break;
         case 1013:
             for (const cobas6000::Event& e : cobas6000::ReadMessage(state.MessageText))
-                stored += e.kind == cobas6000::Event::kResult;
+                results += e.kind == cobas6000::Event::kResult;
             break;
-        case 1014: stored += adams_a1c::ReadMessage(state.MessageText).peaks.size(); break;
+        case 1014: results = adams_a1c::ReadMessage(state.MessageText).peaks.size(); break;
         default:
             for (const advia_centaur::Event& e : advia_centaur::ReadMessage(state.MessageText))
-                stored += e.kind == advia_centaur::Event::kResult;
+                results += e.kind == advia_centaur::Event::kResult;
         }
+        stored += results > 0;
     }
     int type;
     astm::LinkState& state;
@@ -420,6 +425,11 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
         finish();
         return state.SkipWithError("the console did not open");
     }
+    auto* cobas = dynamic_cast<COnlineCobas6000*>(console->DriverOfRow(0));
+    if (!cobas) {
+        finish();
+        return state.SkipWithError("no Cobas 6000 driver");
+    }
     console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     TestHost::Press(*console, IDC_LOC_START);
     int next = kAstmFirstNumber;
@@ -429,22 +439,33 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
             state.SkipWithError("the site has no more samples");
             break;
         }
-        // the analyser: ENQ, each frame and EOT, each but the EOT waiting for its ACK
+        // the analyser: ENQ, each frame and EOT, each but the EOT waiting for
+        // its ACK; the next ENQ only once the message is read (in one
+        // delivery with the EOT, the ENQ would be taken alone)
         std::atomic<bool> sent{false}, inStep{true};
+        std::atomic<int> parsed{0};
         std::thread peer([&] {
-            for (int i = 0; i < kAstmBatch && inStep; ++i)
+            for (int i = 0; i < kAstmBatch && inStep; ++i) {
                 for (const std::string& r : AstmMessage(1013, next + i)) {
                     pty.Send(r);
-                    if (r == "\x04") continue;
-                    if (pty.Receive(1, 60000) != "\x06") {
+                    if (r != "\x04" && pty.Receive(1, 60000) != "\x06") {
                         inStep = false;
                         break;
                     }
                 }
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (inStep && parsed.load() < next + i)
+                    if (std::chrono::steady_clock::now() > until) inStep = false;
+                    else std::this_thread::yield();
+            }
             sent = true;
         });
-        const bool done =
-            TestHost::PumpUntil([&] { return sent.load() && StoredAstm(next, kAstmBatch) == kAstmBatch; }, 120000);
+        const bool done = TestHost::PumpUntil(
+            [&] {
+                parsed = SaturatingAtoi(cobas->m_strSampleText);
+                return sent.load() && StoredAstm(next, kAstmBatch) == kAstmBatch;
+            },
+            120000);
         peer.join();
         if (!done || !inStep) {
             state.SkipWithError("not every result was stored");
