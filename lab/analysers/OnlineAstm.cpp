@@ -92,12 +92,12 @@ BOOL COnlineAstm::InsertControlResult(int hizmetId, const CString& value, const 
 
 BOOL COnlineAstm::ResolveSample(const CString& number, int& ornekId, CString& birimKod) {
     if (FindSampleByBarcode(number, ornekId, birimKod)) return TRUE;
-    LogFormatted(*this, "E", kAstmBadTubeNumber, number);
+    LogFormatted("E", kAstmBadTubeNumber, number);
     return FALSE;
 }
 
-void COnlineAstm::LogFormatted(COnline& d, const char* kind, const char* format, const CString& text) {
+void COnlineAstm::LogFormatted(const char* kind, const char* format, const CString& text) {
     CString line;
     line.Format(format, text.GetString());
-    d.WriteLog(kind, line);
+    WriteLog(kind, line);
 }

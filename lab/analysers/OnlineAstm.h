@@ -42,7 +42,8 @@ protected:
     BOOL ResolveSample(const CString& number, int& ornekId, CString& birimKod);
     // The frames queued behind what still waits, EOT after them, then ENQ.
     void QueueReply(const std::vector<CString>& frames) { astm::QueueReply(*this, *this, frames); }
-    static void LogFormatted(COnline& d, const char* kind, const char* format, const CString& text);
+    // The line of the format with the text, logged with the kind.
+    void LogFormatted(const char* kind, const char* format, const CString& text);
 
     void LinkSend(const CString& bytes) override;
     void LinkLog(const char* kind, const CString& text) override { WriteLog(kind, text); }

@@ -63,7 +63,7 @@ void COnlineCobas6000::SendOrders() {
     COleDateTime now;
     GetServerDate(now);
     if (rows.empty()) {
-        LogFormatted(*this, "R", kCobas6000NoTube, m_strSampleText);
+        LogFormatted("R", kCobas6000NoTube, m_strSampleText);
         QueueReply(cobas6000::NoOrderFrames());
         return;
     }

@@ -55,7 +55,7 @@ void COnlineCobasE411::SendOrders() {
     std::vector<PendingRow> rows;
     QueryPendingTests(ORNEK_ID, BIRIM_KOD, kPendingPlain, rows);
     if (rows.empty()) {
-        LogFormatted(*this, "R", kE411NoTube, m_strSampleText);
+        LogFormatted("R", kE411NoTube, m_strSampleText);
         QueueReply(cobas_e411::NoOrderFrames());
         return;
     }

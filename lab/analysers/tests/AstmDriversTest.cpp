@@ -166,6 +166,9 @@ TEST_F(AstmDrivers, TheCobas6000AnswersAQuery) {
     AddSample(3, "012", 80233, {a, b});
     AddSample(4, "012", 80234, {ast});
     Run("UPDATE LAB_ORNEKLERI_ITEM SET BULGU = '5' WHERE ORNEK_ID = 4");
+    AddSample(5, "012", 80235, {ure});
+    AddPatientOf(2000, "ALİ", "ER", "E", nullptr);
+    SetPatient(5, 2000);
     StartConsole();
     const auto query = [&](const char* number) {
         return Message(Frames({"H|\\^&|||cobas6000", std::string("Q|1|^^") + number + "^15^3012^4^^SAMPLE^NORMAL", "L|1"}));
@@ -180,8 +183,14 @@ TEST_F(AstmDrivers, TheCobas6000AnswersAQuery) {
                           "<ASTM><" + CString(kNowText) + "><Order>" + CString(order.substr(0, order.size() - 1)) +
                               "<CR>") != lines.end());
 
-    ASSERT_TRUE(query("80232"));
+    // without a birth date the age is empty
+    ASSERT_TRUE(query("80235"));
     Elements reply = Reply();
+    ASSERT_EQ(reply.size(), 6u);
+    EXPECT_EQ(reply[1], AstmFrame("2P|1||2000||ER^ALI|||M||||||^Y\r"));
+
+    ASSERT_TRUE(query("80232"));
+    reply = Reply();
     ASSERT_EQ(reply.size(), 6u);
     EXPECT_NE(reply[2].find("|15^3012^4^^S4^SC|^^^8910^|R||20260309101030||||A||||4|||"), std::string::npos);
 
@@ -253,6 +262,8 @@ TEST_F(AstmDrivers, TheCobasE411AnswersAndStores) {
     const int tsh = Code(AddTest("T1", "TSH"), "10", "limits"), ft4 = Code(AddTest("T2", "FT4"), "20");
     AddSample(1, "012", 80231, {tsh, ft4});
     AddSample(2, "012", 80232, {tsh, ft4});
+    AddPatientOf(2000, "ALİ", "ER", "E", nullptr);
+    SetPatient(2, 2000);
     StartConsole();
     // a second code of the first row's test
     auto* extra = new CCihazKod;
@@ -266,6 +277,10 @@ TEST_F(AstmDrivers, TheCobasE411AnswersAndStores) {
                                  AstmFrame("3O|1|80231|7^50012^3^^SAMPLE^NORMAL|^^^10^\\^^^11^\\^^^20^|R|"
                                            "20090304141050|||||N||||||||||||||O\r"),
                                  AstmFrame("4L|1\r"), kPeerEot}));
+    ASSERT_TRUE(Message(Frames({"H|\\^&", "Q|1|^80232^7^50012^3", "L|1"})));
+    const Elements reply = Reply();
+    ASSERT_EQ(reply.size(), 5u);
+    EXPECT_EQ(reply[1], AstmFrame("2P|1|2000|||ALI^ER|||M\r"));  // no birth date
     ASSERT_TRUE(Message(Frames({"H|\\^&", "Q|1|^80299^7^50012^3", "L|1"})));
     EXPECT_EQ(Reply(), NoOrder());
 
@@ -278,7 +293,7 @@ TEST_F(AstmDrivers, TheCobasE411AnswersAndStores) {
     ASSERT_TRUE(Message(Frames({"H|\\^&", "O|1|PC CONTROL 1", "R|1|^^^10|3", "O|1|80232", "R|1|^^^10|4", "L|1"})));
     ASSERT_TRUE(Settled([&] { return Counted(2, "012") == 1; }));
     EXPECT_EQ(Controls(), (Strings{CString(std::to_string(tsh)) + ":PC CONTROL 1:PC CONTROL 1:3"}));
-    EXPECT_EQ(Item(2, tsh), "4/3/4");
+    EXPECT_EQ(Item(2, tsh), "4/1/2");  // a man's limits
     EXPECT_EQ(Item(2, ft4), "//");
     EXPECT_TRUE(Quiet());
 }
