@@ -28,7 +28,8 @@ void COnlineCobas6000::ParseMessage() {
             break;
         }
         case cobas6000::Event::kResult:
-            if (e.value.IsEmpty()) break;
+            // an empty code names no test, whatever codes are stored empty
+            if (e.value.IsEmpty() || e.code.IsEmpty()) break;
             for (POSITION pos = TestCodes.GetHeadPosition(); pos;) {
                 const CCihazKod* kod = TestCodes.GetNext(pos);
                 if (kod->CIHAZ_KOD != e.code || kod->HIZMET_ID <= 0) continue;
