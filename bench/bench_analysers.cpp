@@ -42,6 +42,8 @@
 #include <sqlite3.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -443,7 +445,9 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
         // its ACK; the next ENQ only once the message is read (in one
         // delivery with the EOT, the ENQ would be taken alone)
         std::atomic<bool> sent{false}, inStep{true};
-        std::atomic<int> parsed{0};
+        int parsed = 0;
+        std::mutex lock;
+        std::condition_variable read;
         std::thread peer([&] {
             for (int i = 0; i < kAstmBatch && inStep; ++i) {
                 for (const std::string& r : AstmMessage(1013, next + i)) {
@@ -453,16 +457,20 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
                         break;
                     }
                 }
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (inStep && parsed.load() < next + i)
-                    if (std::chrono::steady_clock::now() > until) inStep = false;
-                    else std::this_thread::yield();
+                std::unique_lock<std::mutex> hold(lock);
+                if (inStep && !read.wait_for(hold, std::chrono::seconds(60), [&] { return parsed >= next + i; }))
+                    inStep = false;
             }
             sent = true;
         });
         const bool done = TestHost::PumpUntil(
             [&] {
-                parsed = SaturatingAtoi(cobas->m_strSampleText);
+                const int now = SaturatingAtoi(cobas->m_strSampleText);
+                if (now != parsed) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    parsed = now;
+                    read.notify_one();
+                }
                 return sent.load() && StoredAstm(next, kAstmBatch) == kAstmBatch;
             },
             120000);
