@@ -409,9 +409,16 @@ TEST_F(AstmDrivers, TheAdviaCentaurAnswersStoresAndTakesATube) {
     EXPECT_TRUE(Quiet());
     auto* advia = dynamic_cast<COnlineAdviaCentuarSP*>(console->DriverOfRow(0));
     ASSERT_NE(advia, nullptr);
+    // Start empties an unsent reply and a message in hand, and keeps the query list and the names
+    advia->ReplyQueue.Add("LEFT");
+    advia->MessageText = "1H|";
+    advia->m_strHostName = "HOST";
     Start(*console, 0);
     EXPECT_EQ(Next(), kPeerAck);
-    EXPECT_EQ(advia->QueryList.GetSize(), 1);  // Start keeps it
+    EXPECT_TRUE(advia->ReplyQueue.IsEmpty());
+    EXPECT_TRUE(advia->MessageText.IsEmpty());
+    EXPECT_STREQ(advia->m_strHostName, "HOST");
+    EXPECT_EQ(advia->QueryList.GetSize(), 1);
     for (int ornekId = 1; ornekId <= 3; ++ornekId) EXPECT_EQ(Item(ornekId, t4), "//") << ornekId;
 }
 
