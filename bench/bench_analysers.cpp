@@ -1,20 +1,33 @@
 // The analyser drivers' speed. BM_AnalyserFrameParsing: the bytes a second
-// that go through each serial blood-count driver's framing and record
-// reading, in reads of 512 bytes as the serial reader hands them over (goal:
-// 1,000 times what a 9,600-baud line carries, "x_9600_baud" at least 1000).
+// that go through each serial driver's framing and record reading, in reads
+// of 512 bytes as the serial reader hands them over (the ASTM analysers one
+// ENQ, frame or EOT a read, as they wait for each ACK) (goal: 1,000 times
+// what a 9,600-baud line carries, "x_9600_baud" at least 1000).
 // BM_BloodCountsStoredPerSecond: a pseudo-terminal's other end sends BCC 300
 // Plus messages as fast as the line takes them to a started console, on a
 // site of 10,000 samples, each message stored with its log lines (goal: 10
 // times the line's 10 messages a second, "x_line" at least 10).
+// BM_AstmResultsStoredPerSecond: a Cobas 6000 in lock step on the other end
+// sends messages of 20 results, each for a sample of a site of 10,000 with
+// 20 tests each, to a started console that stores and logs them (goal: 10
+// times the 15 results a second a 9,600-baud line carries, "x_line" at
+// least 10).
+#include "lab/analysers/AdamsA1CProtocol.h"
+#include "lab/analysers/AdviaCentaurProtocol.h"
+#include "lab/analysers/AstmLink.h"
 #include "lab/analysers/BCC300PlusProtocol.h"
 #include "lab/analysers/BeckmanHemogramProtocol.h"
+#include "lab/analysers/Cobas6000Protocol.h"
+#include "lab/analysers/CobasE411Protocol.h"
 #include "lab/analysers/LabOnlineCihazlari.h"
+#include "lab/analysers/OnlineCobas6000.h"
 #include "lab/analysers/Online.h"
 #include "data/DllVelkor.h"
 #include "data/MyDocManager.h"
 #include "data/MyMultiDocTemplate.h"
 #include "platform/ado/Ado.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/base/Atoi.h"
 #include "platform/afx/TestHost.h"
 #include "platform/comm/tests/SerialFixture.h"
 #include "platform/system/Paths.h"
@@ -28,6 +41,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -41,6 +57,9 @@ const double kLineMessagesPerSecond = 10;
 const size_t kTraffic = 1 << 20;
 const size_t kRead = 512;
 const int kSamples = 10000, kFirstNumber = 100001, kBatch = 100;
+// The Cobas 6000's site: its samples after the blood counts', 20 tests each.
+const double kLineResultsPerSecond = 15;
+const int kAstmResults = 20, kAstmFirstSample = 20001, kAstmFirstNumber = 300001, kAstmBatch = 20;
 
 // 84 characters: the sample number at 1, the parameters from 22.
 std::string BccBody(int number) {
@@ -51,6 +70,52 @@ std::string BccBody(int number) {
 std::string BccMessage(int number) { return "\x02" + BccBody(number) + "\x1A"; }
 
 std::string HemogramBlock(const std::string& text) { return "\x02" "1A" + text + "C3D4\x03"; }
+
+// An ASTM frame around the frame number and text, with its checksum.
+std::string AstmFrame(int number, const std::string& text, char terminator = '\x03') {
+    std::string body = std::to_string(number % 8) + text + terminator;
+    unsigned sum = 0;
+    for (unsigned char c : body) sum += c;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+    return "\x02" + body + hex + "\r\n";
+}
+
+// One message of an ASTM analyser as it sends it: ENQ, its frames, EOT.
+std::vector<std::string> AstmMessage(int type, int number) {
+    const std::string n = std::to_string(number);
+    std::vector<std::string> records;
+    switch (type) {
+    case 1012:
+    case 1013:
+        records = {"H|\\^&|||cobas|||||host|TSREQ^REAL|P|1", "P|1", "O|1|" + n + "|1^50001^1^^SAMPLE^NORMAL|^^^1^"};
+        for (int r = 1; r <= kAstmResults; ++r)
+            records.push_back("R|" + std::to_string(r) + "|^^^C" + std::to_string(r) + "/not|" +
+                              std::to_string(r) + ",5|mg/dl||N||F||||20260309101500");
+        records.push_back("L|1|N");
+        break;
+    case 1014:
+        records = {"H|\\^&|||A1c", "P|1", "O|1|" + n + "^|"};
+        for (int r = 1; r <= 8; ++r)
+            records.push_back("R|" + std::to_string(r) + "|^^^Peak" + std::to_string(r) + "|" +
+                              std::to_string(12 + 25 * r) + ".4^1.5^" + std::to_string(r) + ".1|sec^count|F");
+        records.push_back("L|1|N");
+        break;
+    default: {
+        // this analyser reads the records behind the header in its frame
+        std::string all = "H|\\^&|||ADVIA^1|||||HOST\rP|1\rO|1|" + n + "\r";
+        for (int r = 1; r <= kAstmResults; ++r)
+            all += "R|" + std::to_string(r) + "|^^^C" + std::to_string(r) + "^^^^DOSE|" + std::to_string(r) + ".5\r";
+        all += "L|1|N\r";
+        std::vector<std::string> reads = {"\x05", AstmFrame(1, all), "\x04"};
+        return reads;
+    }
+    }
+    std::vector<std::string> reads = {"\x05"};
+    for (size_t i = 0; i < records.size(); ++i) reads.push_back(AstmFrame((int)i + 1, records[i] + "\r"));
+    reads.push_back("\x04");
+    return reads;
+}
 
 // What each analyser sends, as the serial reader hands it over: the BCC 300
 // Plus's messages in reads of 512 bytes; the hemogram's exchange one SYN or
@@ -63,6 +128,13 @@ std::vector<std::string> Traffic(int type) {
         if (type == 1005) {
             all += BccMessage(kFirstNumber + n % kSamples);
             bytes = all.size();
+            continue;
+        }
+        if (type >= 1012) {
+            for (const std::string& r : AstmMessage(type, kFirstNumber + n % kSamples)) {
+                reads.push_back(r);
+                bytes += r.size();
+            }
             continue;
         }
         for (const std::string& r :
@@ -113,6 +185,48 @@ size_t BccCycles(const std::vector<std::string>& reads) {
     return stored;
 }
 
+// The ASTM link of the type over the reads, each parsed message read by its
+// driver's reader: the messages read with results (the Adams A1c: peaks).
+class AstmCounter : public astm::LinkHost {
+public:
+    AstmCounter(int t, astm::LinkState& s) : type(t), state(s) {}
+    void LinkSend(const CString&) override {}
+    void LinkLog(const char*, const CString&) override {}
+    void LinkParse() override {
+        size_t results = 0;
+        switch (type) {
+        case 1012:
+            for (const cobas_e411::Event& e : cobas_e411::ReadMessage(state.MessageText))
+                results += e.kind == cobas_e411::Event::kResult;
+            break;
+        case 1013:
+            for (const cobas6000::Event& e : cobas6000::ReadMessage(state.MessageText))
+                results += e.kind == cobas6000::Event::kResult;
+            break;
+        case 1014: results = adams_a1c::ReadMessage(state.MessageText).peaks.size(); break;
+        default:
+            for (const advia_centaur::Event& e : advia_centaur::ReadMessage(state.MessageText))
+                results += e.kind == advia_centaur::Event::kResult;
+        }
+        stored += results > 0;
+    }
+    int type;
+    astm::LinkState& state;
+    size_t stored = 0;
+};
+size_t AstmCycles(int type, const std::vector<std::string>& reads) {
+    const astm::LinkChoices& choices = *astm::LinkChoicesOf(type);
+    astm::LinkState state;
+    AstmCounter counter(type, state);
+    CString buffer;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        const CString local = buffer;
+        buffer = astm::TakeTurn(choices, state, counter, local).keep;
+    }
+    return counter.stored;
+}
+
 void BM_AnalyserFrameParsing(benchmark::State& state) {
     const int type = (int)state.range(0);
     const std::vector<std::string> traffic = Traffic(type);
@@ -120,7 +234,7 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
     for (const std::string& r : traffic) bytes += r.size();
     size_t stored = 0;
     for (auto _ : state) {
-        stored = type == 1005 ? BccCycles(traffic) : HemogramCycles(traffic);
+        stored = type == 1005 ? BccCycles(traffic) : type >= 1012 ? AstmCycles(type, traffic) : HemogramCycles(traffic);
         benchmark::DoNotOptimize(stored);
     }
     if (stored == 0) state.SkipWithError("nothing was read");
@@ -129,7 +243,15 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
     state.counters["x_9600_baud"] =
         benchmark::Counter((double)state.iterations() * bytes / kLineBytesPerSecond, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnalyserFrameParsing)->Arg(1001)->Arg(1005)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_AnalyserFrameParsing)
+    ->Arg(1001)
+    ->Arg(1005)
+    ->Arg(1012)
+    ->Arg(1013)
+    ->Arg(1014)
+    ->Arg(1015)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
 bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
     char* error = nullptr;
@@ -153,6 +275,26 @@ bool FillSite(std::string& why) {
                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (1, 'BCC', 1005, 'A', "
                        "'COM3', 9600, 8, 0, 0, 'C:\\LOG\\bcc.log', 'COM3 9600 8N1')",
                    why);
+    // the Cobas 6000, passive until its bench makes it the console's one analyser
+    ok = ok && Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "
+                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (2, 'COBAS', 1013, "
+                        "'P', 'COM4', 9600, 8, 0, 0, 'C:\\LOG\\cobas.log', 'COM4 9600 8N1')",
+                    why);
+    for (int t = 1; ok && t <= kAstmResults; ++t) {
+        const std::string id = std::to_string(100 + t), code = "C" + std::to_string(t);
+        ok = Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (" + id + ", '" + code + "', '" +
+                          code + "', 2)", why) &&
+             Exec(db, "INSERT INTO CIHAZ_TETKIK (CIHAZ_ID, HIZMET_ID, CIHAZ_KOD, MIN, MAX) VALUES (2, " + id + ", '" +
+                          code + "', '1', '9')", why);
+    }
+    for (int i = 0; ok && i < kSamples; ++i) {
+        const std::string id = std::to_string(kAstmFirstSample + i), number = std::to_string(kAstmFirstNumber + i);
+        ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID, SONUCLANAN_SAYISI) VALUES (" + id +
+                          ", '012', " + number + ", 0, 0)", why);
+        for (int t = 1; ok && t <= kAstmResults; ++t)
+            ok = Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (" + id +
+                              ", '012', " + std::to_string(100 + t) + ", '')", why);
+    }
     for (int i = 0; ok && i < kSamples; ++i) {
         const std::string id = std::to_string(i + 1), number = std::to_string(kFirstNumber + i);
         ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, SONUCLANAN_SAYISI) VALUES (" + id +
@@ -235,6 +377,116 @@ void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
     app.m_pDocManager = nullptr;
 }
 BENCHMARK(BM_BloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+
+// Samples of the Cobas 6000's site from the number on with all their results.
+int StoredAstm(int firstNumber, int count) {
+    CAdoCtrl q;
+    CString sql;
+    sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ID >= %d AND ID < %d AND SONUCLANAN_SAYISI = %d", firstNumber,
+               firstNumber + count, kAstmResults);
+    q.SetSQL(sql);
+    int n = 0;
+    if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
+    return n;
+}
+
+bool SetActive(const char* sql) {
+    CAdoCtrl q;
+    return q.Execute(sql);
+}
+
+void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
+    TestHost host;
+    mexor_test::PtyPair pty;
+    if (!pty.Ok()) return state.SkipWithError("no terminal pair");
+    mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM4", pty.slavePath.c_str());
+    // the console's one analyser is the Cobas 6000
+    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 2 THEN 'A' ELSE 'P' END"))
+        return state.SkipWithError("the analysers could not be set");
+    CMEXORApp& app = TheMexorApp();
+    app.m_pDocManager = new CMyDocManager;
+    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
+                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
+    auto* frame = new CMDIFrameWnd;
+    frame->LoadFrame(IDR_MAINFRAME);
+    app.m_pMainWnd = frame;
+    app.OpenViewByName("ONLINECIHAZ");
+    TestHost::Pump();
+    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
+                                       ? nullptr
+                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
+    const auto finish = [&] {
+        frame->DestroyWindow();
+        TestHost::Pump();
+        app.m_pMainWnd = nullptr;
+        delete app.m_pDocManager;
+        app.m_pDocManager = nullptr;
+        SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 1 THEN 'A' ELSE 'P' END");
+    };
+    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
+        finish();
+        return state.SkipWithError("the console did not open");
+    }
+    auto* cobas = dynamic_cast<COnlineCobas6000*>(console->DriverOfRow(0));
+    if (!cobas) {
+        finish();
+        return state.SkipWithError("no Cobas 6000 driver");
+    }
+    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    TestHost::Press(*console, IDC_LOC_START);
+    int next = kAstmFirstNumber;
+    long results = 0;
+    for (auto _ : state) {
+        if (next + kAstmBatch > kAstmFirstNumber + kSamples) {
+            state.SkipWithError("the site has no more samples");
+            break;
+        }
+        // the analyser: ENQ, each frame and EOT, each but the EOT waiting for
+        // its ACK; the next ENQ only once the message is read (in one
+        // delivery with the EOT, the ENQ would be taken alone)
+        std::atomic<bool> sent{false}, inStep{true};
+        int parsed = 0;
+        std::mutex lock;
+        std::condition_variable read;
+        std::thread peer([&] {
+            for (int i = 0; i < kAstmBatch && inStep; ++i) {
+                for (const std::string& r : AstmMessage(1013, next + i)) {
+                    pty.Send(r);
+                    if (r != "\x04" && pty.Receive(1, 60000) != "\x06") {
+                        inStep = false;
+                        break;
+                    }
+                }
+                std::unique_lock<std::mutex> hold(lock);
+                if (inStep && !read.wait_for(hold, std::chrono::seconds(60), [&] { return parsed >= next + i; }))
+                    inStep = false;
+            }
+            sent = true;
+        });
+        const bool done = TestHost::PumpUntil(
+            [&] {
+                const int now = SaturatingAtoi(cobas->m_strSampleText);
+                if (now != parsed) {
+                    std::lock_guard<std::mutex> hold(lock);
+                    parsed = now;
+                    read.notify_one();
+                }
+                return sent.load() && StoredAstm(next, kAstmBatch) == kAstmBatch;
+            },
+            120000);
+        peer.join();
+        if (!done || !inStep) {
+            state.SkipWithError("not every result was stored");
+            break;
+        }
+        next += kAstmBatch;
+        results += kAstmBatch * kAstmResults;
+    }
+    state.counters["results_per_s"] = benchmark::Counter((double)results, benchmark::Counter::kIsRate);
+    state.counters["x_line"] = benchmark::Counter((double)results / kLineResultsPerSecond, benchmark::Counter::kIsRate);
+    finish();
+}
+BENCHMARK(BM_AstmResultsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 }  // namespace
 
 int main(int argc, char** argv) {

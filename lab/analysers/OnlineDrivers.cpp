@@ -1,6 +1,10 @@
 #include "OnlineDrivers.h"
 #include "OnlineBCC300Plus.h"
+#include "OnlineAdamsA1C.h"
+#include "OnlineAdviaCentuarSP.h"
 #include "OnlineBeckmanHemogram.h"
+#include "OnlineCobas6000.h"
+#include "OnlineCobasE411.h"
 
 namespace {
 template <class Driver>
@@ -8,9 +12,23 @@ COnline* DriverMake() {
     return new Driver;
 }
 
+// The ADVIA Centaur is told at once that the host is there.
+void DriverAckAfterStart(COnline* driver) { driver->SendByte(6); }
+
+void DriverAdviaSendTube(COnline* driver, int number) {
+    auto* advia = static_cast<COnlineAdviaCentuarSP*>(driver);
+    advia->QueryList.RemoveAll();
+    advia->QueryList.Add(number);
+    advia->SendOrders();
+}
+
 const COnlineDriverKind kDriverDrivers[] = {
     {1001, &DriverMake<COnlineBeckmanHemogram>, 0, nullptr, nullptr},
     {1005, &DriverMake<COnlineBCC300Plus>, 0, nullptr, nullptr},
+    {1012, &DriverMake<COnlineCobasE411>, 0, nullptr, nullptr},
+    {1013, &DriverMake<COnlineCobas6000>, 0, nullptr, nullptr},
+    {1014, &DriverMake<COnlineAdamsA1C>, 0, nullptr, nullptr},
+    {1015, &DriverMake<COnlineAdviaCentuarSP>, 0, &DriverAckAfterStart, &DriverAdviaSendTube},
 };
 }  // namespace
 

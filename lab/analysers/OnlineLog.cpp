@@ -33,12 +33,13 @@ void COnline::WriteLog(LPCTSTR kind, const char* data, int length) {
     // without a log file the driver logs nothing, not even on the screen
     if (LogFile < 0) return;
     const CString display = online_text::DisplayText(data, length);
+    // one question to the server serves both lines
+    const CString time = LogServerTimeText();
     CString screen;
-    screen.Format("<%.10s><%s><%s>%s", CIHAZ_ADI.GetString(), LogServerTimeText().GetString(), kind,
-                  display.GetString());
+    screen.Format("<%.10s><%s><%s>%s", CIHAZ_ADI.GetString(), time.GetString(), kind, display.GetString());
     if (!m_bLogReadOnly) {
         CString line;
-        line.Format("<%05d><%s><%s>%s", CIHAZ_ID, LogServerTimeText().GetString(), kind, display.GetString());
+        line.Format("<%05d><%s><%s>%s", CIHAZ_ID, time.GetString(), kind, display.GetString());
         LogWriteAll(LogFile, line + m_strLineEnd);
     }
     if (m_pLogList) {

@@ -1,8 +1,10 @@
 #pragma once
 // What the tests' scripted analysers send, written from the protocols: a
 // BCC 300 Plus message (84 characters between STX and SUB, parameters at
-// their positions) and Beckman hemogram blocks (STX, two characters, the
-// text, four characters, ETX).
+// their positions), Beckman hemogram blocks (STX, two characters, the
+// text, four characters, ETX) and ASTM frames (STX, the frame number and
+// text, ETX or ETB, the two hex digits of the byte sum after STX, CR LF).
+#include <cstdio>
 #include <string>
 
 namespace peer_messages {
@@ -59,5 +61,20 @@ inline std::string BccMessage(const BccCount& c) { return "\x02" + BccBody(c) + 
 inline std::string HemogramBlock(const std::string& text, int number = 1) {
     char head[3] = {(char)('0' + number % 10), 'A', 0};
     return "\x02" + std::string(head) + text + "C3D4" + "\x03";
+}
+
+const char kPeerEnq[] = "\x05", kPeerAck[] = "\x06", kPeerNak[] = "\x15", kPeerEot[] = "\x04";
+// The two upper-case hex digits of the byte sum of the text.
+inline std::string AstmSum(const std::string& text) {
+    unsigned sum = 0;
+    for (unsigned char c : text) sum += c;
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+    return hex;
+}
+// A frame around its text (the frame number first); checksum: as sent, the right one when empty.
+inline std::string AstmFrame(const std::string& text, char terminator = '\x03', const std::string& checksum = "") {
+    const std::string body = text + terminator;
+    return "\x02" + body + (checksum.empty() ? AstmSum(body) : checksum) + "\r\n";
 }
 }  // namespace peer_messages
