@@ -1857,7 +1857,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
         return;
     }
     QSize sz = w->isWindow() ? w->frameGeometry().size() : w->size();
-    w->move(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
+    // by the area's width and height: QRect's centre lies half a pixel short,
+    // which moved a child as big as its parent by one
+    w->move(area.left() + (area.width() - sz.width()) / 2, area.top() + (area.height() - sz.height()) / 2);
 }
 int GetSystemMetrics(int nIndex) {
     mexor_afx::EnsureApp();

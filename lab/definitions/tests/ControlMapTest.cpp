@@ -155,6 +155,10 @@ TEST_F(TrackingViewLayout, TheViewKeepsItsGripInTheCornerAndItsFrameAroundIt) {
     ASSERT_NE(view, nullptr);
     CMDIChildWnd* frame = views.Child();
     ASSERT_NE(frame, nullptr);
+    // the view centres itself a moment after it opens: settled first, however
+    // long the opening took
+    if (TestHost::TimerInterval(*view, CLabOrnekTakipItemView::kCenterTimer) > 0)
+        EXPECT_TRUE(TestHost::FireTimer(*view, CLabOrnekTakipItemView::kCenterTimer));
     const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
     std::vector<int> ids;
     for (const auto& e : view->m_ControlMap.Entries()) ids.push_back(e.nCtrlId);

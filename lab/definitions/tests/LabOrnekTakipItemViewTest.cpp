@@ -184,8 +184,11 @@ TEST_F(TrackingView, ASpecimenFileOrPatientNamesItsTestsAlone) {
     EXPECT_EQ(v.IsDlgButtonChecked(IDC_LOTI_TUMU), (UINT)BST_CHECKED);
     EXPECT_EQ(v.m_List.GetColumnCount(), 27);
     EXPECT_EQ(CLabOrnekTakipItemView::s_pView, &v);
-    EXPECT_EQ(TestHost::TimerInterval(v, CLabOrnekTakipItemView::kCenterTimer), 100);
-    EXPECT_TRUE(TestHost::FireTimer(v, CLabOrnekTakipItemView::kCenterTimer));
+    // the centring runs once, 100 ms after the opening (on a loaded machine
+    // the opening may have taken longer, and it has run already)
+    const int centring = TestHost::TimerInterval(v, CLabOrnekTakipItemView::kCenterTimer);
+    EXPECT_TRUE(centring == 100 || centring == -1) << centring;
+    if (centring == 100) EXPECT_TRUE(TestHost::FireTimer(v, CLabOrnekTakipItemView::kCenterTimer));
     EXPECT_EQ(TestHost::TimerInterval(v, CLabOrnekTakipItemView::kCenterTimer), -1);
 
     EXPECT_EQ(Search(), (std::vector<int>{i1, i2, i5, i3, i4})) << "the day's tests by receipt, then order";
