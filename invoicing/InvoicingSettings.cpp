@@ -114,6 +114,8 @@ ContractFilter FindContractFilter(const CString& name) {
     for (const ContractFilter& row : ContractFilters())
         if (row.name == wanted) return row;
     return ContractFilter();
+}
+
 std::vector<int> SettingIds(const Setting& setting) {
     CStringArray parts;
     SplitBySeparatorChar(SettingText(setting), ',', parts);
