@@ -325,7 +325,7 @@ void CFaturaTakip::PrintServiceRows(const CString& sql, BOOL groupByCode, const 
         dc->TextOut(15, row, r.service);
         dc->TextOut(30, row, r.name);
         dc->TextRight(80, row, ReportNumber(r.quantity));
-        dc->TextRight(100, row, ReportUnitPrice(r.amount, r.quantity));
+        if (r.quantity != 0) dc->TextRight(100, row, ReportUnitPrice(r.amount, r.quantity));
         dc->TextRight(120, row, ReportMoney(r.amount));
         total += r.amount;
         ++row;
@@ -365,7 +365,7 @@ void CFaturaTakip::OnTetkikRaporu() {
         headLines[1].Format("İLÇE ADI:%s", (LPCTSTR)m_Ilce.GetSelectedText());
     }
     if (m_Asm.GetCurSel() >= 0) {
-        conditions += " AND I.BIRIM_KOD = " + SqlText(m_Asm.GetSelectedCode());
+        conditions += " AND I.BIRIM_KOD = " + SqlText(m_Asm.GetSelectedDataText());
         headLines[2].Format("ASM:%s", (LPCTSTR)m_Asm.GetSelectedText());
     }
     PrintServiceRows("SELECT H.KOD_TEXT, H.ADI, SUM(I.MIKTAR) AS MIKTAR, SUM(I.TUTAR) AS TUTAR "
@@ -443,10 +443,9 @@ void CFaturaTakip::OnOnYazi() {
         dc->TextOut(5, 16, bankLine);
         dc->TextOut(5, 17, "yatırmanızı ve ödemeye ilişkin Fatura kuponlarını Saymanlığımıza göndermenizi arz / rica");
         dc->TextOut(5, 18, "ederiz.");
-        CStringArray sign;
-        sign.Add(signature);
-        sign.Add("Tahakkuk Memuru");
-        dc->TextLinesCenter(100, 120, 20, 21, &sign);
+        // the official's line stays, empty while the setting is
+        dc->TextCenter(100, 120, 20, signature);
+        dc->TextCenter(100, 120, 21, "Tahakkuk Memuru");
         dc->TextOut(5, 20, "Döner Sermaye Sorumlusu");
         const struct {
             int column;
