@@ -127,6 +127,12 @@ protected:
         TestHost::Press(view, button);
         return view.pages;
     }
+    // The last printed document's first page as a picture beside the program, to look at.
+    void SavePage(const char* name) {
+        ASSERT_EQ(m_queue.WaitForOutput(), "");
+        mexor_test::RunForOutput({"pdftoppm", "-r", "60", "-png", "-singlefile", m_queue.OutputFile(),
+                                  (mexor_paths::ProgramFolder() + "/" + name).GetString()});
+    }
     static CString Sum(const char* sql) {
         const std::vector<CString> v = mexor_site::Stored(sql, {"S"});
         return v.empty() ? CString() : v.front();
@@ -159,6 +165,7 @@ TEST_F(FaturaTakipRapor, TheInstitutionsReportItsCountsAndItsCheck) {
     EXPECT_EQ(RightOf(page, "TOPLAM:    112,00"), 113);
     EXPECT_EQ(Sum("SELECT S = CONVERT(VARCHAR(30), SUM(FAT_TUTAR)) FROM FATURA WHERE FATURA_ID IN (801, 802, 807)"),
               "112.00");
+    SavePage("RaporKurumlaraGore");
 
     // an institution without income code: the list of them, nothing printed
     Run({"UPDATE ANLASMALI_KURUM SET GELIR_KOD_ID = 0 WHERE KURUM_ID = 20"});
@@ -209,6 +216,7 @@ TEST_F(FaturaTakipRapor, TheServicesReportsAddUpTheirLines) {
         EXPECT_EQ(TextsOn(page, 14), (std::vector<CString>{"600.04", "Boş Kod"}));  // no amount of its own
         EXPECT_EQ(TextsOn(page, 16), std::vector<CString>{r.total});
         EXPECT_EQ(RightOf(page, r.total), 126);
+        SavePage(r.button == IDC_FTK_RAPOR_HIZMET ? "RaporHizmetlereGore" : "RaporHizmetlereGore2");
     }
     EXPECT_EQ(Sum("SELECT S = CONVERT(VARCHAR(30), SUM(TUTAR)) FROM FATURA_ITEM WHERE FATURA_ID = 801"), "119.50");
 
@@ -244,6 +252,7 @@ TEST_F(FaturaTakipRapor, TheTestsByIncomeCodeOnAPageEach) {
     EXPECT_EQ(TextsOn(pages[1], 13), (std::vector<CString>{"5", "999100", "Hariç", "2", "3,50", "7,00"}));
     EXPECT_EQ(TextsOn(pages[1], 15), std::vector<CString>{"TOPLAM:    47,00"});
     EXPECT_EQ(LastRow(pages[1]), 15);
+    SavePage("RaporGelirKodlarinaGoreTetkik");
 }
 
 // The filters narrow the lines and name themselves in the head; a row on 59
@@ -264,6 +273,7 @@ TEST_F(FaturaTakipRapor, TheTestReportsFiltersAndItsPageBreak) {
     EXPECT_EQ(TextsOn(pages[0], 12), (std::vector<CString>{"1", "520030", "Muayene", "6", "10,00", "60,00"}));
     // the doctor's invoice 804 has no institution; 810 is another directorate's, and not listed
     EXPECT_EQ(RowOnPage(pages[0], "TOPLAM:    119,50"), 18);
+    SavePage("RaporTetkik");
 
     // 49 services: 48 rows on the first page, the 49th on row 12 of the next
     CString sql = "SET IDENTITY_INSERT HIZMETLER ON ";
@@ -296,6 +306,7 @@ TEST_F(FaturaTakipRapor, TheDoctorsTestsOfTheDirectorate) {
     EXPECT_NE(Where(pages[0], "DOKTOR TETKİKLERİ GELİR DAĞILIMI"), nullptr);
     EXPECT_EQ(TextsOn(pages[0], 12), (std::vector<CString>{"600.01", "Kurum Geliri", "1", "0", "30,00"}));
     EXPECT_EQ(TextsOn(pages[0], 14), (std::vector<CString>{"TOPLAM:    1", "TOPLAM:    0", "TOPLAM:    30,00"}));
+    SavePage("RaporDoktorTetkikleri");
     // none in the period: nothing printed
     SetDate(view, IDC_FTK_TARIH1, COleDateTime(2026, 1, 1, 0, 0, 0));
     SetDate(view, IDC_FTK_TARIH2, COleDateTime(2026, 1, 31, 0, 0, 0));
@@ -323,6 +334,7 @@ protected:
             CComboBox& list = mexor_site::ComboOf(d, IDC_FSS_SOZLESME);
             EXPECT_EQ(list.GetCurSel(), 0);
             TestHost::Choose(d, IDC_FSS_SOZLESME, list.FindStringExact(-1, customer));
+            EXPECT_TRUE(TestHost::SavePng(d, (mexor_paths::ProgramFolder() + "/FaturaTakipSozlesmeSec.png").GetString()));
             TestHost::Press(d, IDOK);
         });
         return Print(view, IDC_FTK_ON_YAZI);
@@ -354,6 +366,7 @@ TEST_F(OnYazi, OneCustomerAsksNothingAndTheHeadAndRows) {
     EXPECT_EQ(TextsOn(p, 31), std::vector<CString>{"Sayfa Toplamı       110,00"});
     EXPECT_EQ(TextsOn(p, 32), std::vector<CString>{"Liste Toplamı       110,00"});
     EXPECT_EQ(RightOf(p, "Liste Toplamı       110,00"), 115);
+    SavePage("OnYazi");
 }
 
 // 30 rows: 25 with the totals on the first page, 5 numbered 1 to 5 on the
