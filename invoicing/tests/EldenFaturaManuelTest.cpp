@@ -4,13 +4,14 @@
 // typed, the prints through the invoice dialog and the cancel.
 #include "TrackingSite.h"
 #include "invoicing/EldenFaturaManuel.h"
+#include "registration/resource.h"
 #include "platform/gdi/TestPrinters.h"
 #include "platform/system/Paths.h"
 #include <climits>
 
 namespace tracking_site {
 namespace {
-const UINT kServiceChoice = 143, kPrinterChoice = 1538;
+const UINT kServiceChoice = 143, kPrinterChoice = 1538, kInstitutionChoice = 134;
 
 class EldenFaturaManuel : public TrackingSite {
 protected:
@@ -188,12 +189,29 @@ TEST_F(EldenFaturaManuel, TheSummaryPrintAndTheCancel) {
     ASSERT_NE(view, nullptr);
     int id = 0;
     bool printerAsked = false, closed = false;
+    CString kurum;
+    std::vector<CString> stored;
     RunManual(*view, [&](CDialog& d) {
         // nothing saved: nothing printed
         TestHost::Press(d, IDC_EFM_ICMAL_YAZDIR);
         ChooseText(d, IDC_EFM_MUDURLUK, "Döner Sermaye Müdürlüğü");
         TestHost::SetText(d, IDC_EFM_SAHIS, "Kişi");
+        // an institution from the chooser: an institution's invoice
+        host.OnModal(kInstitutionChoice, [](CDialog& k) {
+            CComboBox& list = mexor_site::ComboOf(k, IDC_KURUM_LISTE);
+            for (int i = 0; i < list.GetCount(); ++i) {
+                CString item;
+                list.GetLBText(i, item);
+                if (item.Find("O'Neil") == 0) list.SetCurSel(i);
+            }
+            TestHost::Press(k, IDOK);
+        });
+        TestHost::Press(d, IDC_EFM_KURUM_SEC);
+        kurum = mexor_site::Text(d, IDC_EFM_KURUM);
         TestHost::Press(d, IDC_EFM_FATURA_KAYDET);
+        stored = mexor_site::Stored(("SELECT CARI_MUSTERI_TIP, CARI_MUSTERI_ID, CARI_MUSTERI_ADI FROM FATURA WHERE "
+                                     "FATURA_ID = " + mexor_site::Text(d, IDC_EFM_FATURA_NO)).GetString(),
+                                    {"CARI_MUSTERI_TIP", "CARI_MUSTERI_ID", "CARI_MUSTERI_ADI"});
         id = atoi(mexor_site::Text(d, IDC_EFM_FATURA_NO));
         ChooseService(d, "Hemogram");
         Person(d, "Ali", "Kaya", "P1");
@@ -208,6 +226,8 @@ TEST_F(EldenFaturaManuel, TheSummaryPrintAndTheCancel) {
         TestHost::Press(d, IDC_EFM_FATURA_IPTAL);
         closed = !d.IsModalRunning();
     });
+    EXPECT_EQ(kurum, "O'Neil %50 [Belediye]");
+    EXPECT_EQ(stored, std::vector<CString>{"K|20|Kişi"});
     EXPECT_TRUE(printerAsked);
     EXPECT_TRUE(closed);
     EXPECT_EQ(host.BoxTexts(), (std::vector<CString>{"Hızlı Yazmak İster misiniz",

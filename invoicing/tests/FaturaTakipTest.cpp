@@ -4,6 +4,7 @@
 // dialogs its buttons open on the selected row.
 #include "TrackingSite.h"
 #include "platform/base/DateTime.h"
+#include "registration/resource.h"
 #include "platform/system/Paths.h"
 
 namespace tracking_site {
