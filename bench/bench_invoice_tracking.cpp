@@ -48,7 +48,7 @@ sqlite3* OpenSite() {
 
 // The year's invoices of one directorate, straight into the database: most
 // of three institutions with income codes, some of a doctor and of
-// patients; the first 5,000 made by user "A", the rest by "B"; each with 25
+// patients; the first 5,000 from bundle 1, the rest without; each with 25
 // lines over five files and five services.
 bool FillSite(std::string& why) {
     sqlite3* db = OpenSite();
@@ -77,7 +77,7 @@ bool FillSite(std::string& why) {
     sqlite3_stmt* line = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO FATURA (FATURA_ID, TARIH, IPTAL_FLG, MUDURLUK_ID, CARI_MUSTERI_TIP, "
                            "CARI_MUSTERI_ID, FAT_TUTAR, FAT_KDV, FAT_GENEL_TOPLAM, USERNAME, BALYA_ID, ELDEN_FATURA) "
-                           "VALUES (?1, ?2, 'H', 77, ?3, ?4, 250, 45, 295, ?5, 0, ?6)",
+                           "VALUES (?1, ?2, 'H', 77, ?3, ?4, 250, 45, 295, 'ADMIN', ?5, ?6)",
                        -1, &invoice, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO FATURA_ITEM (FATURA_ID, KURUM_ID, FORM_ID, BIRIM_KOD, ITEM_ID, HIZMET_ID, "
                            "SERVIS_ID, MIKTAR, TUTAR, TARIH) VALUES (?1, 0, ?2, '001', 0, ?3, 14, 1, 10, ?4)",
@@ -95,7 +95,7 @@ bool FillSite(std::string& why) {
         sqlite3_bind_text(invoice, 2, when, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(invoice, 3, kind, -1, SQLITE_STATIC);
         sqlite3_bind_int(invoice, 4, customer);
-        sqlite3_bind_text(invoice, 5, i <= kListed ? "A" : "B", -1, SQLITE_STATIC);
+        sqlite3_bind_int(invoice, 5, i <= kListed ? 1 : 0);
         sqlite3_bind_text(invoice, 6, i % 7 == 0 ? "E" : "H", -1, SQLITE_STATIC);
         ok = sqlite3_step(invoice) == SQLITE_DONE;
         sqlite3_reset(invoice);
@@ -141,14 +141,13 @@ struct Host {
         TestHost::Pump();
     }
     int Rows() const { return static_cast<CListCtrl*>(view->GetDlgItem(IDC_FTK_LISTE))->GetItemCount(); }
-    // The year, and the user (empty: any).
-    void Filter(const char* user) {
+    // The year, and the bundle (0: any).
+    void Filter(int bundle) {
         auto* office = static_cast<CComboBox*>(view->GetDlgItem(IDC_FTK_MUDURLUK));
         TestHost::Choose(*view, IDC_FTK_MUDURLUK, office->FindStringExact(-1, "DÖNER SERMAYE MÜDÜRLÜĞÜ"));
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_FTK_TARIH1))->SetTime(COleDateTime(2026, 1, 1, 0, 0, 0));
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_FTK_TARIH2))->SetTime(COleDateTime(2026, 12, 31, 0, 0, 0));
-        auto* users = static_cast<CComboBox*>(view->GetDlgItem(IDC_FTK_KULLANICI));
-        TestHost::Choose(*view, IDC_FTK_KULLANICI, *user ? users->FindStringExact(-1, user) : -1);
+        TestHost::SetText(*view, IDC_FTK_BALYA_NO, std::to_string(bundle).c_str());
     }
 };
 Host* g_host = nullptr;
@@ -156,7 +155,7 @@ mexor_test::TestQueue* g_queue = nullptr;
 
 void BM_ShowAYearOf12000Invoices(benchmark::State& state) {
     TestHost host;
-    g_host->Filter("");
+    g_host->Filter(0);
     for (auto _ : state) {
         TestHost::Press(*g_host->view, IDC_FTK_GOSTER);
         state.PauseTiming();
@@ -172,7 +171,7 @@ BENCHMARK(BM_ShowAYearOf12000Invoices)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_InstitutionsReportOver5000Invoices(benchmark::State& state) {
     TestHost host;
-    g_host->Filter("A");
+    g_host->Filter(1);
     TestHost::Press(*g_host->view, IDC_FTK_GOSTER);
     if (g_host->Rows() != kListed + 1) {
         state.SkipWithError("the 5,000 invoices were not listed");
