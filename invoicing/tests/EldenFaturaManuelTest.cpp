@@ -59,7 +59,7 @@ TEST_F(EldenFaturaManuel, RateOfTheTypedText) {
     for (const auto& c : cases) EXPECT_EQ(CEldenFaturaManuel::RateOfText(c.text), c.rate) << c.text;
 }
 
-TEST_F(EldenFaturaManuel, ATypedNameLinesPersonsTotalsAndTheCancel) {
+TEST_F(EldenFaturaManuel, ATypedNameItsLinesPersonsAndTotals) {
     CView* view = OpenTracking();
     ASSERT_NE(view, nullptr);
     int id = 0;

@@ -6,6 +6,7 @@
 #include "controls/PrinterDC.h"
 #include "data/InstallSettings.h"
 #include "invoicing/FaturaTakip.h"
+#include "invoicing/FaturaTakipSozlesmeSec.h"
 #include "platform/gdi/TestPrinters.h"
 #include "platform/system/Paths.h"
 
@@ -367,6 +368,20 @@ TEST_F(OnYazi, OneCustomerAsksNothingAndTheHeadAndRows) {
     EXPECT_EQ(TextsOn(p, 32), std::vector<CString>{"Liste Toplamı       110,00"});
     EXPECT_EQ(RightOf(p, "Liste Toplamı       110,00"), 115);
     SavePage("OnYazi");
+}
+
+// Without a name to choose, "Seç" asks for one; "Çık" chooses nothing.
+TEST_F(OnYazi, TheChoiceWantsAName) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    host.OnModal(IDD_FATURA_TAKIP_SOZLESME_SEC, [](CDialog& d) {
+        TestHost::Press(d, IDOK);
+        EXPECT_TRUE(d.IsModalRunning());
+        TestHost::Press(d, IDCANCEL);
+    });
+    CFaturaTakipSozlesmeSec choice(nullptr);
+    EXPECT_EQ(choice.DoModal(), IDCANCEL);
+    EXPECT_EQ(host.BoxTexts(), std::vector<CString>{"Sözleşme Seç"});
+    EXPECT_EQ(choice.m_strChosen, "");
 }
 
 // 30 rows: 25 with the totals on the first page, 5 numbered 1 to 5 on the

@@ -232,6 +232,15 @@ TEST_F(FaturaTakip, TheButtonsOpenTheirDialogsOnTheSelectedInvoice) {
     TestHost::DoubleClick(TrackingList(*view), r.CenterPoint());
     EXPECT_EQ(opened, (std::vector<CString>{"804|Veli Yılmaz  - 4711", "804|Veli Yılmaz  - 4711"}));
 
+    // the prints reach the invoice dialog with their actions: the doctor's
+    // invoice has no line to print, the summary asks its question first
+    TestHost::Press(*view, IDC_FTK_FATURA_YAZ);
+    host.QueueAnswer(IDNO);
+    TestHost::Press(*view, IDC_FTK_ICMAL_YAZ);
+    EXPECT_EQ(host.BoxTexts(), (std::vector<CString>{"Fatura Seçiniz", "Fatura Seçiniz", "Fatura Seçiniz",
+                                                     "Yazdırılacak Kayıt Yok", "Hızlı Yazmak İster misiniz",
+                                                     "Yazdırılacak Kayıt Yok"}));
+
     // the over-the-counter invoice, its row read again after the dialog
     CString shownInDialog;
     host.OnModal(IDD_FATURA_ELDEN, [&](CDialog& d) {
