@@ -7,6 +7,7 @@
 // to the kuruş, and the grand total is the shown net plus VAT less
 // withholding, so the stored figures add up as printed.
 #include "platform/base/Currency.h"
+#include "platform/base/Variant.h"
 
 struct InvoiceTotals {
     COleCurrency net;         // FAT_TUTAR

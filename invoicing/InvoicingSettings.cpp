@@ -35,6 +35,9 @@ const Setting kBalyaSozlesmeFiltresi = {
     "SGK (EMEKLİ SANDIĞI)|4|||;"
     "SGK (BAĞKUR)|1|||"};
 const Setting kDoktorBalyaHaricHizmetId = {"DOKTOR_BALYA_HARIC_HIZMET_ID", "32851"};
+const Setting kFaturaIlId = {"FATURA_IL_ID", "72"};
+const Setting kFaturaOnyaziBankaSatiri = {"FATURA_ONYAZI_BANKA_SATIRI", ""};
+const Setting kFaturaOnyaziImza = {"FATURA_ONYAZI_IMZA", ""};
 
 namespace {
 // A whole number in an int's range, an optional minus sign and digits.

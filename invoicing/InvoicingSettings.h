@@ -34,6 +34,11 @@ extern const Setting kDoktorBalyaHaricHizmetId;
 // invoices get the notice at their 500th person.
 extern const Setting kEldenFaturaRutinHizmetler;
 extern const Setting kEldenFatura500KurumId;
+// The invoice tracking: the province whose districts it offers, and the
+// cover letter's bank line and signing official (empty lines while unset).
+extern const Setting kFaturaIlId;
+extern const Setting kFaturaOnyaziBankaSatiri;
+extern const Setting kFaturaOnyaziImza;
 
 CString SettingText(const Setting& setting);
 // The text as a whole number; 0 for an empty text or one that is no number.

@@ -10,11 +10,11 @@
 #include "data/MyMultiDocTemplate.h"
 #include "controls/Chart.h"
 #include "controls/Grafik.h"
-#include "controls/PendingScreenView.h"
 #include "controls/PrinterDC.h"
 #include "invoicing/BalyaFormDoktorView.h"
 #include "invoicing/AnlasmaliKurumView.h"
 #include "invoicing/FaturaDlg.h"
+#include "invoicing/FaturaTakip.h"
 #include "session/BalyaDocument.h"
 #include "resource.h"
 
@@ -31,7 +31,7 @@ const HostTemplate kHostTemplates[] = {
     {IDR_BALYA, RUNTIME_CLASS(CBalyaFormView)},
     {IDR_DOKTOR_BALYA, RUNTIME_CLASS(CBalyaFormDoktorView)},
     {IDR_ANLASMALIKURUM, RUNTIME_CLASS(CAnlasmaliKurumView)},
-    {IDR_FATURATAKIP, RUNTIME_CLASS(CPendingScreenView)},  // the invoice tracking comes with invoicing
+    {IDR_FATURATAKIP, RUNTIME_CLASS(CFaturaTakip)},
 };
 
 // The data waits for the view the template's new document makes, which takes

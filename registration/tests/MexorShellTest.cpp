@@ -242,7 +242,7 @@ TEST_F(MexorShell, TheHostGetsFourTemplatesOfMexorAndTwoOfZezaOnTheirModules) {
         {"BALYA", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormView"},
         {"Doktor Balya", CFnkDll::AfxGetInstanceHandleDll(), "CBalyaFormDoktorView"},
         {"ANLASMALIKURUM", CFnkDll::AfxGetInstanceHandleDll(), "CAnlasmaliKurumView"},
-        {"FATURATAKIP", CFnkDll::AfxGetInstanceHandleDll(), "CPendingScreenView"},
+        {"FATURATAKIP", CFnkDll::AfxGetInstanceHandleDll(), "CFaturaTakip"},
         {"Ev Halkı Tespit Fişleri", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
         {"Nüfüs Tespiti", CFnkDll::ZezaAfxGetResourceHandleDll(), "CPendingScreenView"},
     };
