@@ -1,6 +1,10 @@
 #include "OnlineDrivers.h"
 #include "OnlineBCC300Plus.h"
 #include "OnlineBeckmanHemogram.h"
+#include "OnlineHemogramYeni.h"
+#include "OnlineMedonic.h"
+#include "OnlineSwelab.h"
+#include "OnlineTalesemiKiseno.h"
 
 namespace {
 template <class Driver>
@@ -11,6 +15,10 @@ COnline* DriverMake() {
 const COnlineDriverKind kDriverDrivers[] = {
     {1001, &DriverMake<COnlineBeckmanHemogram>, 0, nullptr, nullptr},
     {1005, &DriverMake<COnlineBCC300Plus>, 0, nullptr, nullptr},
+    {1007, &DriverMake<COnlineHemogramYeni>, 1, nullptr, nullptr},
+    {1008, &DriverMake<COnlineSwelab>, 0, nullptr, nullptr},
+    {1009, &DriverMake<COnlineTalesemiKiseno>, 0, nullptr, nullptr},
+    {1011, &DriverMake<COnlineMedonic>, 0, nullptr, nullptr},
 };
 }  // namespace
 
