@@ -31,7 +31,7 @@ void CSocketClientServer::OnReceive(int) {
         // a zero byte would end the edit's text: it reads as "0", as on a serial line
         for (char& c : chunk)
             if (c == '\0') c = '0';
-        m_pServer->Deliver(CString(std::move(chunk)));
+        m_pServer->Deliver(*this, CString(std::move(chunk)));
     }
     m_bReceiving = 0;
 }
@@ -126,12 +126,15 @@ BOOL CSocketManageServer::SendToCurrent(const CString& text) {
     return m_pCurrent->SendAll(text);
 }
 
-void CSocketManageServer::Deliver(const CString& text) {
+void CSocketManageServer::Deliver(CSocketClientServer& from, const CString& text) {
     CDriverLock lock(*this);
     COnline* driver = m_pOwner;
     if (!driver) return;
     if (driver->m_pConsole) driver->m_pConsole->SetDlgItemText(driver->m_nReceiveEditId, text);
+    driver->ReceiveBuffer = from.m_strKept;
     driver->OnDataReceived();
+    from.m_strKept = driver->ReceiveBuffer;
+    driver->ReceiveBuffer.Empty();
 }
 
 void CSocketManageServer::LogLine(const CString& text) {

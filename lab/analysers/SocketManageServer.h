@@ -17,6 +17,9 @@ class CSocketClientServer : public CSocket {
 public:
     CSocketManageServer* m_pServer = nullptr;
     int m_bReceiving = 0;  // a receive is in progress on this socket
+    // What the driver kept of this connection's text: one analyser's message
+    // must not be joined to another connection's bytes. Under the driver's lock.
+    CString m_strKept;
 
     // At most 1024 bytes, handed to the driver.
     void OnReceive(int nErrorCode) override;
@@ -46,8 +49,9 @@ public:
     BOOL StartListening(int port);
     void OnAccept(int nErrorCode) override;
     BOOL SendToCurrent(const CString& text);
-    // A connection's chunk: the driver's receive edit gets it, then its receive cycle runs.
-    void Deliver(const CString& text);
+    // A connection's chunk: the driver's receive edit gets it, then its
+    // receive cycle runs on the connection's own kept text.
+    void Deliver(CSocketClientServer& from, const CString& text);
     void LogLine(const CString& text);
     // The listening socket and every connection shut down and closed, their
     // threads ended (their pending window calls served meanwhile).
