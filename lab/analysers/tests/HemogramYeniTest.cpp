@@ -170,11 +170,11 @@ TEST_F(HemogramYeni, MessagesOverTheLoopbackLinkAndItsStopAndStart) {
     EXPECT_EQ(Values("SELECT SONUC_TARIH FROM LAB_ORNEKLERI_ITEM WHERE ORNEK_ID = 1 ORDER BY ORNEKITEMID"),
               (Strings{"<NULL>", "<NULL>"}));
 
-    // two in one send, the second without PDW
-    ASSERT_TRUE(first.Send(YeniMessage("12346", "5.5") + YeniMessage("12347", "9.9", false)));
+    // two in one send, the first without PDW: it must not take the second's
+    ASSERT_TRUE(first.Send(YeniMessage("12346", "5.5", false) + YeniMessage("12347", "9.9")));
     ASSERT_TRUE(Settled([&] { return Lines(*c, "12347 Örnek Gönderildi") == 1; }));
-    EXPECT_EQ(Summaries(2, "012"), (Strings{YeniSummary("5.5")}));
-    EXPECT_EQ(Summaries(3, "034"), (Strings{YeniSummary("9.9", "")}));
+    EXPECT_EQ(Summaries(2, "012"), (Strings{YeniSummary("5.5", "")}));
+    EXPECT_EQ(Summaries(3, "034"), (Strings{YeniSummary("9.9")}));
 
     Analyser second(port);
     ASSERT_TRUE(second.fd.Valid());
@@ -194,7 +194,7 @@ TEST_F(HemogramYeni, MessagesOverTheLoopbackLinkAndItsStopAndStart) {
     EXPECT_TRUE(second.ReadsEnd());
     first.Send(YeniMessage("12346", "3.3"));
     TestHost::Pump();
-    EXPECT_EQ(Summaries(2, "012"), (Strings{YeniSummary("5.5")}));
+    EXPECT_EQ(Summaries(2, "012"), (Strings{YeniSummary("5.5", "")}));
     EXPECT_FALSE(Analyser(port).fd.Valid());
 
     Start(*c, 0);
