@@ -263,10 +263,14 @@ TEST_F(CobasIntegra, TwoAnalysersAndLongBlocks) {
 
     std::string list;
     for (int i = 0; i < 101; ++i) list += Line42(std::to_string(50000 + i).c_str());
-    pty.Send(IntegraBlock("62", list) + IntegraBlock("62", Line42("12345")));
+    ASSERT_TRUE(SendLong(pty, IntegraBlock("62", list)));
     ASSERT_TRUE(Settled([&] { return Written(pty) == HostBlock("41", "50 50000          \n"); }));
     EXPECT_EQ(a->m_SampleQueue.size(), 99u);
     EXPECT_EQ(a->m_SampleQueue.back(), 50099);
+    // two blocks in one piece: the first is answered, the second dropped
+    pty.Send(IntegraBlock("62", Line42("12346")) + IntegraBlock("62", Line42("12347") + Line42("12348")));
+    ASSERT_TRUE(Settled([&] { return Written(pty) == HostBlock("41", "50 12346          \n"); }));
+    EXPECT_TRUE(a->m_SampleQueue.empty());
 
     ASSERT_TRUE(SendLong(second, IntegraBlock("03", "53 12345          \n" + std::string(100 * 1024, 'z') + "\n")));
     ASSERT_TRUE(Settled([&] { return Written(second) == HostBlock("09", "10 01\n"); }));

@@ -101,8 +101,8 @@ void MarkerBloodCount::Exercise(const Kind& k) {
     EXPECT_EQ(Values("SELECT COUNT(*) FROM LAB_ORNEKLERI_ITEM WHERE ORNEK_ID = 1 AND SONUC_TARIH IS NOT NULL"),
               (Strings{"1"}));
     // the sub-parameters untrimmed; the Swelab stores no RDW
-    if (k.medonic) EXPECT_EQ(SubResults(1), (Strings{"30.2", "2.3", "13.1", "7.5"}));
-    else EXPECT_EQ(SubResults(1), (Strings{"30.2 ", "2.3 ", "", "7.5 "}));
+    const Strings subResults = k.medonic ? Strings{"30.2", "2.3", "13.1", "7.5"} : Strings{"30.2 ", "2.3 ", "", "7.5 "};
+    EXPECT_EQ(SubResults(1), subResults);
     EXPECT_EQ(Lines(*c, "<E>Test"), k.medonic ? 0 : 1);
 
     // a control: one row per parameter with a sub-parameter, batch and level its identifier
@@ -112,10 +112,9 @@ void MarkerBloodCount::Exercise(const Kind& k) {
     const char* ly = k.medonic ? "LY%=30.2 KONTROL1/KONTROL1" : "LY%=30.2  KONTROL1/KONTROL1";
     const char* lyAbs = k.medonic ? "LY#=2.3 KONTROL1/KONTROL1" : "LY#=2.3  KONTROL1/KONTROL1";
     const char* wbc = k.medonic ? "WBC=7.5 KONTROL1/KONTROL1" : "WBC=7.5  KONTROL1/KONTROL1";
-    if (k.medonic)
-        EXPECT_EQ(Controls(), (Strings{wbc, lyAbs, ly, "RDW=13.1 KONTROL1/KONTROL1"}));
-    else
-        EXPECT_EQ(Controls(), (Strings{wbc, lyAbs, ly}));
+    Strings controls{wbc, lyAbs, ly};
+    if (k.medonic) controls.push_back("RDW=13.1 KONTROL1/KONTROL1");
+    EXPECT_EQ(Controls(), controls);
     EXPECT_EQ(Lines(*c, "<Kontrol>KONTROL1 Kontrol Kaydedildi"), k.medonic ? 1 : 0);
 
     // a stray end marker, an empty message, then two messages in one write:

@@ -107,7 +107,7 @@ TEST_F(TalesemiKiseno, LongSummariesAndRefusals) {
     std::string frames;
     CString expected;
     for (int i = 0; i < 48; ++i) {
-        char code[8];
+        char code[16];
         std::snprintf(code, sizeof code, "P%02d", i);
         frames += HplcFrame("12346", code, "12.345");
         expected += HplcPiece(code, "12.34");
