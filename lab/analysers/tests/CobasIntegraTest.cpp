@@ -206,14 +206,15 @@ TEST_F(CobasIntegra, ResultsAndControls) {
     EXPECT_EQ(Counted(1, "012"), 2);
     EXPECT_EQ(Lines(*c, "<LineCode>53"), 1);
     EXPECT_EQ(Lines(*c, "<LineData>55 GLU"), 1);
+    // the last block named 12345; this one names none
+    pty.Send(IntegraBlock("04", "55 GLU\n" + Line00(" ", "2", '+', "00")));
+    ASSERT_TRUE(Settled([&] { return Written() == ack; }));
+    EXPECT_EQ(Item(1, glukoz), "98.7");
 
     pty.Send(IntegraBlock("03", "53 12347          \n55 GLU\n" + Line00(" ", "1", '+', "00")));
     ASSERT_TRUE(Settled([&] { return Written() == ack; }));
     EXPECT_EQ(Lines(*c, "<Hata>Sonuç Onaylanmış.Kaydedilemez"), 1);
     EXPECT_EQ(Item(3, glukoz), "");
-    // the last block named 12347; this one names none
-    pty.Send(IntegraBlock("04", "55 GLU\n" + Line00(" ", "2", '+', "00")));
-    ASSERT_TRUE(Settled([&] { return Written() == ack; }));
     pty.Send(IntegraBlock("03", "53 77777          \n55 GLU\n" + Line00(" ", "3", '+', "00")));
     ASSERT_TRUE(Settled([&] { return Written() == ack; }));
     EXPECT_EQ(Lines(*c, "<E>77777 Nolu Tüp Numarası Hatalı"), 1);
