@@ -1,8 +1,9 @@
 // The analyser drivers' speed. BM_AnalyserFrameParsing: the bytes a second
-// that go through each serial driver's framing and record reading, in reads
-// of 512 bytes as the serial reader hands them over (the ASTM analysers one
-// ENQ, frame or EOT a read, as they wait for each ACK) (goal: 1,000 times
-// what a 9,600-baud line carries, "x_9600_baud" at least 1000).
+// that go through each driver's framing and record reading, in reads of 512
+// bytes as the serial reader hands them over (1024 for the TCP link's; the
+// ASTM analysers one ENQ, frame or EOT a read, as they wait for each ACK)
+// (goal: 1,000 times what a 9,600-baud line carries, "x_9600_baud" at least
+// 1000).
 // BM_BloodCountsStoredPerSecond: a pseudo-terminal's other end sends BCC 300
 // Plus messages as fast as the line takes them to a started console, on a
 // site of 10,000 samples, each message stored with its log lines (goal: 10
@@ -12,6 +13,9 @@
 // 20 tests each, to a started console that stores and logs them (goal: 10
 // times the 15 results a second a 9,600-baud line carries, "x_line" at
 // least 10).
+// BM_TcpBloodCountsStoredPerSecond: a loopback client sends the network blood
+// count's messages of 1 KB to a started console, over the 10,000 samples
+// (goal: 100 a second, "x_goal" at least 1).
 #include "lab/analysers/AdamsA1CProtocol.h"
 #include "lab/analysers/AdviaCentaurProtocol.h"
 #include "lab/analysers/AstmLink.h"
@@ -19,6 +23,10 @@
 #include "lab/analysers/BeckmanHemogramProtocol.h"
 #include "lab/analysers/Cobas6000Protocol.h"
 #include "lab/analysers/CobasE411Protocol.h"
+#include "lab/analysers/CobasIntegraProtocol.h"
+#include "lab/analysers/HemogramYeniProtocol.h"
+#include "lab/analysers/MarkerBloodCountProtocol.h"
+#include "lab/analysers/TalesemiKisenoProtocol.h"
 #include "lab/analysers/LabOnlineCihazlari.h"
 #include "lab/analysers/OnlineCobas6000.h"
 #include "lab/analysers/Online.h"
@@ -30,6 +38,7 @@
 #include "platform/base/Atoi.h"
 #include "platform/afx/TestHost.h"
 #include "platform/comm/tests/SerialFixture.h"
+#include "platform/system/Fd.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Profile.h"
 #include "platform/system/TempRoot.h"
@@ -40,6 +49,8 @@
 #include "tools/setup/RunSetup.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -116,6 +127,32 @@ std::vector<std::string> AstmMessage(int type, int number) {
     reads.push_back("\x04");
     return reads;
 }
+// A network blood count's message of 1 KB.
+std::string YeniMessage(int number) {
+    std::string m = "\x0BMSH|^~\\&|ANALYSER|LAB\rOBR|||" + std::to_string(number) + "|1001^Hemogram\r";
+    for (const char* v : {"V_NEU_p", "V_NEU_c", "V_BAS_p", "V_BAS_c", "V_EOS_p", "V_EOS_c", "V_WBC", "V_LYM_p",
+                          "V_MON_p", "V_LYM_c", "V_MON_c", "V_RBC", "V_HGB", "V_HCT", "V_MCV", "V_MCH", "V_MCHC",
+                          "V_RDW_CV", "V_PLT", "V_MPV", "V_PCT", "V_PDW"})
+        m += std::string("OBX|1|NM|") + v + "||12.3|unit|||||F\r";
+    m += "NTE|" + std::string(1024 > m.size() + 7 ? 1024 - m.size() - 7 : 0, '.') + "\r";
+    return m + "\x1C\r";
+}
+std::string IntegraBlock(int number) {
+    return "\x01\n09 COBAS INTEGRA403\n\x02\n53 " + std::to_string(number) +
+           "\n55 GLU\n00  98.76    +00\n55 UREA\n00 -0    +99                         1.5    +01\n\x03\n0\n123\n\x04\n";
+}
+std::string MedonicMessage(int number) {
+    std::string m = "<sample><p><n>ID</n><v>" + std::to_string(number) + "</v></p>\r\n";
+    for (const char* v : {"RBC", "MCV", "HCT", "PLT", "MPV", "WBC", "HGB", "MCH", "MCHC", "LA", "MA", "LR", "MR",
+                          "RDWR", "PDW", "PCT"})
+        m += std::string("<p><n>") + v + "</n><v>12.3</v></p>\r\n";
+    return m + "</sample>\r\n";
+}
+std::string HplcFrame(int number) {
+    char f[64];
+    std::snprintf(f, sizeof f, "\x02%-18d%-10s%s\x03\r\n", number, number % 2 ? "HbA2" : "HbF", "5.678");
+    return f;
+}
 
 // What each analyser sends, as the serial reader hands it over: the BCC 300
 // Plus's messages in reads of 512 bytes; the hemogram's exchange one SYN or
@@ -125,8 +162,13 @@ std::vector<std::string> Traffic(int type) {
     std::string all;
     size_t bytes = 0;
     for (int n = 0; bytes < kTraffic; ++n) {
-        if (type == 1005) {
-            all += BccMessage(kFirstNumber + n % kSamples);
+        const int number = kFirstNumber + n % kSamples;
+        if (type != 1001) {
+            all += type == 1005   ? BccMessage(number)
+                   : type == 1007 ? YeniMessage(number)
+                   : type == 1010 ? IntegraBlock(number)
+                   : type == 1011 ? MedonicMessage(number)
+                                  : HplcFrame(number);
             bytes = all.size();
             continue;
         }
@@ -148,7 +190,8 @@ std::vector<std::string> Traffic(int type) {
             bytes += r.size();
         }
     }
-    for (size_t at = 0; at < all.size(); at += kRead) reads.push_back(all.substr(at, kRead));
+    const size_t read = type == 1007 ? 1024 : kRead;
+    for (size_t at = 0; at < all.size(); at += read) reads.push_back(all.substr(at, read));
     return reads;
 }
 
@@ -226,6 +269,60 @@ size_t AstmCycles(int type, const std::vector<std::string>& reads) {
     }
     return counter.stored;
 }
+size_t YeniCycles(const std::vector<std::string>& reads) {
+    CString buffer, message, rest;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        while (hemogram_yeni::TakeMessage(buffer, message, rest)) {
+            if (!hemogram_yeni::ReadMessage(message).sampleText.IsEmpty()) ++stored;
+            buffer = rest;
+        }
+    }
+    return stored;
+}
+// The first block of what is in hand; the rest goes, as the driver drops it.
+size_t IntegraCycles(const std::vector<std::string>& reads) {
+    CString buffer;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        const cobas_integra::Block b = cobas_integra::ReadBlock(buffer);
+        if (!b.complete) continue;
+        for (const CString& line : cobas_integra::BodyLines(b.body))
+            if (line.Left(2) == "00" && !cobas_integra::ResultText(line).IsEmpty()) ++stored;
+        benchmark::DoNotOptimize(cobas_integra::Compose("09", "10 01\n", b.replyFlag));
+        buffer.Empty();
+    }
+    return stored;
+}
+size_t MedonicCycles(const std::vector<std::string>& reads) {
+    using namespace marker_blood_count;
+    CString buffer;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        for (Turn t; (t = Take(buffer, kMedonic)).found; buffer = t.rest) {
+            CString values[kParameterCount];
+            for (int i = 0; i < kParameterCount; ++i) values[i] = ReadValue(t.message, kMedonic, i);
+            if (!ReadIdentifier(t.message, kMedonic).IsEmpty() && !Summary(values).IsEmpty()) ++stored;
+        }
+    }
+    return stored;
+}
+size_t HplcCycles(const std::vector<std::string>& reads) {
+    CString buffer, summary;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        for (talesemi_kiseno::Turn t; (t = talesemi_kiseno::Take(buffer)).found; buffer = t.rest) {
+            const talesemi_kiseno::Record r = talesemi_kiseno::ReadMessage(t.message);
+            summary = talesemi_kiseno::Merge(summary, r.code, talesemi_kiseno::Piece(r.code, r.value));
+            ++stored;
+        }
+    }
+    return stored;
+}
 
 void BM_AnalyserFrameParsing(benchmark::State& state) {
     const int type = (int)state.range(0);
@@ -234,7 +331,13 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
     for (const std::string& r : traffic) bytes += r.size();
     size_t stored = 0;
     for (auto _ : state) {
-        stored = type == 1005 ? BccCycles(traffic) : type >= 1012 ? AstmCycles(type, traffic) : HemogramCycles(traffic);
+        stored = type == 1005   ? BccCycles(traffic)
+                 : type >= 1012 ? AstmCycles(type, traffic)
+                 : type == 1007 ? YeniCycles(traffic)
+                 : type == 1010 ? IntegraCycles(traffic)
+                 : type == 1011 ? MedonicCycles(traffic)
+                 : type == 1009 ? HplcCycles(traffic)
+                                : HemogramCycles(traffic);
         benchmark::DoNotOptimize(stored);
     }
     if (stored == 0) state.SkipWithError("nothing was read");
@@ -246,6 +349,10 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
 BENCHMARK(BM_AnalyserFrameParsing)
     ->Arg(1001)
     ->Arg(1005)
+    ->Arg(1007)
+    ->Arg(1009)
+    ->Arg(1010)
+    ->Arg(1011)
     ->Arg(1012)
     ->Arg(1013)
     ->Arg(1014)
@@ -274,17 +381,20 @@ bool FillSite(std::string& why) {
               Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "
                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (1, 'BCC', 1005, 'A', "
                        "'COM3', 9600, 8, 0, 0, 'C:\\LOG\\bcc.log', 'COM3 9600 8N1')",
+                   why) &&
+              Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, LOG_DOSYASI, STR_COMPORT) "
+                       "VALUES (2, 'HEMOGRAM YENI', 1007, 'P', 'C:\\LOG\\yeni.log', 'TCP')",
                    why);
     // the Cobas 6000, passive until its bench makes it the console's one analyser
     ok = ok && Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "
-                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (2, 'COBAS', 1013, "
+                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (3, 'COBAS', 1013, "
                         "'P', 'COM4', 9600, 8, 0, 0, 'C:\\LOG\\cobas.log', 'COM4 9600 8N1')",
                     why);
     for (int t = 1; ok && t <= kAstmResults; ++t) {
         const std::string id = std::to_string(100 + t), code = "C" + std::to_string(t);
         ok = Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (" + id + ", '" + code + "', '" +
                           code + "', 2)", why) &&
-             Exec(db, "INSERT INTO CIHAZ_TETKIK (CIHAZ_ID, HIZMET_ID, CIHAZ_KOD, MIN, MAX) VALUES (2, " + id + ", '" +
+             Exec(db, "INSERT INTO CIHAZ_TETKIK (CIHAZ_ID, HIZMET_ID, CIHAZ_KOD, MIN, MAX) VALUES (3, " + id + ", '" +
                           code + "', '1', '9')", why);
     }
     for (int i = 0; ok && i < kSamples; ++i) {
@@ -299,8 +409,8 @@ bool FillSite(std::string& why) {
         const std::string id = std::to_string(i + 1), number = std::to_string(kFirstNumber + i);
         ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, SONUCLANAN_SAYISI) VALUES (" + id +
                           ", '012', " + number + ", 0)", why) &&
-             Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (" + id +
-                          ", '012', 1, '')", why);
+             Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU, CIHAZ_ID) VALUES (" + id +
+                          ", '012', 1, '', 2)", why);
     }
     std::string ignored;
     Exec(db, ok ? "COMMIT" : "ROLLBACK", ignored);
@@ -377,7 +487,6 @@ void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
     app.m_pDocManager = nullptr;
 }
 BENCHMARK(BM_BloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
-
 // Samples of the Cobas 6000's site from the number on with all their results.
 int StoredAstm(int firstNumber, int count) {
     CAdoCtrl q;
@@ -401,7 +510,7 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
     if (!pty.Ok()) return state.SkipWithError("no terminal pair");
     mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM4", pty.slavePath.c_str());
     // the console's one analyser is the Cobas 6000
-    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 2 THEN 'A' ELSE 'P' END"))
+    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 3 THEN 'A' ELSE 'P' END"))
         return state.SkipWithError("the analysers could not be set");
     CMEXORApp& app = TheMexorApp();
     app.m_pDocManager = new CMyDocManager;
@@ -487,6 +596,98 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
     finish();
 }
 BENCHMARK(BM_AstmResultsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+
+// A statement on the site's database, outside the program's connections.
+void Statement(const CString& sql) {
+    sqlite3* db = nullptr;
+    std::string why;
+    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) == SQLITE_OK) Exec(db, sql.GetString(), why);
+    sqlite3_close(db);
+}
+
+void BM_TcpBloodCountsStoredPerSecond(benchmark::State& state) {
+    TestHost host;
+    // the network analyser alone, on a port free now
+    int port = 0;
+    {
+        mexor_fd::Fd probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(probe.Get(), (sockaddr*)&a, sizeof a) == 0 && getsockname(probe.Get(), (sockaddr*)&a, &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    CString sql;
+    sql.Format("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE CIHAZ_ID WHEN 2 THEN 'A' ELSE 'P' END, ONLINE_CIHAZ_PORT = "
+               "'%d'",
+               port);
+    Statement(sql);
+    if (!port) return state.SkipWithError("no port");
+    CMEXORApp& app = TheMexorApp();
+    app.m_pDocManager = new CMyDocManager;
+    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
+                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
+    auto* frame = new CMDIFrameWnd;
+    frame->LoadFrame(IDR_MAINFRAME);
+    app.m_pMainWnd = frame;
+    app.OpenViewByName("ONLINECIHAZ");
+    TestHost::Pump();
+    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
+                                       ? nullptr
+                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
+    mexor_fd::Fd client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    bool ready = console && console->m_lstCihazlar.GetItemCount() == 1;
+    if (ready) {
+        console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        TestHost::Press(*console, IDC_LOC_START);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons((uint16_t)port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ready = connect(client.Get(), (sockaddr*)&a, sizeof a) == 0 &&
+                TestHost::PumpUntil([&] { return console->DriverOfRow(0)->Listener.ConnectionCount() == 1; }, 60000);
+    }
+    long messages = 0;
+    int next = 0;
+    for (auto _ : state) {
+        if (!ready) {
+            state.SkipWithError("the console did not listen");
+            break;
+        }
+        std::string batch;
+        for (int i = 0; i < kBatch; ++i, ++next) batch += YeniMessage(kFirstNumber + next % kSamples);
+        // one line per stored message
+        const int lines = console->m_lstMesajlar.GetItemCount() + kBatch;
+        std::atomic<bool> sent{false};
+        std::thread peer([&] {
+            size_t at = 0;
+            while (at < batch.size()) {
+                const ssize_t n = send(client.Get(), batch.data() + at, batch.size() - at, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                at += (size_t)n;
+            }
+            sent = true;
+        });
+        const bool done = TestHost::PumpUntil(
+            [&] { return sent.load() && console->m_lstMesajlar.GetItemCount() >= lines; }, 120000);
+        peer.join();
+        if (!done) {
+            state.SkipWithError("not every message was stored");
+            break;
+        }
+        messages += kBatch;
+    }
+    state.counters["messages_per_s"] = benchmark::Counter((double)messages, benchmark::Counter::kIsRate);
+    state.counters["x_goal"] = benchmark::Counter((double)messages / 100, benchmark::Counter::kIsRate);
+    frame->DestroyWindow();
+    TestHost::Pump();
+    app.m_pMainWnd = nullptr;
+    delete app.m_pDocManager;
+    app.m_pDocManager = nullptr;
+    Statement("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE CIHAZ_ID WHEN 1 THEN 'A' ELSE 'P' END");
+}
+BENCHMARK(BM_TcpBloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 }  // namespace
 
 int main(int argc, char** argv) {

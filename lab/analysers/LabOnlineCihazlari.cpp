@@ -159,6 +159,9 @@ void CLabOnlineCihazlari::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStru
 }
 
 void CLabOnlineCihazlari::OnDestroy() {
+    // every connection of every driver ends before any driver goes
+    for (int row = 0; row < m_lstCihazlar.GetItemCount(); ++row)
+        if (COnline* driver = DriverOfRow(row)) driver->EndConnections();
     for (int row = 0; row < m_lstCihazlar.GetItemCount(); ++row) {
         COnline* driver = DriverOfRow(row);
         // the row lets go of it first: its link's close serves the notices still on their way

@@ -16,8 +16,12 @@ const char kLinkStopped[] = "Bağlantı Kesildi";
 const char kLinkNotCreated[] = "%s için Bağlantı Create edemedi";
 const char kLinkNotOpened[] = "%s için Bağlantı Sağlanamadı";
 const char kLinkLogNotOpened[] = "Log dosyası açılamadı - %s";
+const char kLinkTcpNotOpened[] = "%s için Bağlantı Yapılamadı";
+const char kLinkTcpStarted[] = "Bağlantı Başladı";
+const char kLinkTcpOn[] = "Bağlantı Var";
+const char kLinkTcpNotSent[] = "Mesaj Gönderilemedi";
 const int kLinkStatusColumn = 2, kLinkSentColumn = 3, kLinkConnectionColumn = 8;
-const int kLinkRed = 1;
+const int kLinkRed = 1, kLinkGreen = 4;
 const int kLinkPorts = 8;
 
 // The log file's path on this machine: the analyser's Windows path mapped
@@ -33,6 +37,18 @@ CString LinkLogFileOnDisk(const CString& stored) {
     if (inside.Find("/../") >= 0) return CString();
     return CString(cp1254::ToUtf8(mapped.str()));
 }
+
+// ONLINE_CIHAZ_PORT as a decimal number; 0 when it is none.
+int LinkTcpPort(CString text) {
+    text.Trim();
+    if (text.IsEmpty() || text.GetLength() > 5) return 0;
+    int port = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        port = port * 10 + (text[i] - '0');
+    }
+    return port;
+}
 }  // namespace
 
 COnline::COnline() {
@@ -43,6 +59,7 @@ COnline::COnline() {
 }
 
 COnline::~COnline() {
+    EndConnections();
     if (SerialPort) SerialDestroyInfo(m_pConsole ? m_pConsole->m_hWnd : nullptr, &SerialPort);
     CloseLog();
     FreeTestCodes();
@@ -158,6 +175,7 @@ BOOL COnline::Connect(int row) {
         AfxMessageBox(kNoConnection);
         return FALSE;
     }
+    if (TcpServerMode) return ConnectTcp();
     Initialize();
     OpenLog();
     if (SerialPort) return TRUE;
@@ -194,16 +212,42 @@ BOOL COnline::Connect(int row) {
     return TRUE;
 }
 
+BOOL COnline::ConnectTcp() {
+    // no connection runs after the Stop before a Start; the lock is for any left
+    {
+        CDriverLock lock(Listener);
+        Initialize();
+        OpenLog();
+    }
+    Listener.m_pOwner = this;
+    if (!Listener.StartListening(LinkTcpPort(m_strTcpPort))) {
+        ShowLinkFailure(kLinkTcpNotOpened);
+        return FALSE;
+    }
+    WriteLog("M", kLinkTcpStarted);
+    StatusText = kLinkTcpOn;
+    ShowStatus();
+    if (m_pDeviceList) m_pDeviceList->SetCellColor(Row, kLinkStatusColumn, kLinkGreen);
+    ShowInRow(kLinkConnectionColumn, m_strConnection);
+    ClearReceiveEdit();
+    return TRUE;
+}
+
+void COnline::EndConnections() { Listener.StopAll(); }
+
 BOOL COnline::Disconnect(int row) {
     Row = row;
-    if (SerialPort) {
+    if (TcpServerMode) {
+        EndConnections();
+        WriteLog("M", kLinkStopped);
+    } else if (SerialPort) {
         SerialDestroyInfo(m_pConsole ? m_pConsole->m_hWnd : nullptr, &SerialPort);
         WriteLog("M", kLinkStopped);
     }
     if (m_pDeviceList) m_pDeviceList->SetCellColor(Row, kLinkStatusColumn, kLinkRed);
     StatusText = "Bağlantı Yok";
     ShowStatus();
-    ClearReceiveEdit();
+    if (!TcpServerMode) ClearReceiveEdit();
     if (m_pDeviceList) m_pDeviceList->RedrawItems(Row, Row);
     CloseLog();
     return TRUE;
@@ -217,6 +261,11 @@ void COnline::SendByte(BYTE byte) {
 void COnline::SendText(const CString& text) { SendBytes(text.GetString(), text.GetLength()); }
 
 void COnline::SendBytes(const char* data, int length) {
+    if (TcpServerMode) {
+        if (Listener.SendToCurrent(CString(std::string(data, (size_t)length)))) WriteLog("S", data, length);
+        else WriteLog("S", kLinkTcpNotSent);
+        return;
+    }
     if (SerialPort) SerialWrite(m_pConsole ? m_pConsole->m_hWnd : nullptr, data, length, SerialPort);
     LastSendLength = length;
     ++SentCount;

@@ -1,12 +1,13 @@
 #pragma once
 // The analyser driver base: one object per active analyser, made and owned
 // by the analyser console. It keeps the analyser's settings and test codes,
-// opens and closes its serial link, sends, cuts fields out of received text,
+// opens and closes its serial link or its listening TCP socket, sends, cuts fields out of received text,
 // keeps its row of the console's device list, writes the traffic log
 // (OnlineLog.cpp) and stores results (OnlineResults.cpp). A driver class adds
 // only its protocol: Initialize, OnDataReceived and its destructor.
 #include "data/AdoCtrl.h"
 #include "lab/analysers/OnlineText.h"
+#include "lab/analysers/SocketManageServer.h"
 #include "lab/samples/ResultSummary.h"
 #include "platform/base/Collections.h"
 
@@ -38,8 +39,9 @@ public:
     // Bytes may have arrived in the receive edit.
     virtual void OnDataReceived() = 0;
 
-    // --- members in the design's order (the TCP link's listener comes with the TCP links)
+    // --- members in the design's order
     int TcpServerMode = 0;  // 1: a listening TCP socket; 0: a serial line
+    CSocketManageServer Listener;  // TCP server mode's link
     CTypedPtrList<CPtrList, CCihazKod*> TestCodes;  // owned
     int CIHAZ_TIP = 0;
     int CIHAZ_ID = 0;
@@ -76,6 +78,9 @@ public:
     void LoadSettings();
     BOOL Connect(int row);
     BOOL Disconnect(int row);
+    // TCP: the listening socket and every connection closed, their threads
+    // ended; nothing is delivered to the driver afterwards. Before a driver goes.
+    void EndConnections();
     void SendByte(BYTE byte);
     void SendText(const CString& text);
 
@@ -116,9 +121,10 @@ public:
     BOOL SaveItemResult(int ornekId, const CString& birimKod, int hizmetId, const CString& value, const CString& min,
                         const CString& max);
     BOOL RecountSample(int ornekId, const CString& birimKod, BOOL setAnalyser = FALSE);
-    // ownItemsOnly: only the items of this analyser, with their result time.
+    // ownItemsOnly: only the items of this analyser, with their result time
+    // unless stampTime is FALSE.
     BOOL SaveSampleSummary(int ornekId, const CString& birimKod, const CString& summary,
-                           SummaryPieces pieces = kSummaryTwoPieces, BOOL ownItemsOnly = FALSE);
+                           SummaryPieces pieces = kSummaryTwoPieces, BOOL ownItemsOnly = FALSE, BOOL stampTime = TRUE);
     void NotifySampleChanged(int ornekId, const CString& birimKod);
 
 protected:
@@ -143,4 +149,5 @@ protected:
 private:
     void FreeTestCodes();
     void ShowLinkFailure(const char* format);
+    BOOL ConnectTcp();
 };

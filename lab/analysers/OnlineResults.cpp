@@ -208,7 +208,7 @@ BOOL COnline::RecountSample(int ornekId, const CString& birimKod, BOOL setAnalys
 }
 
 BOOL COnline::SaveSampleSummary(int ornekId, const CString& birimKod, const CString& summary, SummaryPieces pieces,
-                                BOOL ownItemsOnly) {
+                                BOOL ownItemsOnly, BOOL stampTime) {
     CExecSql exec(&Query);
     exec.SetValue("SONUCLANAN_SAYISI", 1);
     exec.SetWhere("ORNEK_ID", ornekId);
@@ -218,7 +218,7 @@ BOOL COnline::SaveSampleSummary(int ornekId, const CString& birimKod, const CStr
     exec.SetWhere("BIRIM_KOD", birimKod);
     if (ownItemsOnly) {
         exec.SetWhere("CIHAZ_ID", CIHAZ_ID);
-        exec.SetValue("SONUC_TARIH", "GETDATE()", TRUE);
+        if (stampTime) exec.SetValue("SONUC_TARIH", "GETDATE()", TRUE);
     }
     return ExecuteSummaryUpdate(exec, summary, pieces);
 }

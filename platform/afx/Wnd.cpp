@@ -736,6 +736,59 @@ ProgramArgv& Arguments() {
 }
 }  // namespace
 
+namespace {
+// Timers without a window: a procedure and an id of their own, on the
+// user-interface thread, each tick in the module state it was set in.
+struct WndThreadTimer {
+    QPointer<QTimer> timer;
+    TIMERPROC proc = nullptr;
+    AFX_MODULE_STATE* state = nullptr;
+};
+std::map<UINT_PTR, WndThreadTimer>& WndThreadTimers() {
+    static std::map<UINT_PTR, WndThreadTimer> timers;
+    return timers;
+}
+UINT_PTR g_lastThreadTimer = 0;
+
+void WndThreadTimerTick(UINT_PTR id) {
+    auto it = WndThreadTimers().find(id);
+    if (it == WndThreadTimers().end() || !it->second.proc) return;
+    const TIMERPROC proc = it->second.proc;
+    AFX_MAINTAIN_STATE state(it->second.state);
+    proc(nullptr, WM_TIMER, id, GetTickCount());
+}
+
+UINT_PTR WndSetThreadTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (!proc) return 0;
+    mexor_afx::EnsureApp();
+    std::map<UINT_PTR, WndThreadTimer>& timers = WndThreadTimers();
+    if (!timers.count(id)) {
+        do id = ++g_lastThreadTimer ? g_lastThreadTimer : ++g_lastThreadTimer;
+        while (timers.count(id));
+    }
+    WndThreadTimer& t = timers[id];
+    if (!t.timer) {
+        t.timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(t.timer.data(), &QTimer::timeout, t.timer.data(), [id] { WndThreadTimerTick(id); });
+    }
+    t.proc = proc;
+    t.state = AfxGetModuleState();
+    t.timer->start((int)std::max<UINT>(elapse, 1));
+    return id;
+}
+
+BOOL WndKillThreadTimer(UINT_PTR id) {
+    auto it = WndThreadTimers().find(id);
+    if (it == WndThreadTimers().end()) return FALSE;
+    if (it->second.timer) {
+        it->second.timer->stop();
+        it->second.timer->deleteLater();
+    }
+    WndThreadTimers().erase(it);
+    return TRUE;
+}
+}  // namespace
+
 namespace mexor_afx {
 void SetProgramArguments(int argc, char** argv) {
     ProgramArgv& a = Arguments();
@@ -798,6 +851,12 @@ void DeliverTimer(HWND hWnd, UINT_PTR id) {
     }
 }
 bool FireTimer(HWND hWnd, UINT_PTR id) {
+    if (!hWnd) {
+        auto t = WndThreadTimers().find(id);
+        if (t == WndThreadTimers().end() || !t->second.timer || !t->second.timer->isActive()) return false;
+        WndThreadTimerTick(id);
+        return true;
+    }
     WndRecord* r = Rec(hWnd);
     if (!r) return false;
     auto it = r->timers.find(id);
@@ -807,6 +866,11 @@ bool FireTimer(HWND hWnd, UINT_PTR id) {
 }
 std::vector<UINT_PTR> RunningTimers(HWND hWnd) {
     std::vector<UINT_PTR> ids;
+    if (!hWnd) {
+        for (auto& t : WndThreadTimers())
+            if (t.second.timer && t.second.timer->isActive()) ids.push_back(t.first);
+        return ids;
+    }
     if (WndRecord* r = Rec(hWnd))
         for (auto& t : r->timers)
             if (t.second && t.second->isActive()) ids.push_back(t.first);
@@ -2089,13 +2153,16 @@ LONG_PTR SetWindowLong(HWND hWnd, int nIndex, LONG_PTR value) {
     }
     return old;
 }
+
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpTimerFunc) {
     MEXOR_UI_CALL_HWND(hWnd, ::SetTimer(hWnd, nIDEvent, nElapse, lpTimerFunc));
+    if (!hWnd) return WndSetThreadTimer(nIDEvent, nElapse, lpTimerFunc);
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->SetTimer(nIDEvent, nElapse, lpTimerFunc) : 0;
 }
 BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent) {
     MEXOR_UI_CALL_HWND(hWnd, ::KillTimer(hWnd, nIDEvent));
+    if (!hWnd) return WndKillThreadTimer(nIDEvent);
     CWnd* w = CWnd::FromHandle(hWnd);
     return w ? w->KillTimer(nIDEvent) : FALSE;
 }

@@ -291,7 +291,7 @@ void PumpMessages();
 // itself be waiting in such a call; a plain wait would hold both for good.
 bool WaitServingCalls(const std::function<bool()>& done, DWORD timeoutMs);
 // Fires a running timer of a window now, as its interval would; false when
-// the window has no such timer.
+// the window has no such timer. A null window: the timers set without one.
 bool FireTimer(HWND hWnd, UINT_PTR nIDEvent);
 // The ids of the timers running on a window.
 std::vector<UINT_PTR> RunningTimers(HWND hWnd);

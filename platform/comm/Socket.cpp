@@ -1,4 +1,5 @@
 #include "Socket.h"
+#include "platform/afx/WinThread.h"
 #include "platform/afx/Wnd.h"
 #include "platform/system/Fd.h"
 #include <QSocketNotifier>
@@ -33,8 +34,15 @@ struct CSocket::Impl {
     // Readiness of fd; disabled from the moment a notice is posted until it has been handled.
     std::unique_ptr<QSocketNotifier> notifier;
     NoticeWnd window;
+    bool listening = false;
+    CWinThread* thread = nullptr;  // the worker whose loop watches fd; null: the UI thread's notifier
 
     void Watch() {
+        if (thread) {
+            const int descriptor = fd.Get();
+            thread->Watch(descriptor, [this, descriptor] { ThreadNotice(descriptor); });
+            return;
+        }
         notifier = std::make_unique<QSocketNotifier>(fd.Get(), QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] {
             notifier->setEnabled(false);
@@ -45,6 +53,11 @@ struct CSocket::Impl {
     // A posted notice: bytes there give OnReceive, the end of the stream OnClose.
     void Notice(int descriptor) {
         if (!fd.Valid() || descriptor != fd.Get() || !notifier) return;  // closed since it was posted
+        if (listening) {
+            owner.OnAccept(0);
+            if (fd.Valid() && descriptor == fd.Get() && notifier) notifier->setEnabled(true);
+            return;
+        }
         char byte;
         ssize_t n = recv(fd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -61,7 +74,28 @@ struct CSocket::Impl {
         notifier.reset();  // the stream has ended: no further notice
         owner.OnClose(error);
     }
+    void ThreadNotice(int descriptor);
+    void Unwatch() {
+        notifier.reset();
+        if (thread && fd.Valid()) thread->Unwatch(fd.Get());
+        thread = nullptr;
+    }
 };
+
+// A worker's loop found the descriptor readable: the same notices, on that thread.
+void CSocket::Impl::ThreadNotice(int descriptor) {
+    if (!fd.Valid() || descriptor != fd.Get()) return;
+    char byte;
+    ssize_t n = recv(fd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n > 0) {
+        owner.OnReceive(0);
+        return;
+    }
+    const int error = n == 0 ? 0 : errno;
+    thread->Unwatch(descriptor);  // the stream has ended: no further notice
+    owner.OnClose(error);
+}
 
 LRESULT NoticeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SOCKET_NOTIFY) {
@@ -84,6 +118,8 @@ BOOL CSocket::Create(UINT nSocketPort, int nSocketType, long lEvent, LPCTSTR lps
         return SocketFail(ENOMEM);
     mexor_fd::Fd s(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!s.Valid()) return SocketFail(errno);
+    const int reuse = 1;
+    setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons((uint16_t)nSocketPort);
@@ -149,8 +185,55 @@ int CSocket::Receive(void* lpBuf, int nBufLen, int nFlags) {
     return (int)n;
 }
 
+BOOL CSocket::Listen(int nConnectionBacklog) {
+    if (!m_p->fd.Valid() || m_p->notifier || m_p->listening) return SocketFail(EINVAL);
+    if (listen(m_p->fd.Get(), nConnectionBacklog) != 0) return SocketFail(errno);
+    fcntl(m_p->fd.Get(), F_SETFL, fcntl(m_p->fd.Get(), F_GETFL) | O_NONBLOCK);
+    m_p->listening = true;
+    if (m_lEvent & FD_ACCEPT) m_p->Watch();
+    return TRUE;
+}
+
+BOOL CSocket::Accept(CSocket& rConnectedSocket) {
+    if (!m_p->fd.Valid() || !m_p->listening || rConnectedSocket.m_p->fd.Valid()) return SocketFail(EINVAL);
+    int s;
+    do s = accept4(m_p->fd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    while (s < 0 && errno == EINTR);
+    if (s < 0) return SocketFail(errno);
+    rConnectedSocket.m_p->fd.Reset(s);
+    return TRUE;
+}
+
+SOCKET CSocket::Detach() {
+    m_p->Unwatch();
+    m_p->listening = false;
+    return m_p->fd.Release();
+}
+
+BOOL CSocket::Attach(SOCKET hSocket, long lEvent) {
+    if (m_p->fd.Valid() || hSocket < 0) return SocketFail(EINVAL);
+    CWinThread* worker = AfxGetThread();
+    if (!worker && !m_p->window.m_hWnd &&
+        !m_p->window.CreateEx(0, "Static", "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0))
+        return SocketFail(ENOMEM);
+    fcntl(hSocket, F_SETFL, fcntl(hSocket, F_GETFL) | O_NONBLOCK);
+    m_p->fd.Reset(hSocket);
+    m_lEvent = lEvent;
+    m_p->thread = worker;
+    if (m_lEvent & (FD_READ | FD_CLOSE)) m_p->Watch();
+    return TRUE;
+}
+
+BOOL CSocket::ShutDown(int nHow) {
+    if (!m_p->fd.Valid()) return SocketFail(ENOTCONN);
+    const int how = nHow == SD_RECEIVE ? SHUT_RD : nHow == SD_SEND ? SHUT_WR : SHUT_RDWR;
+    if (shutdown(m_p->fd.Get(), how) != 0) return SocketFail(errno);
+    return TRUE;
+}
+
 void CSocket::Close() {
-    m_p->notifier.reset();
+    m_p->Unwatch();
+    m_p->listening = false;
     m_p->fd.Reset();
 }
 
