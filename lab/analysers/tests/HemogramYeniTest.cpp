@@ -8,12 +8,23 @@
 #include "data/tests/RelayReceiver.h"
 #include "platform/system/Fd.h"
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 
 using namespace analyser_site;
 
 namespace {
+// The threads of this process now.
+size_t YeniThreads() {
+    size_t n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
 // A port no one listens on now.
 int YeniFreePort() {
     mexor_fd::Fd s(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -278,11 +289,13 @@ TEST_F(HemogramYeni, APortThatCannotBeListenedOn) {
 
 // Bad input: a long stream without FS, a client that sends nothing, fifty
 // connections at once; the next message still stored on its own sample,
-// and the console closed with its clients on it promptly (the connections' threads joined).
+// and the console closed with its clients on it promptly, no thread of its
+// connections left running.
 TEST_F(HemogramYeni, BadInputAndAConsoleClosedWithClientsOnIt) {
     CLabOnlineCihazlari* c = OpenConsole();
     ASSERT_NE(c, nullptr);
     Start(*c, 0);
+    const size_t threads = YeniThreads();
     Analyser silent(port);
     ASSERT_TRUE(silent.fd.Valid());
     // from a thread of their own: beyond the listen queue a connect waits for the accepts here
@@ -316,5 +329,8 @@ TEST_F(HemogramYeni, BadInputAndAConsoleClosedWithClientsOnIt) {
     EXPECT_EQ(frame->MDIChildren().size(), 0u);
     EXPECT_TRUE(silent.ReadsEnd());
     EXPECT_TRUE(many[0]->ReadsEnd());
+    // the streams end at the shut-down already: the threads must be gone as well
+    // (a joined one may stay listed for a moment)
+    EXPECT_TRUE(Settled([&] { return YeniThreads() == threads; }));
     EXPECT_TRUE(host.Unexpected().empty());
 }
