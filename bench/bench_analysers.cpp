@@ -163,6 +163,13 @@ std::vector<std::string> Traffic(int type) {
     size_t bytes = 0;
     for (int n = 0; bytes < kTraffic; ++n) {
         const int number = kFirstNumber + n % kSamples;
+        if (type >= 1012) {
+            for (const std::string& r : AstmMessage(type, number)) {
+                reads.push_back(r);
+                bytes += r.size();
+            }
+            continue;
+        }
         if (type != 1001) {
             all += type == 1005   ? BccMessage(number)
                    : type == 1007 ? YeniMessage(number)
@@ -170,13 +177,6 @@ std::vector<std::string> Traffic(int type) {
                    : type == 1011 ? MedonicMessage(number)
                                   : HplcFrame(number);
             bytes = all.size();
-            continue;
-        }
-        if (type >= 1012) {
-            for (const std::string& r : AstmMessage(type, kFirstNumber + n % kSamples)) {
-                reads.push_back(r);
-                bytes += r.size();
-            }
             continue;
         }
         for (const std::string& r :
