@@ -2,9 +2,13 @@
 #include "OnlineBCC300Plus.h"
 #include "OnlineAdamsA1C.h"
 #include "OnlineAdviaCentuarSP.h"
+#include "OnlineArt.h"
+#include "OnlineAxsym.h"
+#include "OnlineBio.h"
 #include "OnlineBeckmanHemogram.h"
 #include "OnlineCobas6000.h"
 #include "OnlineCobasE411.h"
+#include "OnlineTosoh.h"
 
 namespace {
 template <class Driver>
@@ -24,7 +28,11 @@ void DriverAdviaSendTube(COnline* driver, int number) {
 
 const COnlineDriverKind kDriverDrivers[] = {
     {1001, &DriverMake<COnlineBeckmanHemogram>, 0, nullptr, nullptr},
+    {1002, &DriverMake<COnlineTosoh>, 0, nullptr, nullptr},
+    {1003, &DriverMake<COnlineAxsym>, 0, nullptr, nullptr},
+    {1004, &DriverMake<COnlineArt>, 0, nullptr, nullptr},
     {1005, &DriverMake<COnlineBCC300Plus>, 0, nullptr, nullptr},
+    {1006, &DriverMake<COnlineBio>, 0, nullptr, nullptr},
     {1012, &DriverMake<COnlineCobasE411>, 0, nullptr, nullptr},
     {1013, &DriverMake<COnlineCobas6000>, 0, nullptr, nullptr},
     {1014, &DriverMake<COnlineAdamsA1C>, 0, nullptr, nullptr},
