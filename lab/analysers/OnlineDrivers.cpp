@@ -5,6 +5,7 @@
 #include "OnlineArt.h"
 #include "OnlineAxsym.h"
 #include "OnlineBio.h"
+#include "OnlineBeckmanCoulter.h"
 #include "OnlineBeckmanHemogram.h"
 #include "OnlineCobas6000.h"
 #include "OnlineCobasE411.h"
@@ -27,6 +28,7 @@ void DriverAdviaSendTube(COnline* driver, int number) {
 }
 
 const COnlineDriverKind kDriverDrivers[] = {
+    {1000, &DriverMake<COnlineBeckmanCoulter>, 0, nullptr, nullptr},
     {1001, &DriverMake<COnlineBeckmanHemogram>, 0, nullptr, nullptr},
     {1002, &DriverMake<COnlineTosoh>, 0, nullptr, nullptr},
     {1003, &DriverMake<COnlineAxsym>, 0, nullptr, nullptr},
