@@ -89,8 +89,8 @@ CString RecordField(const CString& record, int n) {
     std::string f;
     for (char c : fields[n - 1])
         if (c != '#') f += c;
-    CString out = CString(f).Trim();
-    return out.Left(99);
+    CString out = CString(f).Trim().Left(99);
+    return out.TrimRight();
 }
 
 Event ReadRecord(const CString& record) {

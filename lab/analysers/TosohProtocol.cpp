@@ -1,6 +1,7 @@
 #include "TosohProtocol.h"
 #include "platform/base/Atoi.h"
 #include <cstdio>
+#include <cstdlib>
 
 namespace tosoh {
 namespace {
