@@ -18,7 +18,12 @@
 // (goal: 100 a second, "x_goal" at least 1).
 #include "lab/analysers/AdamsA1CProtocol.h"
 #include "lab/analysers/AdviaCentaurProtocol.h"
+#include "lab/analysers/ArtProtocol.h"
 #include "lab/analysers/AstmLink.h"
+#include "lab/analysers/AxsymProtocol.h"
+#include "lab/analysers/BeckmanCoulterProtocol.h"
+#include "lab/analysers/BioProtocol.h"
+#include "lab/analysers/TosohProtocol.h"
 #include "lab/analysers/BCC300PlusProtocol.h"
 #include "lab/analysers/BeckmanHemogramProtocol.h"
 #include "lab/analysers/Cobas6000Protocol.h"
@@ -105,6 +110,15 @@ std::vector<std::string> AstmMessage(int type, int number) {
                               std::to_string(r) + ",5|mg/dl||N||F||||20260309101500");
         records.push_back("L|1|N");
         break;
+    case 1003:
+    case 1004:
+    case 1006:
+        records = {"H|\\^&", "P|1", "O|1|" + n + "||^^^TSH"};
+        for (int r = 1; r <= kAstmResults; ++r)
+            records.push_back("R|" + std::to_string(r) + "|^^^C" + std::to_string(r) + "^C" + std::to_string(r) +
+                              "^^^F^^LOT1^F|" + std::to_string(r) + ".5|mg/dl");
+        records.push_back("L|1|N");
+        break;
     case 1014:
         records = {"H|\\^&|||A1c", "P|1", "O|1|" + n + "^|"};
         for (int r = 1; r <= 8; ++r)
@@ -154,6 +168,35 @@ std::string HplcFrame(int number) {
     return f;
 }
 
+// A Beckman Coulter transmission: ENQ, a result header and 20 results, EOT,
+// one a read as it waits for each answer.
+std::vector<std::string> BeckmanCoulterMessage(int number) {
+    std::vector<std::string> reads = {"\x05", "[ 0,802,01,09032026,1015,,,12,3,,,," + std::to_string(number) + "012]7F\r\n"};
+    for (int r = 1; r <= kAstmResults; ++r)
+        reads.push_back("[ 0,802,11,,,,,,,,C" + std::to_string(r) + ",OK," + std::to_string(r) + ".12345]00\r\n");
+    reads.push_back("\x04");
+    return reads;
+}
+// A Tosoh sample: its number, the timing, five peaks, three data blocks, the
+// end, each a frame; then EOT.
+std::vector<std::string> TosohMessage(int number) {
+    const auto frame = [](const std::string& record) { return "\x02" + record + "\x03?"; };
+    std::vector<std::string> reads = {frame("1  " + std::to_string(number)), frame("4012020000300")};
+    for (const char* peak : {"F  ", "A0 ", "A2 ", "P00", "P01"})
+        reads.push_back(frame(std::string("5  ") + peak + "         12.5 30045.6   3.456  2.8"));
+    for (const char* block : {"01", "02", "03"}) {
+        std::string r = std::string("7 ") + block;
+        for (int i = 0; i < 10; ++i) {
+            r.resize(6 + 9 * i, ' ');
+            r += "   1234";
+        }
+        reads.push_back(frame(r));
+    }
+    reads.push_back(frame("8"));
+    reads.push_back("\x04");
+    return reads;
+}
+
 // What each analyser sends, as the serial reader hands it over: the BCC 300
 // Plus's messages in reads of 512 bytes; the hemogram's exchange one SYN or
 // block at a time, as it waits for each answer.
@@ -163,7 +206,14 @@ std::vector<std::string> Traffic(int type) {
     size_t bytes = 0;
     for (int n = 0; bytes < kTraffic; ++n) {
         const int number = kFirstNumber + n % kSamples;
-        if (type >= 1012) {
+        if (type == 1000 || type == 1002) {
+            for (const std::string& r : type == 1000 ? BeckmanCoulterMessage(number) : TosohMessage(number)) {
+                reads.push_back(r);
+                bytes += r.size();
+            }
+            continue;
+        }
+        if (type >= 1012 || type == 1003 || type == 1004 || type == 1006) {
             for (const std::string& r : AstmMessage(type, number)) {
                 reads.push_back(r);
                 bytes += r.size();
@@ -247,6 +297,15 @@ public:
                 results += e.kind == cobas6000::Event::kResult;
             break;
         case 1014: results = adams_a1c::ReadMessage(state.MessageText).peaks.size(); break;
+        case 1003:
+            for (const axsym::Event& e : axsym::ReadMessage(state.MessageText)) results += e.kind == axsym::Event::kResult;
+            break;
+        case 1004:
+            for (const art::Event& e : art::ReadMessage(state.MessageText)) results += e.kind == art::Event::kResult;
+            break;
+        case 1006:
+            for (const bio::Event& e : bio::ReadMessage(state.MessageText)) results += e.kind == bio::Event::kResult;
+            break;
         default:
             for (const advia_centaur::Event& e : advia_centaur::ReadMessage(state.MessageText))
                 results += e.kind == advia_centaur::Event::kResult;
@@ -324,6 +383,43 @@ size_t HplcCycles(const std::vector<std::string>& reads) {
     return stored;
 }
 
+size_t BeckmanCoulterCycles(const std::vector<std::string>& reads) {
+    CString buffer;
+    size_t stored = 0, results = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        while (!buffer.IsEmpty()) {
+            const beckman::Step s = beckman::TakeStep(buffer);
+            if (s.kind == beckman::Step::kRecord) results += beckman::ReadRecord(s.record).kind == beckman::Event::kResult;
+            if (s.kind == beckman::Step::kEot) {
+                stored += results > 0;
+                results = 0;
+            }
+            buffer = s.rest;
+            if (s.kind == beckman::Step::kWait) break;
+        }
+    }
+    return stored;
+}
+size_t TosohCycles(const std::vector<std::string>& reads) {
+    CString buffer;
+    std::vector<CString> records;
+    size_t stored = 0;
+    for (const std::string& read : reads) {
+        buffer += CString(read);
+        const tosoh::Step s = tosoh::TakeStep(buffer);
+        if (s.kind == tosoh::Step::kFrame) {
+            records.push_back(s.record);
+            buffer = s.rest;
+        } else if (s.kind == tosoh::Step::kEot) {
+            for (const tosoh::Event& e : tosoh::ReadRecords(records)) stored += e.kind == tosoh::Event::kSample;
+            records.clear();
+            buffer.Empty();
+        }
+    }
+    return stored;
+}
+
 void BM_AnalyserFrameParsing(benchmark::State& state) {
     const int type = (int)state.range(0);
     const std::vector<std::string> traffic = Traffic(type);
@@ -332,11 +428,13 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
     size_t stored = 0;
     for (auto _ : state) {
         stored = type == 1005   ? BccCycles(traffic)
-                 : type >= 1012 ? AstmCycles(type, traffic)
+                 : type == 1000 ? BeckmanCoulterCycles(traffic)
+                 : type == 1002 ? TosohCycles(traffic)
                  : type == 1007 ? YeniCycles(traffic)
                  : type == 1010 ? IntegraCycles(traffic)
                  : type == 1011 ? MedonicCycles(traffic)
                  : type == 1009 ? HplcCycles(traffic)
+                 : type >= 1003 ? AstmCycles(type, traffic)
                                 : HemogramCycles(traffic);
         benchmark::DoNotOptimize(stored);
     }
@@ -347,8 +445,13 @@ void BM_AnalyserFrameParsing(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() * bytes / kLineBytesPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnalyserFrameParsing)
+    ->Arg(1000)
     ->Arg(1001)
+    ->Arg(1002)
+    ->Arg(1003)
+    ->Arg(1004)
     ->Arg(1005)
+    ->Arg(1006)
     ->Arg(1007)
     ->Arg(1009)
     ->Arg(1010)

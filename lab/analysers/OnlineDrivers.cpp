@@ -1,8 +1,12 @@
 #include "OnlineDrivers.h"
 #include "OnlineAdamsA1C.h"
 #include "OnlineAdviaCentuarSP.h"
+#include "OnlineArt.h"
+#include "OnlineAxsym.h"
 #include "OnlineBCC300Plus.h"
+#include "OnlineBeckmanCoulter.h"
 #include "OnlineBeckmanHemogram.h"
+#include "OnlineBio.h"
 #include "OnlineCobas6000.h"
 #include "OnlineCobasE411.h"
 #include "OnlineCobasIntegra400.h"
@@ -10,6 +14,7 @@
 #include "OnlineMedonic.h"
 #include "OnlineSwelab.h"
 #include "OnlineTalesemiKiseno.h"
+#include "OnlineTosoh.h"
 
 namespace {
 template <class Driver>
@@ -30,8 +35,13 @@ void DriverAdviaSendTube(COnline* driver, int number) {
 }
 
 const COnlineDriverKind kDriverDrivers[] = {
+    {1000, &DriverMake<COnlineBeckmanCoulter>, 0, nullptr, nullptr},
     {1001, &DriverMake<COnlineBeckmanHemogram>, 0, nullptr, nullptr},
+    {1002, &DriverMake<COnlineTosoh>, 0, nullptr, nullptr},
+    {1003, &DriverMake<COnlineAxsym>, 0, nullptr, nullptr},
+    {1004, &DriverMake<COnlineArt>, 0, nullptr, nullptr},
     {1005, &DriverMake<COnlineBCC300Plus>, 0, nullptr, nullptr},
+    {1006, &DriverMake<COnlineBio>, 0, nullptr, nullptr},
     {1007, &DriverMake<COnlineHemogramYeni>, 1, nullptr, nullptr},
     {1008, &DriverMake<COnlineSwelab>, 0, nullptr, nullptr},
     {1009, &DriverMake<COnlineTalesemiKiseno>, 0, nullptr, nullptr},
