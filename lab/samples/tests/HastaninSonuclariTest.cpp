@@ -120,6 +120,7 @@ TEST_F(EarlierResults, TheRowsTheirKindsMarksAndPictures) {
         EXPECT_EQ(Texts(d, IDC_LHS_LISTE, "KULTUR")[10], "E");
         CFListCtrl& list = d.m_List;
         EXPECT_EQ(list.GetItemColor(0), 12);
+        EXPECT_EQ(list.GetCellBkColor(3, 0), 21);
         EXPECT_EQ(list.GetCellBkColor(4, 0), 14);
         EXPECT_EQ(list.GetCellBkColor(1, 0), 21);
         EXPECT_EQ(list.GetCellEdge(6, 0), 4);
