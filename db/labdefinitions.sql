@@ -220,7 +220,10 @@ CREATE TABLE LAB_TUPLERI (
     SERVIS_ID INT NULL,
     IPTAL_FLG VARCHAR(1) NULL,
     FORM_TIP INT NULL,
-    BECKMAN_TIP VARCHAR(20) NULL
+    BECKMAN_TIP VARCHAR(20) NULL,
+    -- 'E': a culture tube, whose results the microbiology form enters; no
+    -- screen sets it
+    KULTUR VARCHAR(1) NULL
 )
 GO
 

@@ -229,7 +229,7 @@ BOOL CLabProtokolDefteri::PrintRegister(const COleDateTime& from, const COleDate
                "INNER JOIN HASTA_FORM HF (NOLOCK) ON HF.FORM_ID = V.FORM_ID AND HF.BIRIM_KOD = V.BIRIM_KOD "
                "LEFT OUTER JOIN SERVIS S (NOLOCK) ON S.SERVIS_ID = V.ISTEYEN_SERVIS_ID "
                "LEFT OUTER JOIN ANLASMALI_KURUM K (NOLOCK) ON K.KURUM_ID = HF.KURUM_ID "
-               "WHERE V.ONAY_TARIH IS NOT NULL AND V.KABUL_TARIHI BETWEEN %s AND %s "
+               "WHERE V.ONAY_TARIH IS NOT NULL AND V.REFERANS_SIRA <= 1 AND V.KABUL_TARIHI BETWEEN %s AND %s "
                "ORDER BY V.KABUL_TARIHI, V.ORNEK_ID, V.TUPSIRA, V.HIZMETSIRA, V.ALTGRUPSIRA",
                SqlDayStart(from).GetString(), SqlDayEnd(to).GetString());
     m_Ado.SetSQL(sql);

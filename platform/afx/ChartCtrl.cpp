@@ -31,8 +31,24 @@ public:
             for (int c = 0; c < 4; ++c) data[r][c] = (r + 1) * (c + 2);
         }
         for (int c = 0; c < 4; ++c) columnLabels[c] = QString("C%1").arg(c + 1);
-        Rebuild();
+        RebuildNow();
     }
+
+    // A hidden chart is drawn when it is shown: a view fills a thousand
+    // labels and values one by one before its frame shows, and a chart
+    // rebuilt for each would take minutes.
+    void Rebuild() {
+        if (isVisible()) RebuildNow();
+        else m_bPending = true;
+    }
+    void Flush() {
+        if (m_bPending) RebuildNow();
+    }
+    void showEvent(QShowEvent* e) override {
+        Flush();
+        QChartView::showEvent(e);
+    }
+    bool m_bPending = false;
 
     void Resize(int rows, int columns) {
         data.resize((size_t)rows);
@@ -45,7 +61,8 @@ public:
 
     // The chart drawn from the table: the columns are the series unless the
     // series are in the rows; the other side gives the categories.
-    void Rebuild() {
+    void RebuildNow() {
+        m_bPending = false;
         auto* chart = new QChart;
         chart->setTitle(title);
         QFont f = chart->titleFont();
@@ -200,6 +217,7 @@ void CMSChart::EditCopy() {
     MEXOR_UI_CALL(EditCopy());
     auto* c = Chart(this);
     if (!c) return;
+    c->Flush();
     if (QClipboard* clip = QGuiApplication::clipboard()) clip->setImage(c->grab().toImage());
 }
 

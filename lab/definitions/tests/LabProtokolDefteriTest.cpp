@@ -244,6 +244,9 @@ TEST_F(Register, TheDetailedListing) {
     ASSERT_EQ(mexor_test::SpoolerProblem(), "");
     ASSERT_EQ(queue.Error(), "");
     Period();
+    // a reference of two lines: the view's further line is no further result
+    Run("INSERT INTO LAB_AYRINTILI_REFERANS (KOD_ID, ALT_GRUP_ID, TEXT) VALUES (" + SqlInt(glu) + ", 0, 'Açlık: 70 - 100'), (" +
+        SqlInt(glu) + ", 0, 'Tokluk: < 140')");
     const int form501 = Int("SELECT FORM_ID FROM LAB_ORNEKLERI WHERE ORNEK_ID = 501");
     RecordingRegister dlg;
     OpenRegister(dlg, [&](CDialog& d) {
