@@ -112,7 +112,7 @@ TEST_F(FamilyBDrivers, TheAxsymAnswersAndStores) {
     const int ft4 = Code(AddTest("T3", "FT4"), "FT4");
     AddSample(812, "000", 812000, {tsh, tsh2, ft4});
     AddSample(813, "000", 813000, {tsh, ft4});
-    AddSample(812, "012", 812012, {tsh});
+    AddSample(814, "012", 812012, {tsh});  // another unit's sample: a sample id is the site's own
     StartConsole();
     ASSERT_TRUE(Message(Frames({"H|\\^&", "Q|1|^812000^^||ALL", "L|1"})));
     const std::string header = "1H|\\^&|||AxSYM^6.00^17991^H1P1O1R1C1Q1L1M1|||||||P|1";
