@@ -203,19 +203,10 @@ BOOL CEldenFaturaManuel::RecalcInvoice() {
     if (__builtin_mul_overflow(net.m_cur.int64, (long long)rate, &product)) rate = 0;
     const int kind = m_Tevkifat.GetCurSel() >= 0 ? m_Tevkifat.GetSelectedId() : 0;
     COleCurrency share;
-    bool withheld = false;
-    if (kind > 0 && rate > 0) {
-        sql.Format("SELECT ORAN FROM FATURA_KDV_TEVKIFATI (NOLOCK) WHERE ID = %d", kind);
-        m_Ado.SetSQL(sql);
-        if (!m_Ado.RefreshKeepingTransaction()) return FALSE;
-        if (m_Ado.RowCount() > 0) {
-            COleVariant oran;
-            m_Ado.GetValue(0, &oran);
-            withheld = ExactTenThousandths(oran, share);
-        }
-    }
+    const COleCurrency* withheld = nullptr;
+    if (!ReadWithholdingShare(m_Ado, kind, rate, share, withheld)) return FALSE;
     // the one totals helper: the stored grand total is net + VAT - withholding as shown
-    const InvoiceTotals t = ComputeInvoiceTotals(net, rate, withheld ? &share : nullptr);
+    const InvoiceTotals t = ComputeInvoiceTotals(net, rate, withheld);
     m_GenelToplam.SetCurrency(t.grand);
     CExecSql exec(&m_Ado);
     exec.SetValue("FAT_TUTAR", t.net);

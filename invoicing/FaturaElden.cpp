@@ -283,18 +283,9 @@ BOOL CFaturaElden::RecalcInvoice(BOOL withKind) {
     if (m_Ado.RowCount() > 0 && !m_Ado.IsFieldNull("NET")) m_Ado.GetValue("NET", net);
     const int kind = m_Tevkifat.GetCurSel() >= 0 ? m_Tevkifat.GetSelectedId() : 0;
     COleCurrency share;
-    bool withheld = false;
-    if (kind > 0 && rate > 0) {
-        sql.Format("SELECT ORAN FROM FATURA_KDV_TEVKIFATI (NOLOCK) WHERE ID = %d", kind);
-        m_Ado.SetSQL(sql);
-        if (!m_Ado.RefreshKeepingTransaction()) return FALSE;
-        if (m_Ado.RowCount() > 0) {
-            COleVariant oran;
-            m_Ado.GetValue(0, &oran);
-            withheld = ExactTenThousandths(oran, share);
-        }
-    }
-    const InvoiceTotals t = ComputeInvoiceTotals(net, rate, withheld ? &share : nullptr);
+    const COleCurrency* withheld = nullptr;
+    if (!ReadWithholdingShare(m_Ado, kind, rate, share, withheld)) return FALSE;
+    const InvoiceTotals t = ComputeInvoiceTotals(net, rate, withheld);
     CExecSql exec(&m_Ado);
     exec.SetValue("MUDURLUK_ID", m_Mudurluk.GetCurSel() >= 0 ? m_Mudurluk.GetSelectedId() : 0);
     exec.SetValue("FAT_TUTAR", t.net);

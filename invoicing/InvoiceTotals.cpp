@@ -1,4 +1,5 @@
 #include "invoicing/InvoiceTotals.h"
+#include "data/AdoCtrl.h"
 #include "data/GlobalHelpers.h"
 #include "platform/base/Variant.h"
 
@@ -39,5 +40,20 @@ bool ExactTenThousandths(const VARIANT& value, COleCurrency& out) {
     if (v.vt == VT_NULL || v.vt == VT_EMPTY) return false;
     if (v.ChangeType(VT_CY) != S_OK) return false;
     out = COleCurrency(v.cyVal);
+    return true;
+}
+
+bool ReadWithholdingShare(CAdoCtrl& ado, int kind, int vatRate, COleCurrency& share, const COleCurrency*& withheld) {
+    withheld = nullptr;
+    if (kind <= 0 || vatRate <= 0) return true;
+    CString sql;
+    sql.Format("SELECT ORAN FROM FATURA_KDV_TEVKIFATI (NOLOCK) WHERE ID = %d", kind);
+    ado.SetSQL(sql);
+    if (!ado.RefreshKeepingTransaction()) return false;
+    if (ado.RowCount() > 0) {
+        COleVariant oran;
+        ado.GetValue(0, &oran);
+        if (ExactTenThousandths(oran, share)) withheld = &share;
+    }
     return true;
 }

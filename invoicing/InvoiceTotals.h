@@ -9,6 +9,8 @@
 #include "platform/base/Currency.h"
 #include "platform/base/Variant.h"
 
+class CAdoCtrl;
+
 struct InvoiceTotals {
     COleCurrency net;         // FAT_TUTAR
     COleCurrency vat;         // FAT_KDV
@@ -25,3 +27,8 @@ InvoiceTotals ComputeInvoiceTotals(const COleCurrency& net, int vatRate, const C
 // exactly for a decimal of up to four places, rounded half away from zero
 // beyond; FALSE for NULL or a value that is no number.
 bool ExactTenThousandths(const VARIANT& value, COleCurrency& out);
+
+// The withheld share of a withholding kind (FATURA_KDV_TEVKIFATI.ORAN), read
+// inside the caller's transaction: null without a kind, without a VAT rate or
+// for a kind without a usable rate. FALSE when the read fails.
+bool ReadWithholdingShare(CAdoCtrl& ado, int kind, int vatRate, COleCurrency& share, const COleCurrency*& withheld);
