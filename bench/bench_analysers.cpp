@@ -16,6 +16,7 @@
 // BM_TcpBloodCountsStoredPerSecond: a loopback client sends the network blood
 // count's messages of 1 KB to a started console, over the 10,000 samples
 // (goal: 100 a second, "x_goal" at least 1).
+#include "BenchSite.h"
 #include "lab/analysers/AdamsA1CProtocol.h"
 #include "lab/analysers/AdviaCentaurProtocol.h"
 #include "lab/analysers/ArtProtocol.h"
@@ -463,22 +464,12 @@ BENCHMARK(BM_AnalyserFrameParsing)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3);
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The samples with one hemogram item each, and the analyser, in one transaction.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (1, 'H1', 'HEMOGRAM', 2)", why) &&
               Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "

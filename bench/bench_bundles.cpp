@@ -7,6 +7,7 @@
 // top and its file bundled in one transaction (goal: under 20 ms). Between
 // scans the file is taken out of its bundle behind the screen's back.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/MyDocManager.h"
@@ -28,19 +29,12 @@ using mexor_test::TestHost;
 namespace {
 const int kFiles = 20000, kLinesPerFile = 5;
 
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 sqlite3* OpenSite() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) return nullptr;
-    mexor_sql::RegisterSqliteExtensions(db);
-    sqlite3_busy_timeout(db, 10000);
+    std::string why;
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (db) sqlite3_busy_timeout(db, 10000);
     return db;
 }
 

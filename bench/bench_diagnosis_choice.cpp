@@ -5,6 +5,7 @@
 // whole opening (the dialog made, filled, closed), and the search alone.
 // Goal: under 100 ms each.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/SessionContext.h"
@@ -28,12 +29,8 @@ const int kDiagnoses = 15000;
 // Names of a few words each, Turkish letters among them, so the sort and the
 // search compare as they do on a site's list.
 bool FillDiagnoses(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     const char* first[] = {"Akut", "Kronik", "Şüpheli", "Çoklu", "İleri", "Ölümcül olmayan", "Üst", "Alt"};
     const char* second[] = {"solunum yolu", "sindirim sistemi", "göğüs", "ığdır", "kalp", "böbrek", "deri", "göz"};
     const char* third[] = {"enfeksiyonu", "yetmezliği", "ağrısı", "hastalığı", "bozukluğu", "iltihabı"};

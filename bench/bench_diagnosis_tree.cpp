@@ -3,6 +3,7 @@
 // blocks, 2,112 categories and their codes, read step by step into the
 // application's scratch table and placed in the tree. Goal: under 1 s.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "admission/DoktorTaniKodlari.h"
 #include "data/DllVelkor.h"
 #include "platform/ado/Ado.h"
@@ -20,24 +21,14 @@
 namespace {
 const int kRows = 14000, kChapters = 22, kBlocksPerChapter = 12, kCategoriesPerBlock = 8;
 
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The code rows, written straight into the site's database in one
 // transaction: chapters A00-A99 to V00-V99, each in blocks of eight
 // categories, each category with codes .0, .1, ... until the rows are 14,000.
 bool FillCodes(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     sqlite3_stmt* code = nullptr;
     bool ok = Exec(db, "BEGIN", why) &&
               sqlite3_prepare_v2(db, "INSERT INTO TESHISLER (KOD, TESHIS_ADI, TIP) VALUES (?1, ?2, ?3)", -1, &code,

@@ -3,6 +3,7 @@
 // results view on the embedded engine, every load the whole query and list
 // (goal under 500 ms).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "lab/samples/LabHastaninSonuclari.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
@@ -22,21 +23,11 @@ using mexor_test::TestHost;
 namespace {
 const int kSamples = 250, kTests = 20, kPatient = 1001;
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) && Exec(db, "INSERT INTO LAB_TUPLERI (TUP_ID, ADI, SIRA) VALUES (2, 'SERUM', 1)", why);
     for (int t = 1; ok && t <= kTests; ++t)
         ok = Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI) VALUES (" + std::to_string(t) + ", 'T" +

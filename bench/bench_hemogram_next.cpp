@@ -3,6 +3,7 @@
 // a whole load (header, summary, rows) with the row controls made anew from
 // the templates (goal under 50 ms a step).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "lab/samples/LabOrnekTakip.h"
 #include "lab/samples/LabOrnekTakipHemogram.h"
 #include "data/DllVelkor.h"
@@ -24,22 +25,12 @@ namespace {
 const int kSubParameters = 30;
 const COleDateTime kNow(2026, 3, 9, 10, 0, 0);
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // Two received blood counts of unit 012, each with its summary and rows.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO SAGLIK_OCAKLARI (BIRIM_KOD, BIRIM_ADI) VALUES ('012', 'MERKEZ SAĞLIK OCAĞI')", why) &&
               Exec(db, "INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI, TIP) VALUES (21, 'HEMATOLOJİ', 'L')", why) &&

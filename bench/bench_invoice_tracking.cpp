@@ -6,6 +6,7 @@
 // queue of the tests' spooler (goal: under 1 s). Needs the tests' spooler:
 //   scripts/test-cupsd start $PWD/build/test-spooler $PWD/build/test-spooler.sock
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/MyDocManager.h"
@@ -30,19 +31,12 @@ const int kInvoices = 12000, kLinesPerInvoice = 25, kListed = 5000;
 const int kTrackingTemplate = 4;
 const int kPrintDialog = 1538, kPrinterList = 1139;
 
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 sqlite3* OpenSite() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) return nullptr;
-    mexor_sql::RegisterSqliteExtensions(db);
-    sqlite3_busy_timeout(db, 10000);
+    std::string why;
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (db) sqlite3_busy_timeout(db, 10000);
     return db;
 }
 

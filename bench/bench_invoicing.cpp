@@ -6,6 +6,7 @@
 // bundle's mark in one transaction. Measured: the whole call. Between
 // iterations the invoice is taken back. Goal: under 1 s.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/FaturaKesBilgi.h"
 #include "data/FnkDll.h"
@@ -25,24 +26,14 @@ using mexor_test::TestHost;
 namespace {
 const int kFiles = 2000, kLinesPerFile = 5, kBundle = 1;
 
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The site's rows, straight into its database in one transaction: one
 // institution under an upper one, five services (three on the price list),
 // the bundle and its files, each with five lines.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO ANLASMALI_ANA_KURUM (ANA_KURUM_ID, ANA_KURUM_ADI) VALUES (1, 'SGK')", why) &&
               Exec(db, "INSERT INTO ANLASMALI_KURUM (KURUM_ID, ANA_KURUM_ID, KURUM_ADI) VALUES (10, 1, 'SGK İL'), "

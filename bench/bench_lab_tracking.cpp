@@ -5,6 +5,7 @@
 // ("Gruplu Olarak Göster", 150,000 rows counted per test and state; goal
 // under 1 s).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "lab/definitions/LabOrnekTakipItemView.h"
 #include "platform/ado/Ado.h"
@@ -28,24 +29,14 @@ const COleDateTime kFirstDay(2025, 6, 1, 0, 0, 0);
 const COleDateTime kNow(2025, 12, 18, 10, 0, 0);
 const int kPriceList = 7;
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 std::string N(int n) { return std::to_string(n); }
 
 // The site's rows, straight into its database in one transaction.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) && Exec(db, "INSERT INTO HIZMET_TURU (KOD_ID, ADI) VALUES (2, 'LAB')", why) &&
               Exec(db, "UPDATE PARAMETRELER SET AKTIF_BUT_FIYAT_LISTESI_ID = " + N(kPriceList), why) &&
               Exec(db, "INSERT INTO SERVIS_GRUP (GRUP_SERVIS_ID, GRUP_ADI, HIZMET_ID) VALUES (1, 'DAHİLİ', 1)", why) &&

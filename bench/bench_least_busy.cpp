@@ -5,6 +5,7 @@
 // them today; on a second all of them are today's, the worst a day can bring.
 // Goal: under 20 ms on the first site.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "admission/LeastBusyDoctor.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
@@ -31,12 +32,8 @@ const COleDateTime kNow(2026, 3, 9, 10, 30, 0);
 // morning) and the lines: three to a file, one file in ten an emergency,
 // one line in twenty cancelled. days: how many days back the lines reach.
 bool Fill(const char* database, int days, std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath(database), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open(database, why);
+    if (!db) return false;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
     char sql[512];

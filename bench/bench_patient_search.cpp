@@ -4,6 +4,7 @@
 // Turkish LIKE patterns run over HASTA and the first 50 rows fill the list.
 // Measured: from OK to the list filled. Goal: under 100 ms.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
 #include "data/Hasta.h"
@@ -40,12 +41,8 @@ const char* const kLastNames[] = {
 
 // The site's patients, written straight into its database in one transaction.
 bool FillPatients(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

@@ -5,6 +5,7 @@
 // for the printer the pages are laid out on:
 //   scripts/test-cupsd start $PWD/build/test-spooler $PWD/build/test-spooler.sock
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "controls/PrinterDC.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
@@ -28,13 +29,7 @@ const int kSamples = 2000, kTests = 5, kSubParameters = 5;
 mexor_test::TestQueue* g_queue = nullptr;
 int g_pagesRecorded = 0;
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The schema and the period's rows in one new embedded database.
 bool MakeSite(std::string& why) {

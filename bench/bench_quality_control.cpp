@@ -5,6 +5,7 @@
 // results and the chart's paint; goal under 200 ms) and the results list of
 // one analyser over 31 days (goal under 100 ms).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "lab/definitions/LabKaliteKontrol.h"
 #include "lab/definitions/LabKaliteKontrolGrafik.h"
 #include "data/DllVelkor.h"
@@ -27,22 +28,12 @@ const char* const kLots[] = {"LOT-A", "LOT-B"};
 const char* const kLevels[] = {"Düşük", "Normal", "Yüksek"};
 const COleDateTime kNow(2026, 3, 9, 10, 0, 0);
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The site's rows, straight into its database in one transaction.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) && Exec(db, "INSERT INTO HIZMET_TURU (KOD_ID, ADI) VALUES (2, 'LAB')", why);
     for (int t = 1; ok && t <= kTests; ++t)
         ok = Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (" + std::to_string(t) + ", 'T" +

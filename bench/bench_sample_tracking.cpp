@@ -3,6 +3,7 @@
 // it (goal under 1 s), and one laboratory event beside those rows, whose
 // sample's old row goes and its new one comes on top (goal under 20 ms).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "data/Relay.h"
 #include "lab/samples/LabOrnekTakip.h"
@@ -24,24 +25,14 @@ namespace {
 const int kSamples = 50000, kDays = 10, kPatients = 5000, kDoctors = 20;
 const COleDateTime kNow(2026, 3, 9, 10, 0, 0);
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The site's rows, straight into its database in one transaction: the last
 // of the ten days is today, each day's samples handed over between 08:00
 // and 16:00, a tenth of them approved.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO SERVIS (SERVIS_ID, SERVIS_ADI, TIP) VALUES (20, 'BİYOKİMYA', 'L'), "
                        "(21, 'HEMATOLOJİ', 'L')", why) &&

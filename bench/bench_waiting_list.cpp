@@ -3,6 +3,7 @@
 // the statement the page builds, tried and then run, every row read as the
 // list reads it. Goal: under 100 ms.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "admission/DoktorForm.h"
 #include "data/AdoCtrl.h"
 #include "data/DllVelkor.h"
@@ -22,23 +23,13 @@ namespace {
 const int kLines = 500000, kDoctors = 40, kDays = 250, kPatients = 50000;
 const COleDateTime kToday(2026, 3, 9, 10, 0, 0);
 
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The site's rows, written straight into its database in one transaction;
 // the identities are the engine's.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO HIZMET_TURU (KOD_ID, ADI) VALUES (41, 'MY'), (42, 'LB')", why) &&
               Exec(db, "INSERT INTO HIZMETLER (KOD_TEXT, ADI, TUR_ID, FIYATI) VALUES ('M1', 'MUAYENE', 41, 12), "
