@@ -13,6 +13,11 @@
 // 20 tests each, to a started console that stores and logs them (goal: 10
 // times the 15 results a second a 9,600-baud line carries, "x_line" at
 // least 10).
+// BM_BeckmanOrdersPerSecond: a Beckman Coulter chemistry analyser in lock
+// step asks for the orders of 10 samples a query, over a site of 10,000
+// samples of three tests each, and takes the orders one per ACK or ETX from
+// a started console (goal: 10 times the 3 order records a second a
+// 9,600-baud line carries, "x_line" at least 10).
 // BM_TcpBloodCountsStoredPerSecond: a loopback client sends the network blood
 // count's messages of 1 KB to a started console, over the 10,000 samples
 // (goal: 100 a second, "x_goal" at least 1).
@@ -77,6 +82,9 @@ const int kSamples = 10000, kFirstNumber = 100001, kBatch = 100;
 // The Cobas 6000's site: its samples after the blood counts', 20 tests each.
 const double kLineResultsPerSecond = 15;
 const int kAstmResults = 20, kAstmFirstSample = 20001, kAstmFirstNumber = 300001, kAstmBatch = 20;
+// The Beckman Coulter's site: its samples after the Cobas 6000's, three tests each.
+const double kLineOrdersPerSecond = 3;
+const int kBeckmanFirstSample = 40001, kBeckmanQuery = 10, kBeckmanQueries = 10;
 
 // 84 characters: the sample number at 1, the parameters from 22.
 std::string BccBody(int number) {
@@ -499,6 +507,32 @@ bool FillSite(std::string& why) {
             ok = Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (" + id +
                               ", '012', " + std::to_string(100 + t) + ", '')", why);
     }
+    // the Beckman Coulter, passive until its bench: a tube it knows, a
+    // patient, and three tests with its codes
+    ok = ok && Exec(db, "INSERT INTO CIHAZLAR (CIHAZ_ID, CIHAZ_ADI, CIHAZ_TIP, AKTIF_PASIF, COM_PORT, COM_BAUD, "
+                        "COM_DATALENGTH, COM_PARITY, COM_STOPBIT, LOG_DOSYASI, STR_COMPORT) VALUES (4, 'BECKMAN', 1000, "
+                        "'P', 'COM5', 9600, 8, 0, 0, 'C:\\LOG\\beckman.log', 'COM5 9600 8N1')",
+                    why) &&
+         Exec(db, "INSERT INTO LAB_TUPLERI (TUP_ID, ADI, SIRA, BECKMAN_TIP) VALUES (9, 'BİYOKİMYA', 1, 'PLAZMA')", why) &&
+         Exec(db, "INSERT INTO HASTA (HASTA_ID, BIRIM_KOD, ADI, SOYADI, CINSIYET, DOGUM_TARIHI) VALUES (1, '012', "
+                  "'AYŞE', 'ÇELİK', 'K', '1980-05-17 00:00:00')",
+              why);
+    for (int t = 1; ok && t <= 3; ++t) {
+        const std::string id = std::to_string(200 + t), code = "B" + std::to_string(t);
+        ok = Exec(db, "INSERT INTO HIZMETLER (KOD_ID, KOD_TEXT, ADI, TUR_ID) VALUES (" + id + ", '" + code + "', '" +
+                          code + "', 2)", why) &&
+             Exec(db, "INSERT INTO SERVIS_HIZMET (SERVIS_ID, HIZMET_ID, BECKMAN_KOD, BECKMAN_GONDER) VALUES (20, " +
+                          id + ", 'G" + std::to_string(t) + "', 'E')", why);
+    }
+    for (int i = 0; ok && i < kSamples; ++i) {
+        const std::string id = std::to_string(kBeckmanFirstSample + i);
+        ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, HASTA_ID, TUP_ID, TESLIM_TARIH, "
+                      "ISTEYEN_SERVIS_ID, SONUCLANAN_SAYISI) VALUES (" + id + ", '012', " + id +
+                          ", 1, 9, '2026-03-09 08:00:00', 20, 0)", why);
+        for (int t = 1; ok && t <= 3; ++t)
+            ok = Exec(db, "INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU) VALUES (" + id +
+                              ", '012', " + std::to_string(200 + t) + ", '')", why);
+    }
     for (int i = 0; ok && i < kSamples; ++i) {
         const std::string id = std::to_string(i + 1), number = std::to_string(kFirstNumber + i);
         ok = Exec(db, "INSERT INTO LAB_ORNEKLERI (ORNEK_ID, BIRIM_KOD, ID, SONUCLANAN_SAYISI) VALUES (" + id +
@@ -690,6 +724,110 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
     finish();
 }
 BENCHMARK(BM_AstmResultsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
+
+// The samples from the id on that the Beckman Coulter took into work.
+int OrderedBeckman(int firstSample, int count) {
+    CAdoCtrl q;
+    CString sql;
+    sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ORNEK_ID >= %d AND ORNEK_ID < %d AND CIHAZ_ID = 4 AND "
+               "ISLEME_ALINMA_TARIHI IS NOT NULL",
+               firstSample, firstSample + count);
+    q.SetSQL(sql);
+    int n = 0;
+    if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
+    return n;
+}
+
+void BM_BeckmanOrdersPerSecond(benchmark::State& state) {
+    TestHost host;
+    mexor_test::PtyPair pty;
+    if (!pty.Ok()) return state.SkipWithError("no terminal pair");
+    mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM5", pty.slavePath.c_str());
+    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 4 THEN 'A' ELSE 'P' END"))
+        return state.SkipWithError("the analysers could not be set");
+    CMEXORApp& app = TheMexorApp();
+    app.m_pDocManager = new CMyDocManager;
+    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
+                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
+    auto* frame = new CMDIFrameWnd;
+    frame->LoadFrame(IDR_MAINFRAME);
+    app.m_pMainWnd = frame;
+    app.OpenViewByName("ONLINECIHAZ");
+    TestHost::Pump();
+    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
+                                       ? nullptr
+                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
+    const auto finish = [&] {
+        frame->DestroyWindow();
+        TestHost::Pump();
+        app.m_pMainWnd = nullptr;
+        delete app.m_pDocManager;
+        app.m_pDocManager = nullptr;
+        SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 1 THEN 'A' ELSE 'P' END");
+    };
+    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
+        finish();
+        return state.SkipWithError("the console did not open");
+    }
+    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    TestHost::Press(*console, IDC_LOC_START);
+    const int batch = kBeckmanQuery * kBeckmanQueries;
+    int next = kBeckmanFirstSample;
+    long orders = 0;
+    for (auto _ : state) {
+        if (next + batch > kBeckmanFirstSample + kSamples) {
+            state.SkipWithError("the site has no more samples");
+            break;
+        }
+        // the analyser: ENQ, the query record, EOT, each waiting for its
+        // answer; then ACK and ETX in turn, one order record each, until EOT
+        std::atomic<bool> sent{false}, inStep{true};
+        std::thread peer([&] {
+            const auto answer = [&](const std::string& bytes, size_t count) {
+                pty.Send(bytes);
+                return pty.Receive(count, 60000);
+            };
+            // an order record up to its CR LF
+            const auto order = [&](const std::string& bytes) {
+                pty.Send(bytes);
+                std::string r;
+                while (r.size() < 2 || r.compare(r.size() - 2, 2, "\r\n") != 0) {
+                    const std::string b = pty.Receive(1, 60000);
+                    if (b.empty()) return std::string();
+                    r += b;
+                }
+                return r;
+            };
+            for (int q = 0; q < kBeckmanQueries && inStep; ++q) {
+                std::string record = "[ 0,801,06";
+                for (int i = 0; i < kBeckmanQuery; ++i)
+                    record += "," + std::to_string(next + q * kBeckmanQuery + i) + "012";
+                record += "]7F\r\n";
+                if (answer("\x05", 1) != "\x06" || answer(record, 1).empty() || answer("\x04", 2) != "\x04\x01") {
+                    inStep = false;
+                    break;
+                }
+                for (int i = 0; i < kBeckmanQuery && inStep; ++i)
+                    if (order(i % 2 ? "\x03" : "\x06").compare(0, 10, "[ 0,801,01") != 0) inStep = false;
+                if (inStep && answer(kBeckmanQuery % 2 ? "\x03" : "\x06", 1) != "\x04") inStep = false;
+            }
+            sent = true;
+        });
+        const bool done = TestHost::PumpUntil(
+            [&] { return sent.load() && (!inStep || OrderedBeckman(next, batch) == batch); }, 120000);
+        peer.join();
+        if (!done || !inStep) {
+            state.SkipWithError("not every order was answered");
+            break;
+        }
+        next += batch;
+        orders += batch;
+    }
+    state.counters["orders_per_s"] = benchmark::Counter((double)orders, benchmark::Counter::kIsRate);
+    state.counters["x_line"] = benchmark::Counter((double)orders / kLineOrdersPerSecond, benchmark::Counter::kIsRate);
+    finish();
+}
+BENCHMARK(BM_BeckmanOrdersPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
 
 // A statement on the site's database, outside the program's connections.
 void Statement(const CString& sql) {
