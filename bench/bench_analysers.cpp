@@ -546,6 +546,54 @@ bool FillSite(std::string& why) {
     return ok;
 }
 
+bool SetActive(const char* sql) {
+    CAdoCtrl q;
+    return q.Execute(sql);
+}
+
+// The analyser console in a main frame of its own, with one analyser active
+// (the others passive) and started; closing it makes the blood count the
+// active one again, as the site was written.
+class StartedConsole {
+public:
+    explicit StartedConsole(int analyser) {
+        CString sql;
+        sql.Format("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = %d THEN 'A' ELSE 'P' END", analyser);
+        if (!SetActive(sql)) return;
+        CMEXORApp& app = TheMexorApp();
+        app.m_pDocManager = new CMyDocManager;
+        app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
+                                                   RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
+        m_pFrame = new CMDIFrameWnd;
+        m_pFrame->LoadFrame(IDR_MAINFRAME);
+        app.m_pMainWnd = m_pFrame;
+        app.OpenViewByName("ONLINECIHAZ");
+        TestHost::Pump();
+        auto* view = m_pFrame->MDIChildren().empty()
+                         ? nullptr
+                         : dynamic_cast<CLabOnlineCihazlari*>(m_pFrame->MDIChildren()[0]->GetActiveView());
+        if (!view || view->m_lstCihazlar.GetItemCount() != 1) return;
+        view->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        TestHost::Press(*view, IDC_LOC_START);
+        console = view;
+    }
+    ~StartedConsole() {
+        CMEXORApp& app = TheMexorApp();
+        if (m_pFrame) m_pFrame->DestroyWindow();
+        TestHost::Pump();
+        app.m_pMainWnd = nullptr;
+        delete app.m_pDocManager;
+        app.m_pDocManager = nullptr;
+        SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 1 THEN 'A' ELSE 'P' END");
+    }
+    StartedConsole(const StartedConsole&) = delete;
+    StartedConsole& operator=(const StartedConsole&) = delete;
+    CLabOnlineCihazlari* console = nullptr;  // null when it did not open
+
+private:
+    CMDIFrameWnd* m_pFrame = nullptr;
+};
+
 int Stored(int firstNumber, int count) {
     CAdoCtrl q;
     CString sql;
@@ -562,24 +610,9 @@ void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
     mexor_test::PtyPair pty;
     if (!pty.Ok()) return state.SkipWithError("no terminal pair");
     mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM3", pty.slavePath.c_str());
-    CMEXORApp& app = TheMexorApp();
-    app.m_pDocManager = new CMyDocManager;
-    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
-                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
-    auto* frame = new CMDIFrameWnd;
-    frame->LoadFrame(IDR_MAINFRAME);
-    app.m_pMainWnd = frame;
-    app.OpenViewByName("ONLINECIHAZ");
-    TestHost::Pump();
-    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
-                                       ? nullptr
-                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
-    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
-        frame->DestroyWindow();
-        return state.SkipWithError("the console did not open");
-    }
-    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    TestHost::Press(*console, IDC_LOC_START);
+    StartedConsole started(1);
+    CLabOnlineCihazlari* console = started.console;
+    if (!console) return state.SkipWithError("the console did not open");
     int next = kFirstNumber;
     long messages = 0;
     for (auto _ : state) {
@@ -608,11 +641,6 @@ void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
     }
     state.counters["messages_per_s"] = benchmark::Counter((double)messages, benchmark::Counter::kIsRate);
     state.counters["x_line"] = benchmark::Counter((double)messages / kLineMessagesPerSecond, benchmark::Counter::kIsRate);
-    frame->DestroyWindow();
-    TestHost::Pump();
-    app.m_pMainWnd = nullptr;
-    delete app.m_pDocManager;
-    app.m_pDocManager = nullptr;
 }
 BENCHMARK(BM_BloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 // Samples of the Cobas 6000's site from the number on with all their results.
@@ -627,50 +655,17 @@ int StoredAstm(int firstNumber, int count) {
     return n;
 }
 
-bool SetActive(const char* sql) {
-    CAdoCtrl q;
-    return q.Execute(sql);
-}
-
 void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
     TestHost host;
     mexor_test::PtyPair pty;
     if (!pty.Ok()) return state.SkipWithError("no terminal pair");
     mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM4", pty.slavePath.c_str());
     // the console's one analyser is the Cobas 6000
-    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 3 THEN 'A' ELSE 'P' END"))
-        return state.SkipWithError("the analysers could not be set");
-    CMEXORApp& app = TheMexorApp();
-    app.m_pDocManager = new CMyDocManager;
-    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
-                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
-    auto* frame = new CMDIFrameWnd;
-    frame->LoadFrame(IDR_MAINFRAME);
-    app.m_pMainWnd = frame;
-    app.OpenViewByName("ONLINECIHAZ");
-    TestHost::Pump();
-    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
-                                       ? nullptr
-                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
-    const auto finish = [&] {
-        frame->DestroyWindow();
-        TestHost::Pump();
-        app.m_pMainWnd = nullptr;
-        delete app.m_pDocManager;
-        app.m_pDocManager = nullptr;
-        SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 1 THEN 'A' ELSE 'P' END");
-    };
-    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
-        finish();
-        return state.SkipWithError("the console did not open");
-    }
+    StartedConsole started(3);
+    CLabOnlineCihazlari* console = started.console;
+    if (!console) return state.SkipWithError("the console did not open");
     auto* cobas = dynamic_cast<COnlineCobas6000*>(console->DriverOfRow(0));
-    if (!cobas) {
-        finish();
-        return state.SkipWithError("no Cobas 6000 driver");
-    }
-    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    TestHost::Press(*console, IDC_LOC_START);
+    if (!cobas) return state.SkipWithError("no Cobas 6000 driver");
     int next = kAstmFirstNumber;
     long results = 0;
     for (auto _ : state) {
@@ -721,7 +716,6 @@ void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
     }
     state.counters["results_per_s"] = benchmark::Counter((double)results, benchmark::Counter::kIsRate);
     state.counters["x_line"] = benchmark::Counter((double)results / kLineResultsPerSecond, benchmark::Counter::kIsRate);
-    finish();
 }
 BENCHMARK(BM_AstmResultsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 
@@ -743,34 +737,9 @@ void BM_BeckmanOrdersPerSecond(benchmark::State& state) {
     mexor_test::PtyPair pty;
     if (!pty.Ok()) return state.SkipWithError("no terminal pair");
     mexor_profile::WriteString(mexor_paths::Root() + "/devices.ini", "Ports", "COM5", pty.slavePath.c_str());
-    if (!SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 4 THEN 'A' ELSE 'P' END"))
-        return state.SkipWithError("the analysers could not be set");
-    CMEXORApp& app = TheMexorApp();
-    app.m_pDocManager = new CMyDocManager;
-    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
-                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
-    auto* frame = new CMDIFrameWnd;
-    frame->LoadFrame(IDR_MAINFRAME);
-    app.m_pMainWnd = frame;
-    app.OpenViewByName("ONLINECIHAZ");
-    TestHost::Pump();
-    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
-                                       ? nullptr
-                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
-    const auto finish = [&] {
-        frame->DestroyWindow();
-        TestHost::Pump();
-        app.m_pMainWnd = nullptr;
-        delete app.m_pDocManager;
-        app.m_pDocManager = nullptr;
-        SetActive("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE WHEN CIHAZ_ID = 1 THEN 'A' ELSE 'P' END");
-    };
-    if (!console || console->m_lstCihazlar.GetItemCount() != 1) {
-        finish();
-        return state.SkipWithError("the console did not open");
-    }
-    console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    TestHost::Press(*console, IDC_LOC_START);
+    StartedConsole started(4);
+    CLabOnlineCihazlari* console = started.console;
+    if (!console) return state.SkipWithError("the console did not open");
     const int batch = kBeckmanQuery * kBeckmanQueries;
     int next = kBeckmanFirstSample;
     long orders = 0;
@@ -825,17 +794,9 @@ void BM_BeckmanOrdersPerSecond(benchmark::State& state) {
     }
     state.counters["orders_per_s"] = benchmark::Counter((double)orders, benchmark::Counter::kIsRate);
     state.counters["x_line"] = benchmark::Counter((double)orders / kLineOrdersPerSecond, benchmark::Counter::kIsRate);
-    finish();
 }
 BENCHMARK(BM_BeckmanOrdersPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
 
-// A statement on the site's database, outside the program's connections.
-void Statement(const CString& sql) {
-    sqlite3* db = nullptr;
-    std::string why;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) == SQLITE_OK) Exec(db, sql.GetString(), why);
-    sqlite3_close(db);
-}
 
 void BM_TcpBloodCountsStoredPerSecond(benchmark::State& state) {
     TestHost host;
@@ -850,29 +811,15 @@ void BM_TcpBloodCountsStoredPerSecond(benchmark::State& state) {
         if (bind(probe.Get(), (sockaddr*)&a, sizeof a) == 0 && getsockname(probe.Get(), (sockaddr*)&a, &len) == 0)
             port = ntohs(a.sin_port);
     }
-    CString sql;
-    sql.Format("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE CIHAZ_ID WHEN 2 THEN 'A' ELSE 'P' END, ONLINE_CIHAZ_PORT = "
-               "'%d'",
-               port);
-    Statement(sql);
     if (!port) return state.SkipWithError("no port");
-    CMEXORApp& app = TheMexorApp();
-    app.m_pDocManager = new CMyDocManager;
-    app.AddDocTemplate(new CMyMultiDocTemplate(MexorThisModule(), IDR_ONLINECIHAZ, RUNTIME_CLASS(CMEXORDoc),
-                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLabOnlineCihazlari)));
-    auto* frame = new CMDIFrameWnd;
-    frame->LoadFrame(IDR_MAINFRAME);
-    app.m_pMainWnd = frame;
-    app.OpenViewByName("ONLINECIHAZ");
-    TestHost::Pump();
-    CLabOnlineCihazlari* console = frame->MDIChildren().empty()
-                                       ? nullptr
-                                       : dynamic_cast<CLabOnlineCihazlari*>(frame->MDIChildren()[0]->GetActiveView());
+    CString sql;
+    sql.Format("UPDATE CIHAZLAR SET ONLINE_CIHAZ_PORT = '%d' WHERE CIHAZ_ID = 2", port);
+    if (!SetActive(sql)) return state.SkipWithError("the analyser could not be set");
+    StartedConsole started(2);
+    CLabOnlineCihazlari* console = started.console;
     mexor_fd::Fd client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    bool ready = console && console->m_lstCihazlar.GetItemCount() == 1;
+    bool ready = console != nullptr;
     if (ready) {
-        console->m_lstCihazlar.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-        TestHost::Press(*console, IDC_LOC_START);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons((uint16_t)port);
@@ -912,12 +859,6 @@ void BM_TcpBloodCountsStoredPerSecond(benchmark::State& state) {
     }
     state.counters["messages_per_s"] = benchmark::Counter((double)messages, benchmark::Counter::kIsRate);
     state.counters["x_goal"] = benchmark::Counter((double)messages / 100, benchmark::Counter::kIsRate);
-    frame->DestroyWindow();
-    TestHost::Pump();
-    app.m_pMainWnd = nullptr;
-    delete app.m_pDocManager;
-    app.m_pDocManager = nullptr;
-    Statement("UPDATE CIHAZLAR SET AKTIF_PASIF = CASE CIHAZ_ID WHEN 1 THEN 'A' ELSE 'P' END");
 }
 BENCHMARK(BM_TcpBloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 }  // namespace
