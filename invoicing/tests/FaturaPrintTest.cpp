@@ -4,6 +4,7 @@
 // list; and the fast summary's bytes as a socket printer behind a test queue
 // receives them.
 #include "InvoicingSite.h"
+#include "RecordedPage.h"
 #include "controls/PrinterDC.h"
 #include "data/GlobalHelpers.h"
 #include "data/InstallSettings.h"
@@ -28,13 +29,10 @@ namespace {
 const int kPrintDialogId = 1538;
 const int kPrinterList = 1139;
 
-// One text as the page recorded it, in the font's cells: where it starts,
-// where it ends (a right-aligned text ends at its column) and its row.
-struct Printed {
-    int left, right, row;
-    CString text;
-};
-using Page = std::vector<Printed>;
+using recorded_page::Find;
+using recorded_page::Page;
+using recorded_page::Printed;
+using recorded_page::RowTexts;
 
 class RecordingFaturaDlg : public CFaturaDlg {
 public:
@@ -46,36 +44,14 @@ protected:
         dc.m_bRecordText = 1;
         pages.clear();
     }
-    void OnPrintPage(CPrinterDC& dc) override {
-        Page page;
-        const int cw = dc.m_nCharWidth, ch = dc.m_nCharHeight;
-        for (INT_PTR i = 0; i < dc.m_arrTexts.GetSize(); ++i) {
-            const int x = (int)dc.m_arrTextX[i], y = (int)dc.m_arrTextY[i];
-            const int width = dc.m_pDC->GetTextExtent(dc.m_arrTexts[i]).cx;
-            page.push_back({x % cw == 0 ? x / cw : -1, (x + width) % cw == 0 ? (x + width) / cw : -1, y / ch,
-                            dc.m_arrTexts[i]});
-        }
-        pages.push_back(page);
-    }
+    void OnPrintPage(CPrinterDC& dc) override { pages.push_back(recorded_page::Recorded(dc)); }
 };
 
-// The texts of a row, left to right as recorded.
-std::vector<CString> RowTexts(const Page& page, int row) {
-    std::vector<CString> out;
-    for (const Printed& p : page)
-        if (p.row == row) out.push_back(p.text);
-    return out;
-}
 std::vector<Printed> RowPrinted(const Page& page, int row) {
     std::vector<Printed> out;
     for (const Printed& p : page)
         if (p.row == row) out.push_back(p);
     return out;
-}
-const Printed* Find(const Page& page, const CString& text) {
-    for (const Printed& p : page)
-        if (p.text == text) return &p;
-    return nullptr;
 }
 bool HasPrefix(const Page& page, const char* prefix) {
     for (const Printed& p : page)

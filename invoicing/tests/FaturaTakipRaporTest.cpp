@@ -2,6 +2,7 @@
 // class itself, on invoicing's resources): the six revenue reports with
 // their checks, positions, page breaks, sub-totals and totals, and the cover
 // letter with its customer choice, page and list totals.
+#include "RecordedPage.h"
 #include "TrackingSite.h"
 #include "controls/PrinterDC.h"
 #include "data/InstallSettings.h"
@@ -15,60 +16,36 @@ namespace {
 const int kReportPrintDialog = 1538, kReportPrinterList = 1139;
 const UINT kCodeChoice = 145;
 
-struct Cell {
-    int left, right, row;
-    CString text;
-};
-using ReportPage = std::vector<Cell>;
+using recorded_page::Page;
+using recorded_page::Printed;
+using recorded_page::RowTexts;
 
 class RecordingTakip : public CFaturaTakip {
 public:
     using CFaturaTakip::OnInitialUpdate;
-    std::vector<ReportPage> pages;
+    std::vector<Page> pages;
 
 protected:
     void OnPrintStart(CPrinterDC& dc) override {
         dc.m_bRecordText = 1;
         pages.clear();
     }
-    void OnPrintPage(CPrinterDC& dc) override {
-        ReportPage page;
-        const int cw = dc.m_nCharWidth, ch = dc.m_nCharHeight;
-        for (INT_PTR i = 0; i < dc.m_arrTexts.GetSize(); ++i) {
-            const int x = (int)dc.m_arrTextX[i], y = (int)dc.m_arrTextY[i];
-            const int width = dc.m_pDC->GetTextExtent(dc.m_arrTexts[i]).cx;
-            page.push_back({x % cw == 0 ? x / cw : -1, (x + width) % cw == 0 ? (x + width) / cw : -1, y / ch,
-                            dc.m_arrTexts[i]});
-        }
-        pages.push_back(page);
-    }
+    void OnPrintPage(CPrinterDC& dc) override { pages.push_back(recorded_page::Recorded(dc)); }
 };
 
-// The texts of a row, left to right as recorded.
-std::vector<CString> TextsOn(const ReportPage& page, int row) {
-    std::vector<CString> out;
-    for (const Cell& c : page)
-        if (c.row == row) out.push_back(c.text);
-    return out;
-}
-const Cell* Where(const ReportPage& page, const CString& text) {
-    for (const Cell& c : page)
-        if (c.text == text) return &c;
-    return nullptr;
-}
 // Where the text ends, and its row; -1 when it is not on the page.
-int RightOf(const ReportPage& page, const CString& text) {
-    const Cell* c = Where(page, text);
+int RightOf(const Page& page, const CString& text) {
+    const Printed* c = recorded_page::Find(page, text);
     return c ? c->right : -1;
 }
-int RowOnPage(const ReportPage& page, const CString& text) {
-    const Cell* c = Where(page, text);
+int RowOnPage(const Page& page, const CString& text) {
+    const Printed* c = recorded_page::Find(page, text);
     return c ? c->row : -1;
 }
 // The last row of the page that holds a text.
-int LastRow(const ReportPage& page) {
+int LastRow(const Page& page) {
     int last = -1;
-    for (const Cell& c : page) last = std::max(last, c.row);
+    for (const Printed& c : page) last = std::max(last, c.row);
     return last;
 }
 
@@ -116,7 +93,7 @@ protected:
         return *m_takip;
     }
     // The button pressed with the test queue chosen in the printer dialog.
-    std::vector<ReportPage> Print(RecordingTakip& view, int button) {
+    std::vector<Page> Print(RecordingTakip& view, int button) {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         host.OnModal(kReportPrintDialog, [this](CDialog& p) {
             auto* list = static_cast<CComboBox*>(p.GetDlgItem(kReportPrinterList));
@@ -146,23 +123,23 @@ protected:
 TEST_F(FaturaTakipRapor, TheInstitutionsReportItsCountsAndItsCheck) {
     ASSERT_EQ(m_queue.Error(), "");
     RecordingTakip& view = Takip();
-    std::vector<ReportPage> pages = Print(view, IDC_FTK_RAPOR_KURUM);
+    std::vector<Page> pages = Print(view, IDC_FTK_RAPOR_KURUM);
     ASSERT_EQ(pages.size(), 1u);
-    const ReportPage& page = pages[0];
+    const Page& page = pages[0];
     const int tc = RowOnPage(page, "T.C");
     EXPECT_GE(tc, 2);
     EXPECT_EQ(RowOnPage(page, "SAĞLIK BAKANLIĞI"), tc + 1);
     EXPECT_EQ(RowOnPage(page, "Döner Sermaye Müdürlüğü"), tc + 2);
     EXPECT_LE(tc + 2, 7);
-    EXPECT_EQ(TextsOn(page, 5).back(), "Dönem:01.03.2026- 31.03.2026");
+    EXPECT_EQ(RowTexts(page, 5).back(), "Dönem:01.03.2026- 31.03.2026");
     EXPECT_EQ(RightOf(page, "Dönem:01.03.2026- 31.03.2026"), 113);
-    EXPECT_NE(Where(page, "GELİR DAĞILIMI"), nullptr);
-    EXPECT_EQ(TextsOn(page, 10),
+    EXPECT_NE(recorded_page::Find(page, "GELİR DAĞILIMI"), nullptr);
+    EXPECT_EQ(RowTexts(page, 10),
               (std::vector<CString>{"Gelir Kodu", "Adı", "Toplam Sayı", "Sevkli Sayı", "Toplam"}));
     EXPECT_EQ(RightOf(page, "Toplam Sayı"), 73);
     // files A and B of 801, A's referral; 100 + 10 + 2 of the listed institutions' invoices
-    EXPECT_EQ(TextsOn(page, 12), (std::vector<CString>{"600.01", "Kurum Geliri", "2", "1", "112,00"}));
-    EXPECT_EQ(TextsOn(page, 14), (std::vector<CString>{"TOPLAM:    2", "TOPLAM:    1", "TOPLAM:    112,00"}));
+    EXPECT_EQ(RowTexts(page, 12), (std::vector<CString>{"600.01", "Kurum Geliri", "2", "1", "112,00"}));
+    EXPECT_EQ(RowTexts(page, 14), (std::vector<CString>{"TOPLAM:    2", "TOPLAM:    1", "TOPLAM:    112,00"}));
     EXPECT_EQ(RightOf(page, "TOPLAM:    112,00"), 113);
     EXPECT_EQ(Sum("SELECT S = CONVERT(VARCHAR(30), SUM(FAT_TUTAR)) FROM FATURA WHERE FATURA_ID IN (801, 802, 807)"),
               "112.00");
@@ -190,8 +167,8 @@ TEST_F(FaturaTakipRapor, TheInstitutionsReportItsCountsAndItsCheck) {
     TestHost::Press(view, IDC_FTK_GOSTER);
     pages = Print(view, IDC_FTK_RAPOR_KURUM);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(TextsOn(pages[0], 10).size(), 5u);
-    EXPECT_EQ(TextsOn(pages[0], 13), (std::vector<CString>{"TOPLAM:    0", "TOPLAM:    0", "TOPLAM:    0,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 10).size(), 5u);
+    EXPECT_EQ(RowTexts(pages[0], 13), (std::vector<CString>{"TOPLAM:    0", "TOPLAM:    0", "TOPLAM:    0,00"}));
     EXPECT_TRUE(TestHost::SavePng(view, (mexor_paths::ProgramFolder() + "/FaturaTakipRapor.png").GetString()));
 }
 
@@ -208,14 +185,14 @@ TEST_F(FaturaTakipRapor, TheServicesReportsAddUpTheirLines) {
     };
     for (const auto& r : reports) {
         SCOPED_TRACE(r.button);
-        const std::vector<ReportPage> pages = Print(view, r.button);
+        const std::vector<Page> pages = Print(view, r.button);
         ASSERT_EQ(pages.size(), 1u);
-        const ReportPage& page = pages[0];
-        EXPECT_EQ(TextsOn(page, 10), (std::vector<CString>{"Gelir Kodu", "Adı", "Tutar"}));
-        EXPECT_EQ(TextsOn(page, 12), (std::vector<CString>{"600.02", "Muayene Geliri", r.amounts[0]}));
-        EXPECT_EQ(TextsOn(page, 13), (std::vector<CString>{"600.03", "Tahlil Geliri", r.amounts[1]}));
-        EXPECT_EQ(TextsOn(page, 14), (std::vector<CString>{"600.04", "Boş Kod"}));  // no amount of its own
-        EXPECT_EQ(TextsOn(page, 16), std::vector<CString>{r.total});
+        const Page& page = pages[0];
+        EXPECT_EQ(RowTexts(page, 10), (std::vector<CString>{"Gelir Kodu", "Adı", "Tutar"}));
+        EXPECT_EQ(RowTexts(page, 12), (std::vector<CString>{"600.02", "Muayene Geliri", r.amounts[0]}));
+        EXPECT_EQ(RowTexts(page, 13), (std::vector<CString>{"600.03", "Tahlil Geliri", r.amounts[1]}));
+        EXPECT_EQ(RowTexts(page, 14), (std::vector<CString>{"600.04", "Boş Kod"}));  // no amount of its own
+        EXPECT_EQ(RowTexts(page, 16), std::vector<CString>{r.total});
         EXPECT_EQ(RightOf(page, r.total), 126);
         SavePage(r.button == IDC_FTK_RAPOR_HIZMET ? "RaporHizmetlereGore" : "RaporHizmetlereGore2");
     }
@@ -239,19 +216,19 @@ TEST_F(FaturaTakipRapor, TheServicesReportsAddUpTheirLines) {
 TEST_F(FaturaTakipRapor, TheTestsByIncomeCodeOnAPageEach) {
     ASSERT_EQ(m_queue.Error(), "");
     RecordingTakip& view = Takip();
-    const std::vector<ReportPage> pages = Print(view, IDC_FTK_RAPOR_GELIR_TETKIK);
+    const std::vector<Page> pages = Print(view, IDC_FTK_RAPOR_GELIR_TETKIK);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(TextsOn(pages[0], 8), std::vector<CString>{"600.02  - Muayene Geliri"});
-    EXPECT_EQ(TextsOn(pages[0], 10), (std::vector<CString>{"Sıra", "Kodu", "Adı", "Adet", "Birim Fiyat", "Tutar"}));
-    EXPECT_EQ(TextsOn(pages[0], 12), (std::vector<CString>{"1", "520030", "Muayene", "6", "10,00", "60,00"}));
-    EXPECT_EQ(TextsOn(pages[0], 13), (std::vector<CString>{"2", "520040", "Diş Muayenesi", "1", "12,50", "12,50"}));
-    EXPECT_EQ(TextsOn(pages[0], 14), (std::vector<CString>{"3", "520050", "Sevk", "0", "0,00"}));
-    EXPECT_EQ(TextsOn(pages[0], 17), std::vector<CString>{"TOPLAM:    72,50"});
+    EXPECT_EQ(RowTexts(pages[0], 8), std::vector<CString>{"600.02  - Muayene Geliri"});
+    EXPECT_EQ(RowTexts(pages[0], 10), (std::vector<CString>{"Sıra", "Kodu", "Adı", "Adet", "Birim Fiyat", "Tutar"}));
+    EXPECT_EQ(RowTexts(pages[0], 12), (std::vector<CString>{"1", "520030", "Muayene", "6", "10,00", "60,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 13), (std::vector<CString>{"2", "520040", "Diş Muayenesi", "1", "12,50", "12,50"}));
+    EXPECT_EQ(RowTexts(pages[0], 14), (std::vector<CString>{"3", "520050", "Sevk", "0", "0,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 17), std::vector<CString>{"TOPLAM:    72,50"});
     EXPECT_EQ(RightOf(pages[0], "TOPLAM:    72,50"), 120);
-    EXPECT_EQ(TextsOn(pages[1], 8), std::vector<CString>{"600.03  - Tahlil Geliri"});
-    EXPECT_EQ(TextsOn(pages[1], 12), (std::vector<CString>{"4", "901620", "Hemogram", "2", "20,00", "40,00"}));
-    EXPECT_EQ(TextsOn(pages[1], 13), (std::vector<CString>{"5", "999100", "Hariç", "2", "3,50", "7,00"}));
-    EXPECT_EQ(TextsOn(pages[1], 15), std::vector<CString>{"TOPLAM:    47,00"});
+    EXPECT_EQ(RowTexts(pages[1], 8), std::vector<CString>{"600.03  - Tahlil Geliri"});
+    EXPECT_EQ(RowTexts(pages[1], 12), (std::vector<CString>{"4", "901620", "Hemogram", "2", "20,00", "40,00"}));
+    EXPECT_EQ(RowTexts(pages[1], 13), (std::vector<CString>{"5", "999100", "Hariç", "2", "3,50", "7,00"}));
+    EXPECT_EQ(RowTexts(pages[1], 15), std::vector<CString>{"TOPLAM:    47,00"});
     EXPECT_EQ(LastRow(pages[1]), 15);
     SavePage("RaporGelirKodlarinaGoreTetkik");
 }
@@ -266,12 +243,12 @@ TEST_F(FaturaTakipRapor, TheTestReportsFiltersAndItsPageBreak) {
     ChooseText(view, IDC_FTK_ASM, "Merkez ASM");
     EXPECT_EQ(mexor_site::ComboItems(*static_cast<CDialog*>(static_cast<CWnd*>(&view)), IDC_FTK_ILCE),
               std::vector<CString>{"Merkez"});
-    std::vector<ReportPage> pages = Print(view, IDC_FTK_RAPOR_TETKIK);
+    std::vector<Page> pages = Print(view, IDC_FTK_RAPOR_TETKIK);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(TextsOn(pages[0], 8), std::vector<CString>{"KURUM : SGK"});
-    EXPECT_EQ(TextsOn(pages[0], 6).back(), "İLÇE ADI:Merkez");
+    EXPECT_EQ(RowTexts(pages[0], 8), std::vector<CString>{"KURUM : SGK"});
+    EXPECT_EQ(RowTexts(pages[0], 6).back(), "İLÇE ADI:Merkez");
     EXPECT_EQ(RightOf(pages[0], "ASM:Merkez ASM"), 120);
-    EXPECT_EQ(TextsOn(pages[0], 12), (std::vector<CString>{"1", "520030", "Muayene", "6", "10,00", "60,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 12), (std::vector<CString>{"1", "520030", "Muayene", "6", "10,00", "60,00"}));
     // the doctor's invoice 804 has no institution; 810 is another directorate's, and not listed
     EXPECT_EQ(RowOnPage(pages[0], "TOPLAM:    119,50"), 18);
     SavePage("RaporTetkik");
@@ -291,22 +268,22 @@ TEST_F(FaturaTakipRapor, TheTestReportsFiltersAndItsPageBreak) {
     ChooseText(view, IDC_FTK_ASM, "Kuzey ASM");
     pages = Print(view, IDC_FTK_RAPOR_TETKIK);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(TextsOn(pages[0], 59), (std::vector<CString>{"48", "T48", "Tetkik 48", "1", "1,00", "1,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 59), (std::vector<CString>{"48", "T48", "Tetkik 48", "1", "1,00", "1,00"}));
     EXPECT_EQ(LastRow(pages[0]), 59);
-    EXPECT_EQ(TextsOn(pages[1], 8).size(), 0u);
-    EXPECT_EQ(TextsOn(pages[1], 12), (std::vector<CString>{"49", "T49", "Tetkik 49", "1", "1,00", "1,00"}));
-    EXPECT_EQ(TextsOn(pages[1], 14), std::vector<CString>{"TOPLAM:    49,00"});
+    EXPECT_EQ(RowTexts(pages[1], 8).size(), 0u);
+    EXPECT_EQ(RowTexts(pages[1], 12), (std::vector<CString>{"49", "T49", "Tetkik 49", "1", "1,00", "1,00"}));
+    EXPECT_EQ(RowTexts(pages[1], 14), std::vector<CString>{"TOPLAM:    49,00"});
 }
 
 TEST_F(FaturaTakipRapor, TheDoctorsTestsOfTheDirectorate) {
     ASSERT_EQ(m_queue.Error(), "");
     ItemOf(kDoctor, m_a, "001", bundle_site::kMuayene, 1, "30");
     RecordingTakip& view = Takip();
-    std::vector<ReportPage> pages = Print(view, IDC_FTK_RAPOR_DOKTOR);
+    std::vector<Page> pages = Print(view, IDC_FTK_RAPOR_DOKTOR);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(Where(pages[0], "DOKTOR TETKİKLERİ GELİR DAĞILIMI"), nullptr);
-    EXPECT_EQ(TextsOn(pages[0], 12), (std::vector<CString>{"600.01", "Kurum Geliri", "1", "0", "30,00"}));
-    EXPECT_EQ(TextsOn(pages[0], 14), (std::vector<CString>{"TOPLAM:    1", "TOPLAM:    0", "TOPLAM:    30,00"}));
+    EXPECT_NE(recorded_page::Find(pages[0], "DOKTOR TETKİKLERİ GELİR DAĞILIMI"), nullptr);
+    EXPECT_EQ(RowTexts(pages[0], 12), (std::vector<CString>{"600.01", "Kurum Geliri", "1", "0", "30,00"}));
+    EXPECT_EQ(RowTexts(pages[0], 14), (std::vector<CString>{"TOPLAM:    1", "TOPLAM:    0", "TOPLAM:    30,00"}));
     SavePage("RaporDoktorTetkikleri");
     // none in the period: nothing printed
     SetDate(view, IDC_FTK_TARIH1, COleDateTime(2026, 1, 1, 0, 0, 0));
@@ -329,7 +306,7 @@ protected:
             Invoice(first + i, "K", 20, "2026-03-12 10:00:00", "1", "1", "NULL", "", 0, "ADMIN");
     }
     // The letter for the customer, chosen when asked.
-    std::vector<ReportPage> Letter(RecordingTakip& view, const char* customer, bool* asked = nullptr) {
+    std::vector<Page> Letter(RecordingTakip& view, const char* customer, bool* asked = nullptr) {
         host.OnModal(IDD_FATURA_TAKIP_SOZLESME_SEC, [=](CDialog& d) {
             if (asked) *asked = true;
             CComboBox& list = mexor_site::ComboOf(d, IDC_FSS_SOZLESME);
@@ -349,23 +326,23 @@ TEST_F(OnYazi, OneCustomerAsksNothingAndTheHeadAndRows) {
     TestHost::SetText(view, IDC_FTK_BALYA_NO, "60");
     TestHost::Press(view, IDC_FTK_GOSTER);
     bool asked = false;
-    const std::vector<ReportPage> pages = Letter(view, "SGK Döner Sermaye", &asked);
+    const std::vector<Page> pages = Letter(view, "SGK Döner Sermaye", &asked);
     CInstallSettings::Set("FATURA_ONYAZI_BANKA_SATIRI", nullptr);
     EXPECT_FALSE(asked);
     ASSERT_EQ(pages.size(), 1u);
-    const ReportPage& p = pages[0];
-    EXPECT_EQ(TextsOn(p, 7), (std::vector<CString>{"Sayı : BIM/2026", "10.03.2026"}));
+    const Page& p = pages[0];
+    EXPECT_EQ(RowTexts(p, 7), (std::vector<CString>{"Sayı : BIM/2026", "10.03.2026"}));
     EXPECT_EQ(RightOf(p, "10.03.2026"), 125);
-    EXPECT_EQ(TextsOn(p, 13), std::vector<CString>{"KURUMU : SGK Döner Sermaye"});
-    EXPECT_EQ(TextsOn(p, 15),
+    EXPECT_EQ(RowTexts(p, 13), std::vector<CString>{"KURUMU : SGK Döner Sermaye"});
+    EXPECT_EQ(RowTexts(p, 15),
               std::vector<CString>{"  Aşağıdaki belirtilen 2 adet fatura karşılığı 110,00 YTL.yi (2 Hasta) Kurumumuz"});
-    EXPECT_EQ(TextsOn(p, 16), std::vector<CString>{"Ziraat Bankası Merkez Şube 123 nolu hesabına"});
-    EXPECT_EQ(TextsOn(p, 21), std::vector<CString>{"Tahakkuk Memuru"});  // no signing official set
-    EXPECT_EQ(TextsOn(p, 24).size(), 7u);
-    EXPECT_EQ(TextsOn(p, 26), (std::vector<CString>{"1", "F801", "05.03.2026", "60", "TOPLU", "2 Hasta", "100,00"}));
-    EXPECT_EQ(TextsOn(p, 27), (std::vector<CString>{"2", "F802", "06.03.2026", "60", "TOPLU", "0 Hasta", "10,00"}));
-    EXPECT_EQ(TextsOn(p, 31), std::vector<CString>{"Sayfa Toplamı       110,00"});
-    EXPECT_EQ(TextsOn(p, 32), std::vector<CString>{"Liste Toplamı       110,00"});
+    EXPECT_EQ(RowTexts(p, 16), std::vector<CString>{"Ziraat Bankası Merkez Şube 123 nolu hesabına"});
+    EXPECT_EQ(RowTexts(p, 21), std::vector<CString>{"Tahakkuk Memuru"});  // no signing official set
+    EXPECT_EQ(RowTexts(p, 24).size(), 7u);
+    EXPECT_EQ(RowTexts(p, 26), (std::vector<CString>{"1", "F801", "05.03.2026", "60", "TOPLU", "2 Hasta", "100,00"}));
+    EXPECT_EQ(RowTexts(p, 27), (std::vector<CString>{"2", "F802", "06.03.2026", "60", "TOPLU", "0 Hasta", "10,00"}));
+    EXPECT_EQ(RowTexts(p, 31), std::vector<CString>{"Sayfa Toplamı       110,00"});
+    EXPECT_EQ(RowTexts(p, 32), std::vector<CString>{"Liste Toplamı       110,00"});
     EXPECT_EQ(RightOf(p, "Liste Toplamı       110,00"), 115);
     SavePage("OnYazi");
 }
@@ -391,18 +368,18 @@ TEST_F(OnYazi, ThirtyRowsOnTwoPages) {
     MoreOfBelediye(29);
     RecordingTakip& view = Takip();
     bool asked = false;
-    const std::vector<ReportPage> pages = Letter(view, "O'Neil %50 [Belediye]", &asked);
+    const std::vector<Page> pages = Letter(view, "O'Neil %50 [Belediye]", &asked);
     EXPECT_TRUE(asked);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(TextsOn(pages[0], 50).front(), "25");
-    EXPECT_EQ(TextsOn(pages[0], 53), std::vector<CString>{"Sayfa Toplamı       25,00"});
-    EXPECT_EQ(TextsOn(pages[0], 54), std::vector<CString>{"Liste Toplamı       30,00"});
-    EXPECT_EQ(TextsOn(pages[1], 13), std::vector<CString>{"KURUMU : O'Neil %50 [Belediye]"});
-    EXPECT_EQ(TextsOn(pages[1], 26).front(), "1");
-    EXPECT_EQ(TextsOn(pages[1], 30).front(), "5");
-    EXPECT_EQ(TextsOn(pages[1], 26)[3], TextsOn(pages[1], 26)[1].Mid(1)) << "no bundle: its own number";
-    EXPECT_EQ(TextsOn(pages[1], 34), std::vector<CString>{"Sayfa Toplamı       5,00"});
-    EXPECT_EQ(TextsOn(pages[1], 35), std::vector<CString>{"Liste Toplamı       30,00"});
+    EXPECT_EQ(RowTexts(pages[0], 50).front(), "25");
+    EXPECT_EQ(RowTexts(pages[0], 53), std::vector<CString>{"Sayfa Toplamı       25,00"});
+    EXPECT_EQ(RowTexts(pages[0], 54), std::vector<CString>{"Liste Toplamı       30,00"});
+    EXPECT_EQ(RowTexts(pages[1], 13), std::vector<CString>{"KURUMU : O'Neil %50 [Belediye]"});
+    EXPECT_EQ(RowTexts(pages[1], 26).front(), "1");
+    EXPECT_EQ(RowTexts(pages[1], 30).front(), "5");
+    EXPECT_EQ(RowTexts(pages[1], 26)[3], RowTexts(pages[1], 26)[1].Mid(1)) << "no bundle: its own number";
+    EXPECT_EQ(RowTexts(pages[1], 34), std::vector<CString>{"Sayfa Toplamı       5,00"});
+    EXPECT_EQ(RowTexts(pages[1], 35), std::vector<CString>{"Liste Toplamı       30,00"});
 }
 
 // The 25th row followed only by other customers' rows: a further page with
@@ -414,13 +391,13 @@ TEST_F(OnYazi, TheTwentyFifthRowBeforeOtherCustomersOnly) {
     Run({"UPDATE FATURA SET TARIH = '2026-04-02 10:00:00' WHERE FATURA_ID = 807"});
     Invoice(900, "K", 11, "2026-03-31 23:59:59", "5", "5", "NULL", "", 0, "ADMIN");
     RecordingTakip& view = Takip();
-    const std::vector<ReportPage> pages = Letter(view, "O'Neil %50 [Belediye]");
+    const std::vector<Page> pages = Letter(view, "O'Neil %50 [Belediye]");
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(TextsOn(pages[0], 53), std::vector<CString>{"Sayfa Toplamı       25,00"});
-    EXPECT_EQ(TextsOn(pages[1], 13), std::vector<CString>{"KURUMU : O'Neil %50 [Belediye]"});
-    EXPECT_EQ(TextsOn(pages[1], 26).size(), 0u);
-    EXPECT_EQ(TextsOn(pages[1], 29), std::vector<CString>{"Sayfa Toplamı       0,00"});
-    EXPECT_EQ(TextsOn(pages[1], 30), std::vector<CString>{"Liste Toplamı       25,00"});
+    EXPECT_EQ(RowTexts(pages[0], 53), std::vector<CString>{"Sayfa Toplamı       25,00"});
+    EXPECT_EQ(RowTexts(pages[1], 13), std::vector<CString>{"KURUMU : O'Neil %50 [Belediye]"});
+    EXPECT_EQ(RowTexts(pages[1], 26).size(), 0u);
+    EXPECT_EQ(RowTexts(pages[1], 29), std::vector<CString>{"Sayfa Toplamı       0,00"});
+    EXPECT_EQ(RowTexts(pages[1], 30), std::vector<CString>{"Liste Toplamı       25,00"});
 }
 }  // namespace
 }  // namespace tracking_site
