@@ -594,15 +594,20 @@ private:
     CMDIFrameWnd* m_pFrame = nullptr;
 };
 
-int Stored(int firstNumber, int count) {
+// The first value of a query's first row, 0 without one.
+int Count(const CString& sql) {
     CAdoCtrl q;
-    CString sql;
-    sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ID >= %d AND ID < %d AND SONUCLANAN_SAYISI = 1", firstNumber,
-               firstNumber + count);
     q.SetSQL(sql);
     int n = 0;
     if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
     return n;
+}
+
+int Stored(int firstNumber, int count) {
+    CString sql;
+    sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ID >= %d AND ID < %d AND SONUCLANAN_SAYISI = 1", firstNumber,
+               firstNumber + count);
+    return Count(sql);
 }
 
 void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
@@ -645,14 +650,10 @@ void BM_BloodCountsStoredPerSecond(benchmark::State& state) {
 BENCHMARK(BM_BloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3);
 // Samples of the Cobas 6000's site from the number on with all their results.
 int StoredAstm(int firstNumber, int count) {
-    CAdoCtrl q;
     CString sql;
     sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ID >= %d AND ID < %d AND SONUCLANAN_SAYISI = %d", firstNumber,
                firstNumber + count, kAstmResults);
-    q.SetSQL(sql);
-    int n = 0;
-    if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
-    return n;
+    return Count(sql);
 }
 
 void BM_AstmResultsStoredPerSecond(benchmark::State& state) {
@@ -721,15 +722,11 @@ BENCHMARK(BM_AstmResultsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseReal
 
 // The samples from the id on that the Beckman Coulter took into work.
 int OrderedBeckman(int firstSample, int count) {
-    CAdoCtrl q;
     CString sql;
     sql.Format("SELECT COUNT(*) FROM LAB_ORNEKLERI WHERE ORNEK_ID >= %d AND ORNEK_ID < %d AND CIHAZ_ID = 4 AND "
                "ISLEME_ALINMA_TARIHI IS NOT NULL",
                firstSample, firstSample + count);
-    q.SetSQL(sql);
-    int n = 0;
-    if (q.Refresh() && q.RowCount() > 0) q.GetValue(0, n);
-    return n;
+    return Count(sql);
 }
 
 void BM_BeckmanOrdersPerSecond(benchmark::State& state) {
