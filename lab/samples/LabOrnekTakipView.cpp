@@ -2,6 +2,7 @@
 #include "LabOrnekTakipGenel.h"
 #include "LabOrnekleriTeslimAlma.h"
 #include "SampleRows.h"
+#include "data/ExecSql.h"
 #include "data/GlobalHelpers.h"
 #include "data/SqlLiteral.h"
 #include "data/WindowHelpers.h"
@@ -415,8 +416,9 @@ void CLabOrnekTakipView::ReceiveByNumber() {
         CString typed, sql;
         typed.Format("%d", (int)number);
         sql.Format("exec [dbo].[LabOrnekTakip.NumuneTeslimAlma] %s", SqlText(typed).GetString());
-        // 3.
-        if (!m_Ado.Execute(sql)) return;
+        // 3. A failure is reported (and logged) by the statement runner.
+        CExecSql exec(&m_Ado);
+        if (!exec.Execute(sql)) return;
     }
 }
 

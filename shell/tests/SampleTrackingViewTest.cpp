@@ -25,6 +25,7 @@ typedef std::vector<CString> TvTexts;
 const COleDateTime kTvNow(2026, 3, 9, 12, 0, 0);
 // The files: four handed over today (two of the centre 012), one of an earlier day.
 enum { kV1 = 101, kV2 = 102, kV3 = 103, kV4 = 104, kV5 = 105 };
+const UINT kTvStatementFailed = 9000;  // the data-access layer's failure report
 const char kTvCheckRefused[] = "Girilen [ 1,a ] Değeri Doğru Değil.Düzeltip Tekrar Deneyiniz";
 
 class TrackingViewTest : public MainWindowTest {
@@ -460,6 +461,25 @@ TEST_F(TrackingViewTest, ReceiptMessagesAndTheTestPicker) {
                            "120), '-') FROM LAB_ORNEKLERI WHERE ID IN (15, 16, 20) ORDER BY ID"),
               (TvTexts{"15 -", "16 2026-03-09 12:06:00", "20 2026-03-09 12:05:00"}));
     EXPECT_TRUE(host.BoxTexts().empty());
+    // a sample gone while its tube shows: the procedure's failure is reported
+    // and ends the loop
+    host.OnModal<CLabOrnekleriTeslimAlma>([](CLabOrnekleriTeslimAlma& b) {
+        TestHost::SetText(b, IDC_LTA_BARKOD, "17");
+        TestHost::Press(b, IDOK);
+        ASSERT_TRUE(Site::Run("DELETE FROM LAB_ORNEKLERI WHERE ID = 17"));
+        EXPECT_TRUE(TestHost::FireTimer(b, CLabOrnekleriTeslimAlma::kShowTimer));
+    });
+    int failures = 0;
+    host.OnModal(kTvStatementFailed, [&](CDialog& e) {
+        ++failures;
+        e.EndDialog(IDOK);
+    });
+    TestHost::Press(v, IDC_LOTV_TESLIM_ALMA);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(Site::Column("SELECT MESAJ FROM SQL_HATA_LOGLARI WHERE SQL LIKE '%NumuneTeslimAlma] ''17''%'"),
+              TvTexts{"17 Numaralı Örnek Sistemde Kayıtlı Değil"});
+    for (auto& b : host.BoxTexts()) ADD_FAILURE() << b.GetString();
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected()[0].GetString();
 
     bool messages = false;
     host.OnModal<CMesajListesi>([&](CMesajListesi& d) {
