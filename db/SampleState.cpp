@@ -36,12 +36,12 @@ enum SampleState {
     "FROM LAB_ORNEKLERI O INNER JOIN LAB_ORNEKLERI_ITEM I ON I.ORNEK_ID = O.ORNEK_ID AND I.BIRIM_KOD = O.BIRIM_KOD " \
     "WHERE O.FORM_ID = ?1 AND O.BIRIM_KOD = ?2 " scope
 
-int AsInt(const COleVariant& value) { return value.vt == VT_I4 ? value.lVal : 0; }
+int SampleStateCount(const COleVariant& value) { return value.vt == VT_I4 ? value.lVal : 0; }
 
 // The state of the items a counting statement finds: none 0; every sample
 // printed 23; every item approved 22; an unapproved item with a panic flag 1;
 // every item with a result 21; some 3; else 0.
-bool StateOf(mexor_sql::ProcedureDatabase& db, const char* sql, const std::vector<COleVariant>& params,
+bool SampleStateOf(mexor_sql::ProcedureDatabase& db, const char* sql, const std::vector<COleVariant>& params,
              COleVariant& result, std::string& error) {
     std::vector<std::vector<COleVariant>> rows;
     if (!db.Query(sql, params, rows, error)) return false;
@@ -50,8 +50,8 @@ bool StateOf(mexor_sql::ProcedureDatabase& db, const char* sql, const std::vecto
         return false;
     }
     const std::vector<COleVariant>& r = rows[0];
-    const int items = AsInt(r[0]), approved = AsInt(r[1]), panic = AsInt(r[2]), withResult = AsInt(r[3]),
-              unprinted = AsInt(r[4]);
+    const int items = SampleStateCount(r[0]), approved = SampleStateCount(r[1]), panic = SampleStateCount(r[2]),
+              withResult = SampleStateCount(r[3]), unprinted = SampleStateCount(r[4]);
     int state = kNoResult;
     if (items == 0) state = kNoResult;
     else if (unprinted == 0) state = kPrinted;
@@ -63,7 +63,7 @@ bool StateOf(mexor_sql::ProcedureDatabase& db, const char* sql, const std::vecto
     return true;
 }
 
-bool CheckArguments(const std::vector<COleVariant>& args, size_t count, const char* name, std::string& error) {
+bool SampleStateArguments(const std::vector<COleVariant>& args, size_t count, const char* name, std::string& error) {
     if (args.size() == count) return true;
     error = std::string("An insufficient number of arguments were supplied for the procedure or function ") + name + ".";
     return false;
@@ -72,24 +72,24 @@ bool CheckArguments(const std::vector<COleVariant>& args, size_t count, const ch
 // [dbo].[LAB_ORNEK_DURUMU] (form id, unit code): the state of a visit.
 bool VisitState(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
                 std::string& error) {
-    if (!CheckArguments(args, 2, "dbo.LAB_ORNEK_DURUMU", error)) return false;
-    return StateOf(db, SS_COUNTS(""), {args[0], args[1]}, result, error);
+    if (!SampleStateArguments(args, 2, "dbo.LAB_ORNEK_DURUMU", error)) return false;
+    return SampleStateOf(db, SS_COUNTS(""), {args[0], args[1]}, result, error);
 }
 
 // [dbo].[LAB_ORNEK_DURUMU_TUP] (form id, unit code, tube type): the state of
 // the visit's samples of one tube type.
 bool TubeState(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
                std::string& error) {
-    if (!CheckArguments(args, 3, "dbo.LAB_ORNEK_DURUMU_TUP", error)) return false;
-    return StateOf(db, SS_COUNTS("AND O.TUP_ID = ?3"), {args[0], args[1], args[2]}, result, error);
+    if (!SampleStateArguments(args, 3, "dbo.LAB_ORNEK_DURUMU_TUP", error)) return false;
+    return SampleStateOf(db, SS_COUNTS("AND O.TUP_ID = ?3"), {args[0], args[1], args[2]}, result, error);
 }
 
 // [dbo].[LAB_ORNEK_DURUMU_TALESEMI] (form id, unit code): the state of the
 // visit's thalassaemia tubes.
 bool ThalassaemiaState(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
                        std::string& error) {
-    if (!CheckArguments(args, 2, "dbo.LAB_ORNEK_DURUMU_TALESEMI", error)) return false;
-    return StateOf(db, SS_COUNTS("AND O.TUP_ID IN " SS_THALASSAEMIA_TUBES), {args[0], args[1]}, result, error);
+    if (!SampleStateArguments(args, 2, "dbo.LAB_ORNEK_DURUMU_TALESEMI", error)) return false;
+    return SampleStateOf(db, SS_COUNTS("AND O.TUP_ID IN " SS_THALASSAEMIA_TUBES), {args[0], args[1]}, result, error);
 }
 
 // [dbo].[LabOrnekTakip.NumuneTeslimAlma] number: the sample's receipt at the
@@ -97,7 +97,7 @@ bool ThalassaemiaState(mexor_sql::ProcedureDatabase& db, const std::vector<COleV
 // barcode first, else a sample number; one that names no sample fails.
 bool CentralReceipt(mexor_sql::ProcedureDatabase& db, std::vector<COleVariant>& args, mexor_sql::ProcedureResult&,
                     std::string& error) {
-    if (!CheckArguments(args, 1, "LabOrnekTakip.NumuneTeslimAlma", error)) return false;
+    if (!SampleStateArguments(args, 1, "LabOrnekTakip.NumuneTeslimAlma", error)) return false;
     COleVariant number = args[0];
     if (number.vt == VT_NULL || number.ChangeType(VT_I4) != S_OK) {
         error = "Error converting data type varchar to int.";
@@ -117,8 +117,9 @@ bool CentralReceipt(mexor_sql::ProcedureDatabase& db, std::vector<COleVariant>& 
         return false;
     }
     std::vector<std::vector<COleVariant>> none;
-    return db.Query("UPDATE LAB_ORNEKLERI SET MERKEZ_TESLIM_TARIHI = mx_getdate() WHERE ORNEK_ID = ?1 AND BIRIM_KOD = ?2",
-                    {rows[0][0], rows[0][1]}, none, error);
+    return db.Query(
+        "UPDATE LAB_ORNEKLERI SET MERKEZ_TESLIM_TARIHI = mx_getdate() WHERE ORNEK_ID = ?1 AND BIRIM_KOD = ?2",
+        {rows[0][0], rows[0][1]}, none, error);
 }
 
 const struct {
@@ -132,7 +133,7 @@ const struct {
 // As a call statement names it, without "dbo." and the brackets.
 const char* const kReceiptName = "LabOrnekTakip.NumuneTeslimAlma";
 
-void Unregister() {
+void UnregisterSampleState() {
     for (const auto& f : kStateFunctions) mexor_sql::UnregisterScalarFunction(f.name, f.body);
     mexor_sql::UnregisterProcedure(kReceiptName, CentralReceipt);
 }
@@ -140,13 +141,13 @@ void Unregister() {
 // Registered as the library holding them loads, taken back as it unloads.
 struct SampleStateRegistration {
     SampleStateRegistration() { RegisterSampleStateFunctions(); }
-    ~SampleStateRegistration() { Unregister(); }
+    ~SampleStateRegistration() { UnregisterSampleState(); }
 } kSampleStateRegistered;
 }  // namespace
 
 void RegisterSampleStateFunctions() {
     // once per copy, however often it is called
-    Unregister();
+    UnregisterSampleState();
     for (const auto& f : kStateFunctions) mexor_sql::RegisterScalarFunction(f.name, "INT", f.body);
     mexor_sql::RegisterProcedure(kReceiptName, CentralReceipt);
 }

@@ -37,7 +37,7 @@ const char kLotvBaseSql[] =
     "WHERE 1 = 1";
 
 // A column of the file's first sample among the tubes a condition names.
-CString FirstSampleColumn(const char* column, const CString& tubes) {
+CString LotvFirstSampleColumn(const char* column, const CString& tubes) {
     CString sql;
     sql.Format("(SELECT TOP 1 L2.%s FROM LAB_ORNEKLERI L2 (NOLOCK) WHERE L2.FORM_ID = HF.FORM_ID "
                "AND L2.BIRIM_KOD = HF.BIRIM_KOD AND L2.TUP_ID %s ORDER BY L2.ORNEK_ID)",
@@ -61,16 +61,16 @@ CString LotvNamePrefix(const CString& typed) {
 
 // A number criterion: its value when it names a row (positive, within the
 // int columns); 0 otherwise, so a number too long for them names nothing.
-int KeyNumber(const CString& text) {
+int LotvKeyNumber(const CString& text) {
     const long long n = lab_samples::ReadNumber(text);
     return n > 0 && lab_samples::FitsInt(n) ? (int)n : 0;
 }
 
-COleDateTime At(const COleDateTime& day, const COleDateTime& time, int second) {
+COleDateTime LotvAt(const COleDateTime& day, const COleDateTime& time, int second) {
     return COleDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), time.GetHour(), time.GetMinute(), second);
 }
 
-CString Months(int years) {
+CString LotvMonths(int years) {
     CString text;
     text.Format("%lld", 12LL * years);
     return text;
@@ -147,9 +147,8 @@ void CLabOrnekTakipView::OnInitialUpdate() {
     for (const auto& l : legend) m_List.AddColorLegend(l.code, l.meaning);
     // 2.
     m_cmbAsm.FillHealthCentres(&m_Ado, CString());
-    m_cmbNumune.FillFromSql(&m_Ado,
-                            "SELECT TUP_ID, ADI FROM LAB_TUPLERI (NOLOCK) WHERE ISNULL(IPTAL_FLG, '') <> 'E' ORDER BY ADI",
-                            TRUE);
+    m_cmbNumune.FillFromSql(
+        &m_Ado, "SELECT TUP_ID, ADI FROM LAB_TUPLERI (NOLOCK) WHERE ISNULL(IPTAL_FLG, '') <> 'E' ORDER BY ADI", TRUE);
     m_cmbNumune.InsertString(0, "Tümü");
     m_cmbNumune.SetItemData(0, 0);
     m_cmbNumune.SetCurSel(0);
@@ -195,8 +194,8 @@ void CLabOrnekTakipView::OnSizing(UINT nSide, LPRECT pRect) {
 }
 
 BOOL CLabOrnekTakipView::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && HandleKeyAsCommand(this, pMsg, VK_ESCAPE, IDC_LOTV_KAPAT))
-        return TRUE;
+    // Escape presses "Kapat" while it is enabled
+    if (HandleKeyAsCommand(this, pMsg, VK_ESCAPE, IDC_LOTV_KAPAT)) return TRUE;
     // Enter searches and still reaches the control it was typed in
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) Search();
     return CFormView::PreTranslateMessage(pMsg);
@@ -211,7 +210,7 @@ void CLabOrnekTakipView::OnAra() { Search(); }
 
 BOOL CLabOrnekTakipView::BuildSearch(CString& sql) {
     // 1.
-    const COleDateTime from = At(m_BasTarih, m_BasSaat, 0), to = At(m_BitTarih, m_BitSaat, 59);
+    const COleDateTime from = LotvAt(m_BasTarih, m_BasSaat, 0), to = LotvAt(m_BitTarih, m_BitSaat, 59);
     m_nTupId = m_cmbNumune.GetCurSel() >= 0 ? m_cmbNumune.GetSelectedId() : 0;
     // 2.
     CString renk = "[dbo].[LAB_ORNEK_DURUMU] (HF.FORM_ID,HF.BIRIM_KOD) ", id = "0", halkTeslim = "NULL";
@@ -220,14 +219,14 @@ BOOL CLabOrnekTakipView::BuildSearch(CString& sql) {
         renk = "[dbo].[LAB_ORNEK_DURUMU_TALESEMI] (HF.FORM_ID,HF.BIRIM_KOD) ";
         CString tubes;
         tubes.Format("IN (%d,%d)", kTalesemiTup1, kTalesemiTup2);
-        id = FirstSampleColumn("ID", tubes);
-        halkTeslim = FirstSampleColumn("MERKEZ_TESLIM_TARIHI", tubes);
+        id = LotvFirstSampleColumn("ID", tubes);
+        halkTeslim = LotvFirstSampleColumn("MERKEZ_TESLIM_TARIHI", tubes);
         tubeCondition.Format(" AND LO.TUP_ID IN (%d,%d) ", kTalesemiTup1, kTalesemiTup2);
     } else if (m_nTupId > 0) {
         renk.Format("[dbo].[LAB_ORNEK_DURUMU_TUP] (HF.FORM_ID,HF.BIRIM_KOD,%d) ", m_nTupId);
         const CString tubes = "= " + SqlInt(m_nTupId);
-        id = FirstSampleColumn("ID", tubes);
-        halkTeslim = FirstSampleColumn("MERKEZ_TESLIM_TARIHI", tubes);
+        id = LotvFirstSampleColumn("ID", tubes);
+        halkTeslim = LotvFirstSampleColumn("MERKEZ_TESLIM_TARIHI", tubes);
     }
     // 3.
     m_strBaseSql = kLotvBaseSql;
@@ -240,7 +239,8 @@ BOOL CLabOrnekTakipView::BuildSearch(CString& sql) {
     if (unit != kLotvCentralUnit) where += " AND LO.BIRIM_KOD = " + SqlText(unit);
     // 4.2: the first number given names the rows alone
     m_bByOrnekNo = FALSE;
-    const int ornekNo = KeyNumber(m_strOrnekNo), formNo = KeyNumber(m_strFormNo), hastaNo = KeyNumber(m_strHastaNo);
+    const int ornekNo = LotvKeyNumber(m_strOrnekNo), formNo = LotvKeyNumber(m_strFormNo),
+              hastaNo = LotvKeyNumber(m_strHastaNo);
     if (!m_strManuelBarkod.Trim().IsEmpty()) {
         const long long barkod = lab_samples::ReadNumber(m_strManuelBarkod);
         int ornekId = 0;
@@ -275,9 +275,9 @@ BOOL CLabOrnekTakipView::BuildSearch(CString& sql) {
         CString tc = m_strTcNo;
         if (!tc.Trim().IsEmpty()) where += " AND H.TC_NO = " + SqlText(tc);
         if (m_nYasBas > 0)
-            where += " AND DATEDIFF(MONTH, H.DOGUM_TARIHI, LO.TESLIM_TARIH) >= " + Months(m_nYasBas);
+            where += " AND DATEDIFF(MONTH, H.DOGUM_TARIHI, LO.TESLIM_TARIH) >= " + LotvMonths(m_nYasBas);
         if (m_nYasBit > 0)
-            where += " AND DATEDIFF(MONTH, H.DOGUM_TARIHI, LO.TESLIM_TARIH) <= " + Months(m_nYasBit);
+            where += " AND DATEDIFF(MONTH, H.DOGUM_TARIHI, LO.TESLIM_TARIH) <= " + LotvMonths(m_nYasBit);
         CString adi = m_strAdi, soyadi = m_strSoyadi;
         if (!adi.Trim().IsEmpty()) where += " AND H.ADI LIKE " + LotvNamePrefix(adi);
         if (!soyadi.Trim().IsEmpty()) where += " AND H.SOYADI LIKE " + LotvNamePrefix(soyadi);
@@ -288,7 +288,8 @@ BOOL CLabOrnekTakipView::BuildSearch(CString& sql) {
             state.Format("[dbo].[LAB_ORNEK_DURUMU_TUP] (HF.FORM_ID,HF.BIRIM_KOD,%d)", m_nTupId);
             waiting = state;
         }
-        if (IsDlgButtonChecked(IDC_LOTV_ONAYLANMIS)) where.AppendFormat(" AND %s = %d", state.GetString(), kLotvApproved);
+        if (IsDlgButtonChecked(IDC_LOTV_ONAYLANMIS))
+            where.AppendFormat(" AND %s = %d", state.GetString(), kLotvApproved);
         else if (IsDlgButtonChecked(IDC_LOTV_BEKLEMEDE))
             where.AppendFormat(" AND %s = %d", state.GetString(), kLotvNoResult);
         else if (IsDlgButtonChecked(IDC_LOTV_ONAY_BEKLIYOR))

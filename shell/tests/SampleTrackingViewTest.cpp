@@ -599,6 +599,12 @@ TEST_F(TrackingViewTest, KeysClearingSizeAndClosing) {
     ASSERT_EQ(Children().size(), 1u);
     v.m_List.SetFocus();
     TestHost::Pump();
+    // only while "Kapat" is enabled
+    v.GetDlgItem(IDC_LOTV_KAPAT)->EnableWindow(FALSE);
+    TestHost::KeyPress(VK_ESCAPE);
+    TestHost::Pump();
+    ASSERT_EQ(Children().size(), 1u);
+    v.GetDlgItem(IDC_LOTV_KAPAT)->EnableWindow(TRUE);
     TestHost::KeyPress(VK_ESCAPE);
     TestHost::Pump();
     EXPECT_EQ(Children().size(), 0u);
