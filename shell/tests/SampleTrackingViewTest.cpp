@@ -321,6 +321,8 @@ TEST_F(TrackingViewTest, TheColumnsAndColoursFollowTheTubeChoice) {
         for (const auto& colour : c.colours) EXPECT_EQ(v.m_List.GetItemColor(RowOf(v, colour.first)), colour.second);
         for (const auto& id : c.ids) EXPECT_EQ(Cell(v, id.first, "ID"), id.second);
     }
+    if (const char* dir = getenv("MEXOR_PNG_DIR"))
+        TestHost::SavePng(*frame, (CString(dir) + "/sample-tracking-view-main.png").GetString());
     EXPECT_EQ(Cell(v, kV3, "MERKEZ_TESLIM_TARIHI"), "09.03.2026 11:15:00");
     EXPECT_EQ(Cell(v, kV1, "MERKEZ_TESLIM_TARIHI"), "");
     Search(v, Criteria());
