@@ -2,6 +2,7 @@
 // engine: C++ bodies of what the server holds as procedures and user
 // functions, registered by name with the engine's registries.
 #include "db/Procedures.h"
+#include "db/SampleState.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/rewrite/DateValue.h"
 
@@ -104,6 +105,7 @@ bool FiyatListeItem(mexor_sql::ProcedureDatabase& db, const std::vector<COleVari
 }  // namespace
 
 void RegisterProcedures() {
+    RegisterSampleStateFunctions();
     // once per copy, however often it is called
     mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);

@@ -4,7 +4,7 @@
 #include "MEXORView.h"
 #include "KullaniciYetkiView.h"
 #include "MainFrm.h"
-#include "controls/PendingScreenView.h"
+#include "lab/samples/LabOrnekTakipView.h"
 #include "lab/analysers/LabOnlineCihazlari.h"
 #include "UserGiris.h"
 #include "data/FnkDll.h"
@@ -88,8 +88,7 @@ const struct {
 };
 static_assert(sizeof kScreens / sizeof kScreens[0] == 62, "the rights view grants 62 screens");
 
-// The host's templates, in their order. Sample tracking shows a view naming
-// the screen until its own view comes.
+// The host's templates, in their order.
 const struct {
     UINT id;
     CRuntimeClass* view;
@@ -97,7 +96,7 @@ const struct {
     {IDR_MEXORTYPE, RUNTIME_CLASS(CMEXORView)},
     {IDR_ONLINECIHAZ, RUNTIME_CLASS(CLabOnlineCihazlari)},
     {IDR_GRUP_YETKILERI, RUNTIME_CLASS(CKullaniciYetkiView)},
-    {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CPendingScreenView)},
+    {IDR_ORNEK_TAKIP, RUNTIME_CLASS(CLabOrnekTakipView)},
 };
 
 // Unloads a library the program loaded, after the windows it made (its own

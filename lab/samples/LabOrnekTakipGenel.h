@@ -18,6 +18,8 @@ public:
     CFListCtrl* m_pOrnekList = nullptr;  // the caller's list, or none
     CString m_strTupFiltre;              // empty: every tube
     CString m_strMod;                    // empty, or "YAZDIR"
+    int m_nTupId = 0;                    // 0 every tube, a TUP_ID, -1 awaiting approval
+    BOOL m_bReadOnly = FALSE;            // views the results only
 
 protected:
     BOOL OnInitDialog() override;

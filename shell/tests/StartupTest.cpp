@@ -4,7 +4,7 @@
 // libraries after what they made.
 #include "ShellSite.h"
 #include "shell/MEXORApp.h"
-#include "controls/PendingScreenView.h"
+#include "lab/samples/LabOrnekTakipView.h"
 #include "shell/UserGiris.h"
 #include "controls/Chart.h"
 #include "data/DllVelkor.h"
@@ -114,9 +114,11 @@ TEST_F(Startup, TheUserLogsInAndTheMainWindowComes) {
     app.OpenViewByName("örnek takip");
     TestHost::Pump();
     ASSERT_EQ(Children().size(), 2u);
-    auto* view = dynamic_cast<CPendingScreenView*>(Children()[1]->GetActiveView());
+    auto* view = dynamic_cast<CLabOrnekTakipView*>(Children()[1]->GetActiveView());
     ASSERT_NE(view, nullptr);
-    EXPECT_STREQ(view->ScreenName(), "Örnek Takip");
+    CString docName;
+    view->GetDocument()->GetDocTemplate()->GetDocString(docName, CDocTemplate::docName);
+    EXPECT_STREQ(docName, "Örnek Takip");
     EXPECT_TRUE(Children()[1]->IsZoomed());
     // a maximised child's name follows the frame's own title in its caption
     const CString withChild = CString(kTitle) + " - [Örnek Takip2]";
