@@ -5,6 +5,7 @@
 // goal under 2 s), and the same month narrowed to the files awaiting
 // approval, the tube state tested for every sample.
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "data/DllVelkor.h"
 #include "lab/samples/LabOrnekTakipView.h"
 #include "platform/ado/Ado.h"
@@ -30,13 +31,7 @@ const COleDateTime kNow(2025, 12, 18, 10, 0, 0);
 // The month searched: days 30 to 59.
 const int kMonthFirstDay = 30, kMonthDays = 30;
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 std::string N(int n) { return std::to_string(n); }
 
@@ -44,12 +39,8 @@ std::string N(int n) { return std::to_string(n); }
 // tests are, by the file's number, all empty, some with a result, all with a
 // result, with an unapproved panic value, approved, or approved and printed.
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO LAB_TUPLERI (TUP_ID, ADI, SIRA) VALUES (5, 'BİYOKİMYA', 1), (7, 'HEMOGRAM', 2)", why);
     for (int p = 1; ok && p <= kDoctors; ++p)
