@@ -36,8 +36,9 @@ CREATE TABLE LAB_ORNEKLERI (
     SONUCLANAN_SAYISI INT NULL,
     CIHAZ_ID INT NULL,
     LOG_ACKLM VARCHAR(500) NULL,
-    -- 'E': printed
+    -- 'E': printed; the result report's time
     YAZDIRILDI VARCHAR(1) NULL,
+    RAPOR_TARIHI DATETIME NULL,
     -- a haemoglobin chromatogram: decimal points separated by ';'
     GRAFIK_VERI TEXT NULL,
     -- the hemogram form's notes
