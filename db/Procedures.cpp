@@ -2,6 +2,7 @@
 // engine: C++ bodies of what the server holds as procedures and user
 // functions, registered by name with the engine's registries.
 #include "db/Procedures.h"
+#include "db/SampleState.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/rewrite/DateValue.h"
 #include <algorithm>
@@ -155,6 +156,7 @@ bool FiyatListeItem(mexor_sql::ProcedureDatabase& db, const std::vector<COleVari
 }  // namespace
 
 void RegisterProcedures() {
+    RegisterSampleStateFunctions();
     // once per copy, however often it is called
     mexor_sql::UnregisterScalarFunction("Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", KreatininGfr);
     mexor_sql::RegisterScalarFunction("Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", "VARCHAR(50)", KreatininGfr);
