@@ -491,4 +491,40 @@ TEST_F(ResultReport, TheReportMarkGoesToTheLastRowsSample) {
     }
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
+
+// "&Yazdır" on a file as the dialog loads it: the particulars of the file,
+// each tube with its approved tests, the unapproved one left out.
+TEST_F(ResultReport, PrintingALoadedFile) {
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    AddSample({950, kOtoTube, "2026-03-09 09:30:00"});
+    AddSample({951, kHemogramTube, "2026-03-09 09:30:00"});
+    AddItem(950, "GLUKOZ", "95", "70", "110", 1, "mg/dL");
+    AddItem(950, "KOLESTEROL", "333", "0", "200", 2, "mg/dL");
+    AddItem(951, "HEMOGLOBİN", "13,5", "12", "16", 1, "g/dL");
+    Run("UPDATE LAB_ORNEKLERI_ITEM SET ONAY_TARIHI = '2026-03-09 09:30:00', ONAY_USER = 'AYSE' "
+        "WHERE BULGU <> '333'");
+    ChoosePrinter(&queue);
+    bool ran = false;
+    host.OnModal<CLabOrnekTakipGenel>([&](CLabOrnekTakipGenel& d) {
+        ran = true;
+        TestHost::Press(d, IDC_LOG_YAZDIR);
+        d.EndDialog(IDCANCEL);
+    });
+    CLabOrnekTakipGenel dialog;
+    dialog.FORM_ID = file;
+    dialog.BIRIM_KOD = "012";
+    dialog.DoModal();
+    ASSERT_TRUE(ran);
+    const std::string pdf = Printed(queue);
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = mexor_test::PdfText(pdf);
+    for (const char* expected : {": AYŞE ÇELİK", "Kadın", "SERUM", "GLUKOZ", "95", "mg/dL", "EDTA", "HEMOGLOBİN",
+                                 "13.5", "g/dL", "Sonuç Tarihi : 09.03.2026 09:30"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const char* left : {"KOLESTEROL", "333"})
+        EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
 }  // namespace
