@@ -6,7 +6,6 @@
 #include "lab/samples/LabOrnekTakipGenel.h"
 #include "platform/gdi/TestPrinters.h"
 #include <cmath>
-#include <regex>
 
 using namespace result_forms;
 
@@ -18,28 +17,31 @@ struct PrintedWord {
     std::string text;  // cp1254
 };
 
+// A number attribute of a pdftotext -bbox element ("xMin", ...).
+double Attribute(const std::string& element, const char* name) {
+    const std::string key = std::string(name) + "=\"";
+    const size_t at = element.find(key);
+    return at == std::string::npos ? -1 : std::stod(element.substr(at + key.size()));
+}
+
 std::vector<PrintedWord> PrintedWords(const std::string& pdf) {
     const std::string html = mexor_test::RunForOutput({"pdftotext", "-bbox", pdf, "-"});
     std::vector<PrintedWord> words;
-    static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                                 "yMax=\"[0-9.]+\">([^<]*)</word>");
     int page = 0;
-    size_t at = 0;
-    for (;;) {
-        const size_t nextPage = html.find("<page ", at);
-        const size_t nextWord = html.find("<word ", at);
+    for (size_t at = 0;;) {
+        const size_t nextPage = html.find("<page ", at), nextWord = html.find("<word ", at);
         if (nextWord == std::string::npos) break;
-        if (nextPage != std::string::npos && nextPage < nextWord) {
+        if (nextPage < nextWord) {
             ++page;
             at = nextPage + 1;
             continue;
         }
-        const size_t end = html.find("</word>", nextWord);
-        std::smatch m;
-        const std::string one = html.substr(nextWord, end + 7 - nextWord);
-        if (std::regex_match(one, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), mexor_test::Cp1254(m[4])});
-        at = end;
+        const size_t open = html.find('>', nextWord), close = html.find("</word>", nextWord);
+        if (open == std::string::npos || close == std::string::npos) break;
+        const std::string element = html.substr(nextWord, open - nextWord);
+        words.push_back({page, Attribute(element, "xMin"), Attribute(element, "yMin"), Attribute(element, "xMax"),
+                         mexor_test::Cp1254(html.substr(open + 1, close - open - 1))});
+        at = close;
     }
     return words;
 }
