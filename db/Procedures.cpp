@@ -158,8 +158,8 @@ bool FiyatListeItem(mexor_sql::ProcedureDatabase& db, const std::vector<COleVari
 void RegisterProcedures() {
     RegisterSampleStateFunctions();
     // once per copy, however often it is called
-    mexor_sql::UnregisterScalarFunction("Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", KreatininGfr);
-    mexor_sql::RegisterScalarFunction("Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", "VARCHAR(50)", KreatininGfr);
+    mexor_sql::UnregisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", KreatininGfr);
+    mexor_sql::RegisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", "VARCHAR(50)", KreatininGfr);
     mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
@@ -175,7 +175,7 @@ namespace {
 struct Registration {
     Registration() { RegisterProcedures(); }
     ~Registration() {
-        mexor_sql::UnregisterScalarFunction("Laboratuvar.Kreatinin.hGFH.Hesaplanmasi", KreatininGfr);
+        mexor_sql::UnregisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", KreatininGfr);
         mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
         mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
         mexor_sql::UnregisterScalarFunction("dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM", FiyatListeItem);
