@@ -566,6 +566,36 @@ TEST_F(GenelOnay, TheReadOnlyDialogJudgesNothing) {
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 
+// The file as the loader shows it: "&Onayla" approves its test and the
+// heading of the test with a sub-parameter result, with their lines; a
+// double-click in the OK column unapproves the test again.
+TEST_F(GenelOnay, TheLoadedFileByButtonAndDoubleClick) {
+    AddSample({501, kSerbestTube});
+    Run("UPDATE LAB_ORNEKLERI SET ALINDI_TARIH = '2026-03-09 07:50:00' WHERE ORNEK_ID = 501");
+    const Item glukoz = AddSampleItem(501, "GLUKOZ", "5"), hemogram = AddSampleItem(501, "HEMOGRAM");
+    AddSubs(501, hemogram.hizmetId, {{"WBC", "3"}});
+    Open([&](CLabOrnekTakipGenel& d) {
+        int rGlukoz = -1;
+        for (int r = 0; r < d.m_Grid.GetItemCount(); ++r)
+            if (Cell(d, r, "KOD_TEXT") == "GLUKOZ" && Cell(d, r, "KAYIT") == "E") rGlukoz = r;
+        ASSERT_GE(rGlukoz, 0);
+        TestHost::Press(d, IDC_LOG_ONAYLA);
+        EXPECT_EQ(Cell(d, rGlukoz, "ONAYLAYAN"), "ADMIN");
+        EXPECT_EQ(ItemApproval(glukoz), "2026-03-09 10:00:00");
+        EXPECT_EQ(LineApproval(glukoz), "2026-03-09 10:00:00");
+        EXPECT_EQ(ItemApproval(hemogram), "2026-03-09 10:00:00");
+        CRect cell;
+        d.m_Grid.GetSubItemRect(rGlukoz, d.m_Grid.FindColumn("ONAY"), LVIR_BOUNDS, cell);
+        TestHost::DoubleClick(d.m_Grid, cell.CenterPoint());
+        EXPECT_EQ(Cell(d, rGlukoz, "ONAYLAYAN"), "");
+        EXPECT_EQ(ItemApproval(glukoz), "<NULL>");
+        EXPECT_EQ(LineApproval(glukoz), "<NULL>");
+        EXPECT_EQ(ItemApproval(hemogram), "2026-03-09 10:00:00");
+    });
+    EXPECT_TRUE(host.BoxTexts().empty()) << host.BoxTexts().front().GetString();
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
+
 // Approving free or total PSA writes their ratio into the free PSA's text,
 // once both are approved and above zero.
 TEST_F(GenelOnay, ThePsaRatioOnApproval) {
