@@ -32,7 +32,7 @@ protected:
     }
     // The dialog on the test's file of unit 012, as the tracking view opens
     // it; act runs while it is open.
-    void Open(std::function<void(CLabOrnekTakipGenel&)> act, BOOL readOnly = FALSE) {
+    void Open(std::function<void(CLabOrnekTakipGenel&)> act, BOOL readOnly = FALSE, CFListCtrl* list = nullptr) {
         bool ran = false;
         host.OnModal<CLabOrnekTakipGenel>([&](CLabOrnekTakipGenel& d) {
             ran = true;
@@ -43,6 +43,7 @@ protected:
         dialog.FORM_ID = file;
         dialog.BIRIM_KOD = "012";
         dialog.m_bReadOnly = readOnly;
+        dialog.m_pOrnekList = list;
         dialog.DoModal();
         EXPECT_TRUE(ran) << "the dialog did not open";
     }
@@ -593,6 +594,37 @@ TEST_F(GenelOnay, TheLoadedFileByButtonAndDoubleClick) {
         EXPECT_EQ(ItemApproval(hemogram), "2026-03-09 10:00:00");
     });
     EXPECT_TRUE(host.BoxTexts().empty()) << host.BoxTexts().front().GetString();
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
+
+// Approving a file ends on the next file of the calling list, unless a test
+// not taken stopped it.
+TEST_F(GenelOnay, ApprovingAFileMovesToTheNextOfTheList) {
+    AddSample({501, kSerbestTube});
+    const Item glukoz = AddSampleItem(501, "GLUKOZ", "5");
+    const int other = AddFile(1012, COleDateTime(2026, 3, 9, 9, 0, 0), "P", "A");
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "#32770", "Liste", WS_POPUP | WS_CAPTION, CRect(0, 0, 320, 220), nullptr, 0));
+    CFListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 300, 200), &frame, 1008));
+    list.AddColumn("FORM_ID", "Form", "", LVCFMT_LEFT, 60, VT_I4, 0);
+    list.AddColumn("BIRIM_KOD", "Birim", "", LVCFMT_LEFT, 60, VT_BSTR, 0);
+    for (int f : {file, other}) list.SetItemText(list.InsertItem(list.GetItemCount(), f), 1, CString("012"));
+    Select(list, 0);
+    Open(
+        [&](CLabOrnekTakipGenel& d) {
+            TestHost::Press(d, IDC_LOG_ONAYLA);
+            EXPECT_EQ(host.BoxTexts().back(), "Alındı ve Teslim Alındı Yapınız");
+            EXPECT_EQ(d.FORM_ID, file);
+            Run("UPDATE LAB_ORNEKLERI SET ALINDI_TARIH = '2026-03-09 07:50:00' WHERE ORNEK_ID = 501");
+            d.LoadResults();
+            TestHost::Press(d, IDC_LOG_ONAYLA);
+            EXPECT_EQ(d.FORM_ID, other);
+            EXPECT_EQ(list.GetSelectedItem(), 1);
+        },
+        FALSE, &list);
+    frame.DestroyWindow();
+    EXPECT_EQ(ItemApproval(glukoz), "2026-03-09 10:00:00");
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 
