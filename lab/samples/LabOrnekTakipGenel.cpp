@@ -12,6 +12,7 @@
 #include "data/GlobalHelpers.h"
 #include "data/SqlLiteral.h"
 #include "shell/MEXORApp.h"
+#include <cstdio>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CLabOrnekTakipGenel, CFDialog)
@@ -150,10 +151,13 @@ void LogEarlierResult(const CString& xml, int n, CString& bulgu, CString& date) 
     if (end < 0) end = xml.GetLength();
     const CString element = xml.Mid(pos, end - pos);
     bulgu = GetTagText(element, " BULGU=\"", "\"");
-    CString iso = GetTagText(element, " ONAY_TARIHI=\"", "\"");
-    iso.Replace("T", " ");
-    const COleDateTime when = ParseDateText(iso);
-    date = when.GetStatus() == COleDateTime::valid ? when.Format(kLogDateFormat) : iso;
+    const CString iso = GetTagText(element, " ONAY_TARIHI=\"", "\"");
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    // FOR XML writes dates as yyyy-mm-ddThh:mm:ss
+    if (sscanf(iso.GetString(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6)
+        date = COleDateTime(y, mo, d, h, mi, sec).Format(kLogDateFormat);
+    else
+        date = iso;
 }
 }  // namespace
 
@@ -462,7 +466,7 @@ void CLabOrnekTakipGenel::LoadResults() {
     // A view row without a sub-parameter has none (NULL): it is kept.
     sql += " AND ISNULL(LOV.ALT_ADI, '') <> '.'";
     // Ties of the orders keep a tube's, a test's and a sub-parameter's rows together.
-    sql += " ORDER BY LOV.TUPSIRA, LOV.TUP_ID, LOV.ORNEK_ID, LOV.HIZMETSIRA, LOV.KOD_ID, LOV.ALTGRUPSIRA, "
+    sql += " ORDER BY LOV.TUPSIRA, LOV.ORNEK_ID, LOV.HIZMETSIRA, LOV.KOD_ID, LOV.ALTGRUPSIRA, "
            "LOV.ALT_GRUP_ID, LOV.REFERANS_SIRA";
     m_Ado.SetSQL(sql);
     if (!m_Ado.Refresh()) return;
