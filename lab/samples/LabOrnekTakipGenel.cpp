@@ -711,7 +711,7 @@ void CLabOrnekTakipGenel::LoadResults() {
     // 9.
     if (tubeRow >= 0) CloseTubeHeading(tubeRow);
     // 10.
-    if (!warnings.IsEmpty()) CDllVelkor::FormCagir("Uyari", (void*)warnings.GetString());
+    if (!warnings.IsEmpty()) CDllVelkor::FormCagir("Uyari", &warnings);
 }
 
 void CLabOrnekTakipGenel::CloseTubeHeading(int tubeRow) {
@@ -848,7 +848,7 @@ LRESULT CLabOrnekTakipGenel::OnCellChanged(WPARAM wParam, LPARAM lParam) {
     const int row = (int)wParam, col = (int)lParam;
     if (col != m_nColBulgu && col != m_nColMinimum && col != m_nColMaximum) return 0;
     const CString warning = CheckRow(row, col);
-    if (!warning.IsEmpty()) CDllVelkor::FormCagir("Uyari", (void*)warning.GetString());
+    if (!warning.IsEmpty()) CDllVelkor::FormCagir("Uyari", const_cast<CString*>(&warning));
     return 0;
 }
 

@@ -337,6 +337,11 @@ TEST_F(GeneralEntry, SavingTypedResults) {
         Type(d, g, d.m_nColBulgu, "13.1");
         TestHost::Press(d, IDOK);
         EXPECT_EQ(Text(item), "13.1|12.5|ADMIN|" + Text("SELECT HOST_NAME()") + "|2026-03-09 10:05:00|2026-03-09 10:05:00");
+        // a text with quotes and pattern characters is stored as typed
+        Type(d, g, d.m_nColBulguText, "O'Brien [%_] 'x'");
+        TestHost::Press(d, IDOK);
+        EXPECT_EQ(Text("SELECT CAST(TEXT_BULGU AS VARCHAR(50)) FROM LAB_ORNEKLERI_ITEM WHERE HIZMET_ID = " + SqlInt(glu)),
+                  "O'Brien [%_] 'x'");
         // a negative result is refused and the row stays as typed
         Type(d, g, d.m_nColBulgu, "-3");
         TestHost::Press(d, IDOK);
@@ -356,6 +361,34 @@ TEST_F(GeneralEntry, SavingTypedResults) {
     EXPECT_EQ(Text("SELECT BULGU + '|' + PANIK + '|' + CONVERT(VARCHAR(20), SONUC_TARIH, 120) FROM LAB_ORNEKLERI_ITEM "
                    "WHERE HIZMET_ID = " + SqlInt(hemo)),
               "OK|L|2026-03-09 10:09:00");
+}
+
+// A panic value found by the row check reaches the user through VelkorDll's
+// warning: all of them once when the file opens, and each as it is typed.
+TEST_F(GeneralEntry, PanicValuesReachTheWarning) {
+    AddTakenSample(401, kOtoTube);
+    const int glu = AddItem(401, "GLUKOZ", "30", "70", "110");
+    const int kre = AddItem(401, "KREATİNİN", "9", "0.5", "1.2");
+    Run("UPDATE HIZMETLER SET PANIK_MIN = '40' WHERE KOD_ID = " + SqlInt(glu));
+    Run("UPDATE HIZMETLER SET PANIK_MAX = '5' WHERE KOD_ID = " + SqlInt(kre));
+    std::vector<CString> notices;
+    TakeNotices(notices);
+    Open([&](CLabOrnekTakipGenel& d) {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], "\n*  GLUKOZ Tetkik Panik Minimum Değerinden Düşük"
+                              "\n*  KREATİNİN Tetkik Panik Maximum Değerinden Yüksek");
+        const int g = RowOf(d, "  GLUKOZ");
+        EXPECT_EQ(Cell(d, g, "PANIK"), "L");
+        // a value typed in: checked at once; a normal one warns of nothing
+        TakeNotices(notices);
+        Type(d, g, d.m_nColBulgu, "35");
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(notices[1], "\n*  GLUKOZ Tetkik Panik Minimum Değerinden Düşük");
+        Type(d, g, d.m_nColBulgu, "90");
+        Type(d, g, d.m_nColBulguText, "metin");  // not a checked column
+        EXPECT_EQ(notices.size(), 2u);
+        EXPECT_EQ(Cell(d, g, "PANIK"), "");
+    });
 }
 
 // The grid's menu: the analyser's results of the selected test first, then
