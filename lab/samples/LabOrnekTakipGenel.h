@@ -107,6 +107,8 @@ private:
     void ShowApproval(int nRow, const CString& user, const COleDateTime& when);
     BOOL HasResult(int nRow);
     BOOL HasTakenDate(int nRow);
+    // The row (or a heading's rows) still changed after the save.
+    BOOL IsUnsaved(int nRow);
 
 public:
 

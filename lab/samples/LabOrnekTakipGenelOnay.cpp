@@ -225,6 +225,18 @@ BOOL CLabOrnekTakipGenel::HasResult(int nRow) {
     return FALSE;
 }
 
+// A row the save refused (a negative result, a failed statement) still holds
+// a result the database does not: approving it would approve the old one.
+BOOL CLabOrnekTakipGenel::IsUnsaved(int nRow) {
+    CFListCtrl& g = m_Grid;
+    if (g.IsItemChanged(nRow)) return TRUE;
+    if (OnyText(g, nRow, "USTGRUP") != "E") return FALSE;
+    const int hizmetId = OnyInt(g, nRow, "HIZMET_ID");
+    for (int r = nRow + 1; r < g.GetItemCount() && OnyInt(g, r, "HIZMET_ID") == hizmetId; ++r)
+        if (g.IsItemChanged(r)) return TRUE;
+    return FALSE;
+}
+
 // The item and its service line change together: a failure between the two
 // left an approved test on an unapproved line.
 BOOL CLabOrnekTakipGenel::WriteApproval(int nRow, BOOL bApprove, BOOL bEndRerun) {
@@ -292,6 +304,7 @@ void CLabOrnekTakipGenel::ApproveAll() {
             culture = TRUE;
             continue;
         }
+        if (IsUnsaved(r)) continue;
         // 4. and 5.
         if (!WriteApproval(r, TRUE, FALSE)) return;
         ShowApproval(r, user, now);
@@ -323,6 +336,7 @@ void CLabOrnekTakipGenel::ApproveRow(int nRow) {
     }
     // 3.
     OnOK();
+    if (IsUnsaved(nRow)) return;
     // 4.
     if (!HasResult(nRow)) return;
     const CString kod = OnyText(g, nRow, "KOD_TEXT");

@@ -628,6 +628,38 @@ TEST_F(GenelOnay, ApprovingAFileMovesToTheNextOfTheList) {
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 
+// A result the save refused is not approved in its place: the database
+// still holds the old one. The file's other tests are approved, with the
+// saved values.
+TEST_F(GenelOnay, AResultTheSaveRefusedIsNotApproved) {
+    AddSample({501, kSerbestTube});
+    Run("UPDATE LAB_ORNEKLERI SET ALINDI_TARIH = '2026-03-09 07:50:00' WHERE ORNEK_ID = 501");
+    const Item glukoz = AddSampleItem(501, "GLUKOZ", "5"), ure = AddSampleItem(501, "ÜRE", "");
+    Open([&](CLabOrnekTakipGenel& d) {
+        int rGlukoz = -1, rUre = -1;
+        for (int r = 0; r < d.m_Grid.GetItemCount(); ++r) {
+            if (Cell(d, r, "KOD_TEXT") == "GLUKOZ" && Cell(d, r, "KAYIT") == "E") rGlukoz = r;
+            if (Cell(d, r, "KOD_TEXT") == "ÜRE" && Cell(d, r, "KAYIT") == "E") rUre = r;
+        }
+        ASSERT_GE(rUre, 0);
+        const int bulgu = d.m_Grid.FindColumn("BULGU");
+        for (const auto& typed : {std::make_pair(rUre, "-3"), std::make_pair(rGlukoz, "6")}) {
+            Set(d, typed.first, "BULGU", typed.second);
+            d.m_Grid.SetItemChanged(typed.first, bulgu, 1);
+        }
+        d.ApproveRow(rUre);
+        EXPECT_EQ(host.BoxTexts().back(), "DİKKAT EKSİ DEĞER ONAYLIYORSUNUZ. DEVAM EDEMEZSİNİZ");
+        d.ApproveAll();
+        EXPECT_EQ(host.BoxTexts().back(), "DİKKAT EKSİ DEĞER KAYDEDİYORSUNUZ");
+        EXPECT_EQ(Cell(d, rUre, "ONAYLAYAN"), "");
+        EXPECT_EQ(Cell(d, rGlukoz, "ONAYLAYAN"), "ADMIN");
+    });
+    EXPECT_EQ(ItemApproval(ure), "<NULL>");
+    EXPECT_EQ(ItemApproval(glukoz), "2026-03-09 10:00:00");
+    EXPECT_EQ(ItemColumn(glukoz, "BULGU"), "6");
+    EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
+}
+
 // Approving free or total PSA writes their ratio into the free PSA's text,
 // once both are approved and above zero.
 TEST_F(GenelOnay, ThePsaRatioOnApproval) {
