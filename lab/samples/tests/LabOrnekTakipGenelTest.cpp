@@ -158,6 +158,20 @@ TEST_F(GeneralEntry, TabsForOneAndThreeTubes) {
     EXPECT_TRUE(host.BoxTexts().empty());
 }
 
+// A file whose visit row is gone: the message, the particulars and tabs
+// left as they were, the grid loaded all the same.
+TEST_F(GeneralEntry, AMissingFileStillLoadsItsGrid) {
+    AddTakenSample(401, kOtoTube);
+    AddItem(401, "GLUKOZ", "95");
+    Run("DELETE FROM HASTA_FORM WHERE FORM_ID = " + SqlInt(file));
+    Open([&](CLabOrnekTakipGenel& d) {
+        EXPECT_EQ(d.m_Info.GetItemCount(), 0);
+        EXPECT_EQ(d.m_Tab.GetItemCount(), 0);
+        EXPECT_EQ(FirstCells(d), (Strings{"SERUM", "  GLUKOZ"}));
+    });
+    EXPECT_EQ(host.BoxTexts(), (Strings{"Örnek Bilgilerine Ulaşılamadı"}));
+}
+
 // The rows of the grid: the tube headings with their barcode and state, a
 // test with sub-parameters under its heading, a second reference text as a
 // continuation row, the earlier approved results of the patient newest
