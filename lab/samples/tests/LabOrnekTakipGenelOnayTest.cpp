@@ -8,6 +8,7 @@
 #include "data/tests/RelayReceiver.h"
 #include "lab/samples/LabOrnekTakipGenel.h"
 #include "shell/MEXORApp.h"
+#include <cstdlib>
 #include <cstring>
 
 using namespace result_forms;
@@ -191,6 +192,7 @@ TEST_F(GenelOnay, TheRowCheckFlagsAndPanicValues) {
             EXPECT_EQ(d.m_Grid.GetCellBkColor(row, 0), c.bk);
             EXPECT_EQ(Cell(d, row, "BULGU"), c.shown);
         }
+        if (getenv("MEXOR_PNG_DIR")) TestHost::SavePng(d, CString(getenv("MEXOR_PNG_DIR")) + "/genel-bayraklar.png");
         // a flagged row's limits are shown with points
         EXPECT_EQ(Cell(d, 8, "MINIMUM"), "10.0");
         // the panic value corrected: the flag goes, the colours stay until a reload
@@ -585,6 +587,7 @@ TEST_F(GenelOnay, TheLoadedFileByButtonAndDoubleClick) {
         EXPECT_EQ(ItemApproval(glukoz), "2026-03-09 10:00:00");
         EXPECT_EQ(LineApproval(glukoz), "2026-03-09 10:00:00");
         EXPECT_EQ(ItemApproval(hemogram), "2026-03-09 10:00:00");
+        if (getenv("MEXOR_PNG_DIR")) TestHost::SavePng(d, CString(getenv("MEXOR_PNG_DIR")) + "/genel-onayli.png");
         CRect cell;
         d.m_Grid.GetSubItemRect(rGlukoz, d.m_Grid.FindColumn("ONAY"), LVIR_BOUNDS, cell);
         TestHost::DoubleClick(d.m_Grid, cell.CenterPoint());
