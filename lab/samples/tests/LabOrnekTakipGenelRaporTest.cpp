@@ -527,6 +527,8 @@ TEST_F(ResultReport, PrintingALoadedFile) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     for (const char* left : {"KOLESTEROL", "333"})
         EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    mexor_test::RunForOutput(
+        {"pdftoppm", "-r", "60", "-png", "-singlefile", pdf, Png("LabOrnekTakipGenelLoadedReport")});
     EXPECT_TRUE(host.Unexpected().empty()) << host.Unexpected().front().GetString();
 }
 }  // namespace
