@@ -18,7 +18,7 @@ struct PrintedWord {
 };
 
 // A number attribute of a pdftotext -bbox element ("xMin", ...).
-double Attribute(const std::string& element, const char* name) {
+double BboxAttribute(const std::string& element, const char* name) {
     const std::string key = std::string(name) + "=\"";
     const size_t at = element.find(key);
     return at == std::string::npos ? -1 : std::stod(element.substr(at + key.size()));
@@ -39,15 +39,15 @@ std::vector<PrintedWord> PrintedWords(const std::string& pdf) {
         const size_t open = html.find('>', nextWord), close = html.find("</word>", nextWord);
         if (open == std::string::npos || close == std::string::npos) break;
         const std::string element = html.substr(nextWord, open - nextWord);
-        words.push_back({page, Attribute(element, "xMin"), Attribute(element, "yMin"), Attribute(element, "xMax"),
-                         mexor_test::Cp1254(html.substr(open + 1, close - open - 1))});
+        words.push_back({page, BboxAttribute(element, "xMin"), BboxAttribute(element, "yMin"),
+                         BboxAttribute(element, "xMax"), mexor_test::Cp1254(html.substr(open + 1, close - open - 1))});
         at = close;
     }
     return words;
 }
 
 // The first word with the text (on the page, 0 any); null when none.
-const PrintedWord* Find(const std::vector<PrintedWord>& words, const char* text, int page = 0) {
+const PrintedWord* FindWord(const std::vector<PrintedWord>& words, const char* text, int page = 0) {
     for (const PrintedWord& w : words)
         if (w.text == text && (page == 0 || w.page == page)) return &w;
     return nullptr;
@@ -74,7 +74,7 @@ struct GridRow {
     const char* max = "";
 };
 
-COleDateTime DateOf(const char* text) {
+COleDateTime GridDate(const char* text) {
     COleDateTime d;
     d.ParseDateTime(text);
     return d;
@@ -103,7 +103,7 @@ protected:
         g.SetItemText(row, "KAYIT", r.kayit);
         g.SetItemText(row, "ORNEKITEMID", r.itemId);
         g.SetItemText(row, "ONAYLAYAN", r.onaylayan);
-        if (r.onayTarih) g.SetItemText(row, "ONAYTARIH", DateOf(r.onayTarih));
+        if (r.onayTarih) g.SetItemText(row, "ONAYTARIH", GridDate(r.onayTarih));
         g.SetItemText(row, "BULGU", r.bulgu);
         g.SetItemText(row, "HLAYAR", r.hl);
         g.SetItemText(row, "BULGUTEXT", r.bulguText);
@@ -111,8 +111,8 @@ protected:
         g.SetItemText(row, "NORMAL_TEXT", r.normal);
         g.SetItemText(row, "TUP_ID", r.tube);
         g.SetItemText(row, "ORNEK_ID", r.sample);
-        if (r.alindi) g.SetItemText(row, "ALINDI_TARIH", DateOf(r.alindi));
-        if (r.teslim) g.SetItemText(row, "TESLIM_TARIH", DateOf(r.teslim));
+        if (r.alindi) g.SetItemText(row, "ALINDI_TARIH", GridDate(r.alindi));
+        if (r.teslim) g.SetItemText(row, "TESLIM_TARIH", GridDate(r.teslim));
         g.SetItemText(row, "BIRIM", r.birim);
         g.SetItemText(row, "MINIMUM", r.min);
         g.SetItemText(row, "MAXIMUM", r.max);
@@ -212,8 +212,8 @@ TEST_F(ResultReport, TheHeadingStandsBelowTheLetterheadRows) {
                                      "Normal Text", "Açıklama", "GLUKOZ"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         const std::vector<PrintedWord> words = PrintedWords(pdf);
-        const PrintedWord *title = Find(words, "SONUÇLARI"), *hasta = Find(words, "Hasta"),
-                          *tahlil = Find(words, "Tahlil"), *test = Find(words, "GLUKOZ");
+        const PrintedWord *title = FindWord(words, "SONUÇLARI"), *hasta = FindWord(words, "Hasta"),
+                          *tahlil = FindWord(words, "Tahlil"), *test = FindWord(words, "GLUKOZ");
         ASSERT_TRUE(title && hasta && tahlil && test);
         s.title = title->y;
         s.hasta = hasta->y;
@@ -335,7 +335,7 @@ TEST_F(ResultReport, ApprovedResultsTubeByTube) {
         EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
     // high is "Y" and low "D", in the flag's column, on the row of its value
     const std::vector<PrintedWord> words = PrintedWords(pdf);
-    const PrintedWord *high = Find(words, "195"), *low = Find(words, "3.8"), *dy = Find(words, "DY");
+    const PrintedWord *high = FindWord(words, "195"), *low = FindWord(words, "3.8"), *dy = FindWord(words, "DY");
     ASSERT_TRUE(high && low && dy);
     const PrintedWord* y = nullptr;
     const PrintedWord* dd = nullptr;
@@ -386,18 +386,18 @@ TEST_F(ResultReport, ALongTextCrossesIntoAPageWithTheFullHeading) {
     EXPECT_EQ(mexor_test::PdfInfo(pdf, "Pages:"), "2");
     const std::vector<PrintedWord> words = PrintedWords(pdf);
     for (const char* first : {"TEST44", "KÜLTÜR", "SATIR01", "SATIR04", "SATIR06"})
-        EXPECT_NE(Find(words, first, 1), nullptr) << first;
+        EXPECT_NE(FindWord(words, first, 1), nullptr) << first;
     for (const char* second : {"SONKELIME", "SATIR99", "LABORATUVAR", "Hasta", "Cinsiyet-Yaş", "Doktoru", "Form",
                                "Tahlil", "Bulgu", "Açıklama"})
-        EXPECT_NE(Find(words, second, 2), nullptr) << second;
+        EXPECT_NE(FindWord(words, second, 2), nullptr) << second;
     // the text between its column (57, after "Text Bulgu" at 56) and the unit's (107)
-    const PrintedWord *textColumn = Find(words, "Text", 1), *unitColumn = Find(words, "Birim", 1);
+    const PrintedWord *textColumn = FindWord(words, "Text", 1), *unitColumn = FindWord(words, "Birim", 1);
     ASSERT_TRUE(textColumn && unitColumn);
-    const PrintedWord *row1 = Find(words, "SATIR01"), *row2 = Find(words, "SATIR02"), *row4 = Find(words, "SATIR04");
+    const PrintedWord *row1 = FindWord(words, "SATIR01"), *row2 = FindWord(words, "SATIR02"), *row4 = FindWord(words, "SATIR04");
     ASSERT_TRUE(row1 && row2 && row4);
     EXPECT_GT(row2->y, row1->y);
     EXPECT_GT(row4->y - row2->y, row2->y - row1->y);  // SATIR03 between them
-    const PrintedWord* headings[] = {nullptr, Find(words, "Tahlil", 1), Find(words, "Tahlil", 2)};
+    const PrintedWord* headings[] = {nullptr, FindWord(words, "Tahlil", 1), FindWord(words, "Tahlil", 2)};
     ASSERT_TRUE(headings[1] && headings[2]);
     int wrapped = 0;
     for (const PrintedWord& w : words) {
@@ -408,12 +408,12 @@ TEST_F(ResultReport, ALongTextCrossesIntoAPageWithTheFullHeading) {
     }
     EXPECT_GT(wrapped, 20);
     // the second page's results follow its headings on the next row
-    const PrintedWord *tahlil2 = Find(words, "Tahlil", 2), *next = nullptr;
+    const PrintedWord *tahlil2 = FindWord(words, "Tahlil", 2), *next = nullptr;
     ASSERT_NE(tahlil2, nullptr);
     for (const PrintedWord& w : words)
         if (w.page == 2 && w.y > tahlil2->y + 0.5 && (!next || w.y < next->y)) next = &w;
     ASSERT_NE(next, nullptr);
-    const PrintedWord *hasta2 = Find(words, "Hasta", 2);
+    const PrintedWord *hasta2 = FindWord(words, "Hasta", 2);
     ASSERT_NE(hasta2, nullptr);
     EXPECT_NEAR(next->y - tahlil2->y, (tahlil2->y - hasta2->y) / 5, 0.6);
     mexor_test::RunForOutput({"pdftoppm", "-r", "60", "-png", "-f", "2", "-singlefile", pdf,
