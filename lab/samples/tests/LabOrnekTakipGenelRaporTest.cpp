@@ -393,7 +393,8 @@ TEST_F(ResultReport, ALongTextCrossesIntoAPageWithTheFullHeading) {
     // the text between its column (57, after "Text Bulgu" at 56) and the unit's (107)
     const PrintedWord *textColumn = FindWord(words, "Text", 1), *unitColumn = FindWord(words, "Birim", 1);
     ASSERT_TRUE(textColumn && unitColumn);
-    const PrintedWord *row1 = FindWord(words, "SATIR01"), *row2 = FindWord(words, "SATIR02"), *row4 = FindWord(words, "SATIR04");
+    const PrintedWord *row1 = FindWord(words, "SATIR01"), *row2 = FindWord(words, "SATIR02"),
+                      *row4 = FindWord(words, "SATIR04");
     ASSERT_TRUE(row1 && row2 && row4);
     EXPECT_GT(row2->y, row1->y);
     EXPECT_GT(row4->y - row2->y, row2->y - row1->y);  // SATIR03 between them
