@@ -215,6 +215,7 @@ TEST_F(GeneralEntry, TheRowsOfTheGridAsLoaded) {
         Run(sql);
     }
     Open([&](CLabOrnekTakipGenel& d) {
+        if (getenv("MEXOR_PNG_DIR")) TestHost::SavePng(d, CString(getenv("MEXOR_PNG_DIR")) + "/genel-sonuc-satirlar.png");
         EXPECT_EQ(FirstCells(d),
                   (Strings{"SERUM", "  GLUKOZ", "", "  ÜRE", "  KREATİNİN", "HEMOGRAM", "        WBC", "        RBC",
                            "EDTA", "  HEMOGLOBİN", "İDRAR", "  İDRAR TAHLİLİ", "TALASEMİ", "  HBA2"}));
