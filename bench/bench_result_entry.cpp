@@ -111,6 +111,28 @@ void BM_ResultEntryOpening(benchmark::State& state) {
     TestHost::Pump();
 }
 BENCHMARK(BM_ResultEntryOpening)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The whole opening: the dialog made from its template with its grid, list,
+// pictures and layout, the file loaded, then closed.
+void BM_ResultEntryDialog(benchmark::State& state) {
+    TestHost host;
+    int rows = 0;
+    for (auto _ : state) {
+        CLabOrnekTakipGenel dialog;
+        dialog.FORM_ID = kFile;
+        dialog.BIRIM_KOD = "012";
+        if (!dialog.Create(IDD_LAB_ORNEK_TAKIP_GENEL, nullptr)) {
+            state.SkipWithError("the dialog did not open");
+            return;
+        }
+        rows = dialog.m_Grid.GetItemCount();
+        dialog.DestroyWindow();
+    }
+    if (rows != kTubes + kTubes * kTestsPerTube) state.SkipWithError("the grid lost rows");
+    state.counters["rows"] = rows;
+    TestHost::Pump();
+}
+BENCHMARK(BM_ResultEntryDialog)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +155,8 @@ int main(int argc, char** argv) {
     session.BIRIM_KOD = session.ServerBirimKod = "000";
     bench_summary::RatioReporter reporter;
     if (!bench_summary::Run(argc, argv, reporter)) return 1;
-    bench_summary::PrintTime(reporter, "A 60-row file opened with 200 earlier results:", "BM_ResultEntryOpening", 0.300);
+    bench_summary::PrintTime(reporter, "A 60-row file loaded with 200 earlier results:", "BM_ResultEntryOpening", 0.300);
+    bench_summary::PrintTime(reporter, "The dialog made, loaded and closed:", "BM_ResultEntryDialog", 0.300);
     mexor_ado::ClearConnectionPool();
     benchmark::Shutdown();
     return 0;
