@@ -414,6 +414,12 @@ TEST_F(GeneralEntry, TheGridMenuListsTheAnalyserHistory) {
     const int line = Int("SELECT ITEM_ID FROM LAB_ORNEKLERI_ITEM WHERE ORNEK_ID = 401");
     Run("INSERT INTO LAB_ORNEKLERI_ITEM_HISTORY (FORM_ITEM_ID, TARIH, BULGU) VALUES (" + SqlInt(line) +
         ", '2026-03-09 09:00:00', '97'), (" + SqlInt(line) + ", '2026-03-09 09:20:00', '95')");
+    // a sub-parameter's own history, by its test's line
+    const int hemo = AddItem(401, "HEMOGRAM", "");
+    const std::vector<int> subs = AddSubs(401, hemo, {{"WBC", "5", "4", "10"}, {"RBC", "5", "4", "6"}});
+    const int hemoLine = Int("SELECT ITEM_ID FROM LAB_ORNEKLERI_ITEM WHERE HIZMET_ID = " + SqlInt(hemo));
+    Run("INSERT INTO LAB_ORNEKLERI_ALTGRUP_HISTORY (FORM_ITEM_ID, ALT_GRUP_ID, TARIH, BULGU) VALUES (" +
+        SqlInt(hemoLine) + ", " + SqlInt(subs[1]) + ", '2026-03-09 09:10:00', '4,9')");
     CDllVelkor::SetGlobalValue("LIST_OZERINDEN_CIKTI_ALAMAZSIN", "H");  // as the login sets it
     Open([&](CLabOrnekTakipGenel& d) {
         auto menuOf = [&](int row) {
@@ -434,19 +440,31 @@ TEST_F(GeneralEntry, TheGridMenuListsTheAnalyserHistory) {
         shown.erase(std::remove(shown.begin(), shown.end(), CString()), shown.end());
         withHistory.insert(withHistory.end(), always.begin(), always.end());
         EXPECT_EQ(shown, withHistory);
+        Strings sub{"Cihaz Sonucu:", "Bulgu:4,9 Tarih:09.03.2026 09:10:00"};
+        sub.insert(sub.end(), always.begin(), always.end());
+        shown = menuOf(RowOf(d, "        RBC"));
+        shown.erase(std::remove(shown.begin(), shown.end(), CString()), shown.end());
+        EXPECT_EQ(shown, sub);
+        EXPECT_EQ(menuOf(RowOf(d, "        WBC")), always);
+        // each item reaches what it names: deletion asks first (answered No)
+        CRect cell;
+        d.m_Grid.GetSubItemRect(1, 2, LVIR_LABEL, cell);
+        host.QueueMenuText("Seçili Tetkiki Sil");
+        host.QueueAnswer(IDNO);
+        TestHost::Click(d.m_Grid, cell.CenterPoint(), TestHost::Button::Right);
+        TestHost::Pump();
         // the quick-entry texts from the menu, through a right click
         host.QueueMenuText("Hızlı Veri Giriş Tanımlama");
         host.OnModal<CLabHizliTextGirisTanimlama>([](CLabHizliTextGirisTanimlama& t) {
             TestHost::SetText(t, IDC_LHT_TEXT, "Normal sınırlarda");
             TestHost::Press(t, IDOK);
         });
-        CRect cell;
-        d.m_Grid.GetSubItemRect(1, 2, LVIR_LABEL, cell);
         TestHost::Click(d.m_Grid, cell.CenterPoint(), TestHost::Button::Right);
         TestHost::Pump();
         EXPECT_GT(CellInt(d, 1, "HIZLI_GIRIS_TEXT_ID"), 0);
     });
-    EXPECT_EQ(host.BoxTexts(), (Strings{"Kaydedildi"}));
+    EXPECT_EQ(host.BoxTexts(), (Strings{"Silmek İstediğinizden Emin misiniz", "Kaydedildi"}));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM LAB_ORNEKLERI_ITEM WHERE ORNEK_ID = 401"), 2);
 }
 
 // A user outside the central laboratory reads the results: saving, approval
