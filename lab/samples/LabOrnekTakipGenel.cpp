@@ -280,8 +280,10 @@ void CLabOrnekTakipGenel::OnDestroy() {
 
 void CLabOrnekTakipGenel::OnSize(UINT nType, int cx, int cy) {
     CFDialog::OnSize(nType, cx, cy);
-    if (!m_Grid.m_hWnd) return;  // before OnInitDialog
-    if (GetWindow(GW_CHILD) && !m_ControlMap.Entries().empty()) ApplyLayout(FALSE);
+    // the map places controls only once it has recorded them (its size grip
+    // comes with the record)
+    if (!m_ControlMap.m_SizeGrip.m_hWnd) return;
+    if (GetWindow(GW_CHILD)) ApplyLayout(FALSE);
     if (!m_bInitialized) return;
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileString(kLogProfileSection, kLogProfileEntry, nType == SIZE_MAXIMIZED ? "E" : "H");
