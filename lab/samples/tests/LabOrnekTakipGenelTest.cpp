@@ -277,6 +277,10 @@ TEST_F(GeneralEntry, TheRowsOfTheGridAsLoaded) {
         EXPECT_EQ(Cell(d, w, "BULGU"), "5.2");
         EXPECT_GT(CellInt(d, w, "ALT_GRUP_ID"), 0);
         EXPECT_EQ(CellInt(d, w, "HIZMET_ID"), hemo);
+        // the culture flag by name: the first of its two columns
+        EXPECT_EQ(d.m_Grid.GetLastColumnIndex(), 51);
+        EXPECT_EQ(d.m_Grid.FindColumn("KULTUR"), 37);
+        EXPECT_EQ(Cell(d, u, "KULTUR"), "H");
         // the particulars
         EXPECT_EQ(Info(d, "Adı"), "AYŞE");
         EXPECT_EQ(Info(d, "Cinsiyet"), "Kadın");
