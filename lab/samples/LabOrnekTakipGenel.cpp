@@ -13,6 +13,7 @@
 #include "data/SqlLiteral.h"
 #include "shell/MEXORApp.h"
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CLabOrnekTakipGenel, CFDialog)
@@ -151,6 +152,11 @@ void LogEarlierResult(const CString& xml, int n, CString& bulgu, CString& date) 
     if (end < 0) end = xml.GetLength();
     const CString element = xml.Mid(pos, end - pos);
     bulgu = GetTagText(element, " BULGU=\"", "\"");
+    // What the system's decoder leaves of an attribute's escapes, "&amp;" last
+    // so that a stored "&lt;" stays as it was.
+    for (const auto& e : {std::pair<const char*, const char*>{"&quot;", "\""}, {"&#xD;", "\r"}, {"&#xA;", "\n"},
+                          {"&#x9;", "\t"}, {"&amp;", "&"}})
+        bulgu.Replace(e.first, e.second);
     const CString iso = GetTagText(element, " ONAY_TARIHI=\"", "\"");
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
     // FOR XML writes dates as yyyy-mm-ddThh:mm:ss

@@ -190,7 +190,8 @@ TEST_F(GeneralEntry, TheRowsOfTheGridAsLoaded) {
     AddSubs(401, hemo, {{"WBC", "5,2", "4", "10"}, {"RBC", "", "4", "6"}});
     // the patient's earlier glucose results: three approved, one not
     const int old = AddFile(1012, COleDateTime(2026, 1, 5, 8, 0, 0), "P", "K");
-    for (const auto& e : {std::pair<const char*, const char*>{"88", "2026-01-05 10:00:00"}, {"91", "2026-02-01 10:00:00"},
+    for (const auto& e : {std::pair<const char*, const char*>{"88", "2026-01-05 10:00:00"},
+                          {"<91 & \"&lt;\"", "2026-02-01 10:00:00"},
                           {"77", "2025-11-01 10:00:00"}, {"60", nullptr}}) {
         CString sql;
         sql.Format("INSERT INTO LAB_ORNEKLERI_ITEM (ORNEK_ID, BIRIM_KOD, HIZMET_ID, BULGU, ONAY_TARIHI) VALUES "
@@ -250,7 +251,7 @@ TEST_F(GeneralEntry, TheRowsOfTheGridAsLoaded) {
         EXPECT_EQ(Cell(d, g, "KAYIT"), "E");
         EXPECT_EQ(Cell(d, g, "ACIKLAMA"), "Yetişkin: 10-20");
         EXPECT_EQ(Cell(d, g, "HLAYAR"), "") << "a reference text: not flagged from the limits";
-        EXPECT_EQ(Cell(d, g, "ONCEKI_BULGU1"), "91");
+        EXPECT_EQ(Cell(d, g, "ONCEKI_BULGU1"), "<91 & \"&lt;\"") << "read from the XML's entities";
         EXPECT_EQ(Cell(d, g, "ONCEKI_BULGU2"), "88");
         const int first = d.m_Grid.FindColumn("ONCEKI_BULGU1"), second = d.m_Grid.FindColumn("ONCEKI_BULGU2");
         EXPECT_EQ(d.m_Grid.GetSubItem(g, first)->m_strToolTip, "Önceki Sonuç Tarihi: 01.02.2026 10:00:00");
