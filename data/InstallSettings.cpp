@@ -30,6 +30,7 @@ const char CInstallSettings::kDefaultDistrict[] = "DefaultDistrict";
 const char CInstallSettings::kEmergencyStations[] = "EmergencyStations";
 const char CInstallSettings::kCarrierScreeningDoctor[] = "CarrierScreeningDoctorId";
 const char CInstallSettings::kWaitingRoomFooter[] = "WaitingRoomFooter";
+const char CInstallSettings::kLabReportTitle[] = "LabReportTitle";
 
 CString CInstallSettings::File() {
     CString root = mexor_paths::Root();

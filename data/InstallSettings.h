@@ -36,6 +36,8 @@ public:
     static const char kCarrierScreeningDoctor[];
     // The footer line of the waiting-room display; empty for none.
     static const char kWaitingRoomFooter[];
+    // The laboratory's title at the top of the general result report.
+    static const char kLabReportTitle[];
 
     // <root>/installation.ini; empty when the root is refused.
     static CString File();
@@ -53,6 +55,7 @@ public:
     static CString DirectorateName() { return Get(kDirectorateName); }
     // The first line of the patient label: the directorate's name.
     static CString PatientLabelHeading() { return DirectorateName(); }
+    static CString LabReportTitle() { return Get(kLabReportTitle); }
     // The institution a shortcut entry names; 0 when it names none.
     static int InstitutionShortcut(LPCTSTR entry);
     // FALSE for 0 and for every institution while the set is empty.

@@ -5,10 +5,61 @@
 #include "db/SampleState.h"
 #include "platform/ado/Procedures.h"
 #include "platform/ado/rewrite/DateValue.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace mexor_db {
 namespace {
 using mexor_sql::ProcedureResult;
+
+// [dbo].[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi] creatinine, patient: the
+// estimated glomerular filtration rate by the CKD-EPI 2009 creatinine
+// equation, from the value in mg/dL, the patient's sex and his age in whole
+// years at the server's date, as "<rounded value> mL/dk/1.73m²". Empty without
+// a sex, a birth date or a positive value.
+bool KreatininGfr(mexor_sql::ProcedureDatabase& db, const std::vector<COleVariant>& args, COleVariant& result,
+                  std::string& error) {
+    if (args.size() != 2) {
+        error = "An insufficient number of arguments were supplied for the procedure or function "
+                "dbo.Laboratuvar.Kreatinin.hGFH.Hesaplanmasi.";
+        return false;
+    }
+    result = COleVariant(CString());
+    COleVariant valueArg = args[0], patientArg = args[1];
+    if (valueArg.vt == VT_NULL || patientArg.vt == VT_NULL) return true;
+    if (valueArg.ChangeType(VT_BSTR) != S_OK || patientArg.ChangeType(VT_I4) != S_OK) return true;
+    std::string text = valueArg.strVal.str();
+    for (char& c : text)
+        if (c == ',') c = '.';
+    char* end = nullptr;
+    const double creatinine = std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end == text.c_str() || (end && *end) || !(creatinine > 0) || !std::isfinite(creatinine)) return true;
+    std::vector<std::vector<COleVariant>> rows;
+    if (!db.Query("SELECT CINSIYET, DOGUM_TARIHI FROM HASTA WHERE HASTA_ID = ?1", {COleVariant((int)patientArg.lVal)},
+                  rows, error))
+        return false;
+    if (rows.empty() || rows[0].size() < 2 || rows[0][0].vt != VT_BSTR || rows[0][1].vt != VT_BSTR) return true;
+    const std::string sex = rows[0][0].strVal.str();
+    if (sex != "E" && sex != "K") return true;
+    mexor_sql::DateValue birth;
+    if (!mexor_sql::ParseDate(rows[0][1].strVal.str(), 120, birth) || !birth.Valid()) return true;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    int age = now.GetYear() - birth.year;
+    if (now.GetMonth() < birth.month || (now.GetMonth() == birth.month && now.GetDay() < birth.day)) --age;
+    if (age < 0) return true;
+    const bool female = sex == "K";
+    const double kappa = female ? 0.7 : 0.9, alpha = female ? -0.329 : -0.411;
+    const double ratio = creatinine / kappa;
+    double gfr = 141 * std::pow(std::min(ratio, 1.0), alpha) * std::pow(std::max(ratio, 1.0), -1.209) *
+                 std::pow(0.993, age);
+    if (female) gfr *= 1.018;
+    CString value;
+    value.Format("%ld mL/dk/1.73m²", std::lround(gfr));
+    result = COleVariant(value);
+    return true;
+}
 
 // GETSIRANO doctor, day: the next queue number of the doctor on that day. One
 // statement raises the counter or starts it at 1 and returns it, so two
@@ -107,6 +158,8 @@ bool FiyatListeItem(mexor_sql::ProcedureDatabase& db, const std::vector<COleVari
 void RegisterProcedures() {
     RegisterSampleStateFunctions();
     // once per copy, however often it is called
+    mexor_sql::UnregisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", KreatininGfr);
+    mexor_sql::RegisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", "VARCHAR(50)", KreatininGfr);
     mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::RegisterProcedure("GETSIRANO", GetSiraNo);
     mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
@@ -122,6 +175,7 @@ namespace {
 struct Registration {
     Registration() { RegisterProcedures(); }
     ~Registration() {
+        mexor_sql::UnregisterScalarFunction("dbo.[Laboratuvar.Kreatinin.hGFH.Hesaplanmasi]", KreatininGfr);
         mexor_sql::UnregisterProcedure("GETSIRANO", GetSiraNo);
         mexor_sql::UnregisterScalarFunction("dbo.FIYATBUL_2", FiyatBul2);
         mexor_sql::UnregisterScalarFunction("dbo.FUNC_HIZMET_FIYAT_LISTE_ITEM", FiyatListeItem);

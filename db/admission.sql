@@ -37,6 +37,10 @@ CREATE TABLE HASTA_FORM (
     -- put there (kept when it is taken out)
     BALYA_ID INT NULL DEFAULT 0,
     BALYA_TARIH DATETIME NULL,
+    -- the diagnosis and the preliminary diagnosis the laboratory's result
+    -- entry shows with the patient
+    TANI VARCHAR(500) NULL,
+    ON_TANI VARCHAR(500) NULL,
     CONSTRAINT PK_HASTA_FORM PRIMARY KEY (BIRIM_KOD, FORM_ID)
 )
 GO

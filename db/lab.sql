@@ -36,8 +36,9 @@ CREATE TABLE LAB_ORNEKLERI (
     SONUCLANAN_SAYISI INT NULL,
     CIHAZ_ID INT NULL,
     LOG_ACKLM VARCHAR(500) NULL,
-    -- 'E': printed
+    -- 'E': printed; the result report's time
     YAZDIRILDI VARCHAR(1) NULL,
+    RAPOR_TARIHI DATETIME NULL,
     -- a haemoglobin chromatogram: decimal points separated by ';'
     GRAFIK_VERI TEXT NULL,
     -- the hemogram form's notes
@@ -147,6 +148,29 @@ CREATE TABLE LAB_ORNEKLERI_ALTGRUP (
     AKTIF VARCHAR(1) NULL,
     CONSTRAINT PK_LAB_ORNEKLERI_ALTGRUP PRIMARY KEY (BIRIM_KOD, ORNEK_ID, HIZMET_ID, ALT_GRUP_ID)
 )
+GO
+
+-- The results an analyser sent for a test (by its service line) and for a
+-- sub-parameter, each with its time: the result entry's menu lists them.
+-- Written outside this system.
+CREATE TABLE LAB_ORNEKLERI_ITEM_HISTORY (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    FORM_ITEM_ID INT NOT NULL,
+    TARIH DATETIME NULL,
+    BULGU VARCHAR(255) NULL
+)
+GO
+CREATE INDEX IDX_LAB_ORNEKLERI_ITEM_HISTORY ON LAB_ORNEKLERI_ITEM_HISTORY (FORM_ITEM_ID)
+GO
+CREATE TABLE LAB_ORNEKLERI_ALTGRUP_HISTORY (
+    ID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    FORM_ITEM_ID INT NOT NULL,
+    ALT_GRUP_ID INT NOT NULL,
+    TARIH DATETIME NULL,
+    BULGU VARCHAR(255) NULL
+)
+GO
+CREATE INDEX IDX_LAB_ORNEKLERI_ALTGRUP_HISTORY ON LAB_ORNEKLERI_ALTGRUP_HISTORY (FORM_ITEM_ID, ALT_GRUP_ID)
 GO
 
 -- A further barcode number of a sample, by which analysers may name it.

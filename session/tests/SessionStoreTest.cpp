@@ -387,6 +387,7 @@ TEST_F(SessionStore, TheDemoSiteHasItsRowsAndSettingsAndAPlainSiteNone) {
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(CInstallSettings::DefaultProvince(), 0);
     EXPECT_FALSE(CInstallSettings::IsRelationInstitution(1));
+    EXPECT_STREQ(CInstallSettings::LabReportTitle(), "DORLAK HALK SAĞLIĞI LABORATUVARI");
     // the emergency stations and the carrier-screening doctor are written empty
     const std::string settings = ReadAll(std::string(CInstallSettings::File().GetString()));
     for (const char* line : {"EmergencyStations=\n", "CarrierScreeningDoctorId=\n"})

@@ -54,6 +54,7 @@ const int kOperatorGroup = 4;
 const size_t kMaxPasswordLength = 256;
 const size_t kMaxResetLength = 50;
 const char kDefaultDirectorate[] = "DORLAK HALK SAĞLIĞI MÜDÜRLÜĞÜ";
+const char kDefaultLabReportTitle[] = "DORLAK HALK SAĞLIĞI LABORATUVARI";
 
 struct Options {
     std::string database = "MEXOR";
@@ -330,9 +331,9 @@ bool WriteLoginSetting(const Options& o) {
     return ok && chmod(file, 0600) == 0;
 }
 
-// The installation's settings: the administrator, the directorate's name and
-// the default province and district stay as an earlier site of the same root
-// set them; a reset value given replaces one.
+// The installation's settings: the administrator, the directorate's name, the
+// laboratory's report title and the default province and district stay as an
+// earlier site of the same root set them; a reset value given replaces one.
 bool WriteInstallSettings(const Options& o) {
     bool ok = true;
     if (CInstallSettings::Get(CInstallSettings::kAdminUserName).IsEmpty())
@@ -346,6 +347,8 @@ bool WriteInstallSettings(const Options& o) {
     // no province or district is preselected until the site sets its own
     for (const char* entry : {CInstallSettings::kDefaultProvince, CInstallSettings::kDefaultDistrict})
         if (CInstallSettings::Get(entry).IsEmpty()) ok = ok && CInstallSettings::Set(entry, "0");
+    if (CInstallSettings::Get(CInstallSettings::kLabReportTitle).IsEmpty())
+        ok = ok && CInstallSettings::Set(CInstallSettings::kLabReportTitle, kDefaultLabReportTitle);
     // a site names its emergency stations and carrier-screening doctor itself
     for (const char* entry : {CInstallSettings::kEmergencyStations, CInstallSettings::kCarrierScreeningDoctor})
         if (CInstallSettings::Get(entry).IsEmpty()) ok = ok && CInstallSettings::Set(entry, "");

@@ -6,7 +6,9 @@
 #include "LabSite.h"
 #include "LabViewHost.h"
 #include "lab/definitions/LabOrnekTakipItemView.h"
+#include "controls/PrinterDC.h"
 #include "lab/samples/LabOrnekTakipGenel.h"
+#include "platform/gdi/TestPrinters.h"
 #include "shell/PratikTetkikGruplari.h"
 #include <functional>
 #include <map>
@@ -14,6 +16,8 @@
 using namespace lab_site;
 
 namespace {
+// the shared printer choice
+const UINT kPrintChoice = 1538, kPrintChoicePrinter = 1139;
 const UINT kKurumArama = 134, kKurumListe = 1037, kKurumsuz = 1039, kCheckListForm = 9095, kCheckListList = 9016;
 const COleDateTime kToday(2024, 6, 14, 10, 0, 0);
 
@@ -538,40 +542,63 @@ TEST_F(TrackingView, PicturesDetailsAndPrint) {
     TestHost::Press(v, IDC_LOTI_DETAY);
     TestHost::Press(v, IDC_LOTI_YAZDIR);
     EXPECT_EQ(host.ModalCount(), 0);
+    // The result dialog of the file: what the view handed it, and the
+    // patient it shows from that.
     struct Opened {
         int form;
-        CString unit, mode, tubes, text;
+        CString unit, mode;
+        int tube;
+        CString patient;
         CFListCtrl* list;
     };
     std::vector<Opened> opened;
     auto record = [&](CLabOrnekTakipGenel& d) {
-        CString text;
-        d.GetDlgItemText(IDC_PENDING_SCREEN_TEXT, text);
-        opened.push_back({d.FORM_ID, d.BIRIM_KOD, d.m_strMod, d.m_strTupFiltre, text, d.m_pOrnekList});
+        CString patient;
+        for (int r = 0; r < d.m_Info.GetItemCount(); ++r)
+            if (d.m_Info.GetItemText(r, 0) == "Adı") patient = d.m_Info.GetItemText(r, 1);
+        opened.push_back({d.FORM_ID, d.BIRIM_KOD, d.m_strMod, d.m_nTupId, patient, d.m_pOrnekList});
         if (opened.size() == 1 && getenv("MEXOR_PNG_DIR"))
             TestHost::SavePng(d, CString(getenv("MEXOR_PNG_DIR")) + "/tracking-detail.png");
         TestHost::Press(d, IDCANCEL);
     };
-    for (int i = 0; i < 3; ++i) host.OnModal<CLabOrnekTakipGenel>(record);
+    for (int i = 0; i < 2; ++i) host.OnModal<CLabOrnekTakipGenel>(record);
     Select({i3});
     TestHost::Press(v, IDC_LOTI_DETAY);
     // a double click on a shown cell (the first column's bounds are the whole row's)
     TestHost::DoubleClick(v.m_List, CellPoint(v.m_List, RowOf(i1), v.m_List.FindColumn("HASTA")));
     TestHost::Pump();
+    // Printing: the dialog loads, prints the file's approved results on the
+    // printer chosen and ends before it is shown.
+    ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+    mexor_test::TestQueue queue;
+    ASSERT_EQ(queue.Error(), "");
+    CPrinterDC::Kept().device.Empty();
+    host.OnModal(kPrintChoice, [&](CDialog& p) {
+        if (CLabOrnekTakipGenel* d = CLabOrnekTakipGenel::s_pOpen)
+            opened.push_back({d->FORM_ID, d->BIRIM_KOD, d->m_strMod, d->m_nTupId, "", d->m_pOrnekList});
+        auto* printers = static_cast<CComboBox*>(p.GetDlgItem(kPrintChoicePrinter));
+        TestHost::Choose(p, kPrintChoicePrinter, printers->FindStringExact(-1, queue.Name()));
+        TestHost::Press(p, IDOK);
+    });
     Select({i1});
     TestHost::Press(v, IDC_LOTI_YAZDIR);
+    ASSERT_EQ(queue.Jobs().size(), 1u);
+    ASSERT_EQ(queue.WaitForOutput(), "");
+    const std::string pdf = mexor_test::PdfText(queue.OutputFile());
+    EXPECT_NE(pdf.find("MEHMET DEMİR"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("GLUKOZ"), std::string::npos) << pdf;
+    CPrinterDC::Kept().device.Empty();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].form, s2);
     EXPECT_EQ(opened[0].unit, "012");
     EXPECT_EQ(opened[0].mode, "");
-    EXPECT_EQ(opened[0].tubes, "");
+    EXPECT_EQ(opened[0].tube, 0);
     EXPECT_EQ(opened[0].list, &v.m_List);
-    CString expected;
-    expected.Format("Dosya No: %d  Birim: 012", s2);
-    EXPECT_NE(opened[0].text.Find(expected), -1) << opened[0].text.GetString();
+    EXPECT_EQ(opened[0].patient, "O'Brien");
     EXPECT_EQ(opened[1].form, s1);
     EXPECT_EQ(opened[2].form, s1);
     EXPECT_EQ(opened[2].mode, "YAZDIR");
+    EXPECT_EQ(CLabOrnekTakipGenel::s_pOpen, nullptr);
     // read again from its delivered sample: the patient with his number, the
     // sample's colour; the result cells keep their text
     EXPECT_EQ(Cell(i1, "HASTA"), "MEHMET DEMİR [2001]");
