@@ -3,6 +3,7 @@
 // carries its two latest), loaded with the particulars on the embedded
 // engine, every load the whole queries and grid (goal under 300 ms).
 #include "BenchSummary.h"
+#include "BenchSite.h"
 #include "lab/samples/LabOrnekTakipGenel.h"
 #include "data/DllVelkor.h"
 #include "data/FnkDll.h"
@@ -22,24 +23,14 @@ using mexor_test::TestHost;
 namespace {
 const int kTubes = 3, kTestsPerTube = 20, kEarlierSamples = 10, kPatient = 1001, kFile = 500;
 
-bool Exec(sqlite3* db, const std::string& sql, std::string& why) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    why = error ? error : "?";
-    sqlite3_free(error);
-    return false;
-}
+using bench_site::Exec;
 
 // The test of a tube: tube t (1..3) holds the tests (t-1)*20+1 .. t*20.
 int TestOf(int tube, int n) { return (tube - 1) * kTestsPerTube + n; }
 
 bool FillSite(std::string& why) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(mexor_ado::EmbeddedDatabasePath("FORMDB"), &db) != SQLITE_OK) {
-        why = "cannot open the database";
-        return false;
-    }
-    mexor_sql::RegisterSqliteExtensions(db);
+    sqlite3* db = bench_site::Open("FORMDB", why);
+    if (!db) return false;
     bool ok = Exec(db, "BEGIN", why) &&
               Exec(db, "INSERT INTO HASTA (HASTA_ID, BIRIM_KOD, ADI, SOYADI, CINSIYET, DOGUM_TARIHI) VALUES (" +
                            std::to_string(kPatient) + ", '012', 'AYŞE', 'ÇELİK', 'K', '1980-05-17 00:00:00')",
