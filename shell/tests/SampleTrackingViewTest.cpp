@@ -11,6 +11,7 @@
 #include "lab/samples/LabOrnekleriTeslimAlma.h"
 #include "shell/MesajListesi.h"
 #include "shell/PratikTetkikGruplari.h"
+#include "platform/gdi/TestPrinters.h"
 #include "platform/system/System.h"
 
 using mexor_test::TestHost;
@@ -26,6 +27,7 @@ const COleDateTime kTvNow(2026, 3, 9, 12, 0, 0);
 // The files: four handed over today (two of the centre 012), one of an earlier day.
 enum { kV1 = 101, kV2 = 102, kV3 = 103, kV4 = 104, kV5 = 105 };
 const UINT kTvStatementFailed = 9000;  // the data-access layer's failure report
+const UINT kTvPrintChoice = 1538;      // the shared printer choice
 const char kTvCheckRefused[] = "Girilen [ 1,a ] Değeri Doğru Değil.Düzeltip Tekrar Deneyiniz";
 
 class TrackingViewTest : public MainWindowTest {
@@ -165,20 +167,47 @@ protected:
     struct Opened {
         int form = 0;
         CString unit, mode;
-        int tube = 0;
+        int tube = 0;  // the one tube the grid shows, 0 for several
         BOOL readOnly = FALSE;
         CFListCtrl* list = nullptr;
     };
+    // The tube the dialog took from its caller reaches its grid (the dialog
+    // clears its own member once it has loaded that tube).
+    static int ShownTube(CLabOrnekTakipGenel& d) {
+        const int column = d.m_Grid.FindColumn("TUP_ID");
+        int tube = -1;
+        for (int r = 0; r < d.m_Grid.GetItemCount(); ++r) {
+            const int t = atoi(d.m_Grid.GetItemText(r, column));
+            if (tube != -1 && t != tube) return 0;
+            tube = t;
+        }
+        return tube < 0 ? 0 : tube;
+    }
     void RecordResults(std::vector<Opened>& opened, int count, std::function<void()> during = nullptr) {
         for (int i = 0; i < count; ++i)
             host.OnModal<CLabOrnekTakipGenel>([&opened, during](CLabOrnekTakipGenel& d) {
-                opened.push_back({d.FORM_ID, d.BIRIM_KOD, d.m_strMod, d.m_nTupId, d.m_bReadOnly, d.m_pOrnekList});
+                opened.push_back({d.FORM_ID, d.BIRIM_KOD, d.m_strMod, ShownTube(d), d.m_bReadOnly, d.m_pOrnekList});
                 if (during) during();
                 TestHost::Press(d, IDCANCEL);
             });
     }
 
+    // The print mode loads the file and prints before it shows: what the
+    // view handed it is seen at the printer choice (the tests' queue
+    // installed), which is cancelled.
+    void RecordPrint(std::vector<Opened>& opened) {
+        ASSERT_EQ(mexor_test::SpoolerProblem(), "");
+        queue = std::make_unique<mexor_test::TestQueue>();
+        ASSERT_EQ(queue->Error(), "");
+        host.OnModal(kTvPrintChoice, [&opened](CDialog& choice) {
+            if (CLabOrnekTakipGenel* d = CLabOrnekTakipGenel::s_pOpen)
+                opened.push_back({d->FORM_ID, d->BIRIM_KOD, d->m_strMod, ShownTube(*d), d->m_bReadOnly, d->m_pOrnekList});
+            TestHost::Press(choice, IDCANCEL);
+        });
+    }
+
     int s20 = 0;
+    std::unique_ptr<mexor_test::TestQueue> queue;
 };
 }  // namespace
 
@@ -365,7 +394,8 @@ TEST_F(TrackingViewTest, DetailAndPrintOpenTheResultsAndReadTheRowAgain) {
 
     std::vector<Opened> opened;
     RecordResults(opened, 1, [] { ASSERT_TRUE(Site::Run("UPDATE LAB_ORNEKLERI_ITEM SET ONAY_TARIHI = GETDATE()")); });
-    RecordResults(opened, 2);
+    RecordResults(opened, 1);
+    ASSERT_NO_FATAL_FAILURE(RecordPrint(opened));
     shell_site::ClickRow(v.m_List, RowOf(v, kV2));
     TestHost::Press(v, IDC_LOTV_DETAY);
     EXPECT_EQ(v.m_List.GetItemColor(RowOf(v, kV2)), 22) << "read again";
@@ -419,7 +449,8 @@ TEST_F(TrackingViewTest, AHealthCentresUserViewsHisUnitsApprovedFilesOnly) {
 
     Search(v, Criteria());
     std::vector<Opened> opened;
-    RecordResults(opened, 2);
+    ASSERT_NO_FATAL_FAILURE(RecordPrint(opened));
+    RecordResults(opened, 1);
     shell_site::ClickRow(v.m_List, RowOf(v, kV4));
     TestHost::Press(v, IDC_LOTV_DETAY);
     EXPECT_EQ(host.BoxTexts(), TvTexts{"Henüz Onaylı Olmadığı İçin Detayını Göremezsiniz"});
