@@ -862,19 +862,7 @@ BENCHMARK(BM_TcpBloodCountsStoredPerSecond)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv) {
     mexor_test::TempRoot root("mexor-bench-analysers");
-    if (mexor_setup_tool::Run(root.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "bench-secret\n") != 0) {
-        std::fprintf(stderr, "mexor-setup failed\n");
-        return 1;
-    }
-    std::string why;
-    if (!FillSite(why)) {
-        std::fprintf(stderr, "the site's rows could not be written: %s\n", why.c_str());
-        return 1;
-    }
-    if (!CDllVelkor::SetUserInfo("ADMIN", "bench-secret", "MERKEZ")) {
-        std::fprintf(stderr, "the login failed\n");
-        return 1;
-    }
+    if (!bench_site::Prepare(root, FillSite)) return 1;
     TheMexorApp().m_Session.UserName = "ADMIN";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

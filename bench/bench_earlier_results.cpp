@@ -76,19 +76,7 @@ BENCHMARK(BM_EarlierResults)->Unit(benchmark::kMillisecond)->Iterations(5)->Repe
 
 int main(int argc, char** argv) {
     mexor_test::TempRoot root("mexor-bench-earlier-results");
-    if (mexor_setup_tool::Run(root.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "bench-secret\n") != 0) {
-        std::fprintf(stderr, "mexor-setup failed\n");
-        return 1;
-    }
-    std::string why;
-    if (!FillSite(why)) {
-        std::fprintf(stderr, "the site's rows could not be written: %s\n", why.c_str());
-        return 1;
-    }
-    if (!CDllVelkor::SetUserInfo("ADMIN", "bench-secret", "MERKEZ")) {
-        std::fprintf(stderr, "the login failed\n");
-        return 1;
-    }
+    if (!bench_site::Prepare(root, FillSite)) return 1;
     CSessionContext& session = TheMexorApp().m_Session;
     session.UserName = "ADMIN";
     session.BIRIM_KOD = session.ServerBirimKod = "012";

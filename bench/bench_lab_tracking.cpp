@@ -6,6 +6,7 @@
 // under 1 s).
 #include "BenchSummary.h"
 #include "BenchSite.h"
+#include "BenchViewWindow.h"
 #include "data/DllVelkor.h"
 #include "lab/definitions/LabOrnekTakipItemView.h"
 #include "platform/ado/Ado.h"
@@ -133,36 +134,9 @@ bool FillSite(std::string& why) {
     return ok;
 }
 
-class CBenchTrackingFrame : public CMDIChildWnd {
-    DECLARE_DYNCREATE(CBenchTrackingFrame)
-};
-IMPLEMENT_DYNCREATE(CBenchTrackingFrame, CMDIChildWnd)
-
-// The view opened as the program opens its views: a document template's
-// document in a child frame of a main window.
-struct TrackingWindow {
-    CMDIFrameWnd* main = nullptr;
-    CMultiDocTemplate* templ = nullptr;
-    CLabOrnekTakipItemView* view = nullptr;
-    TrackingWindow() {
-        main = new CMDIFrameWnd;
-        if (!main->LoadFrame(CLabOrnekTakipItemView::IDD)) return;
-        main->ShowWindow(SW_SHOWMAXIMIZED);
-        TheMexorApp().m_pMainWnd = main;
-        templ = new CMultiDocTemplate(CLabOrnekTakipItemView::IDD, RUNTIME_CLASS(CMEXORDoc),
-                                      RUNTIME_CLASS(CBenchTrackingFrame), RUNTIME_CLASS(CLabOrnekTakipItemView));
-        templ->LoadTemplate();
-        CDocument* doc = templ->OpenDocumentFile(nullptr, TRUE);
-        TestHost::Pump();
-        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-        view = pos ? dynamic_cast<CLabOrnekTakipItemView*>(doc->GetNextView(pos)) : nullptr;
-    }
-    ~TrackingWindow() {
-        if (main) main->DestroyWindow();
-        TestHost::Pump();
-        delete templ;
-        TheMexorApp().m_pMainWnd = nullptr;
-    }
+// The per-test view in its window.
+struct TrackingWindow : BenchViewWindow<CLabOrnekTakipItemView> {
+    TrackingWindow() : BenchViewWindow(RUNTIME_CLASS(CLabOrnekTakipItemView)) {}
     void Period(const COleDateTime& from, const COleDateTime& to) {
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_LOTI_BAS_TARIH))->SetTime(from);
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_LOTI_BIT_TARIH))->SetTime(to);
@@ -217,19 +191,7 @@ BENCHMARK(BM_MonthGroupedSummary)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 int main(int argc, char** argv) {
     mexor_test::TempRoot root("mexor-bench-tracking");
-    if (mexor_setup_tool::Run(root.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "bench-secret\n") != 0) {
-        std::fprintf(stderr, "mexor-setup failed\n");
-        return 1;
-    }
-    std::string why;
-    if (!FillSite(why)) {
-        std::fprintf(stderr, "the site's rows could not be written: %s\n", why.c_str());
-        return 1;
-    }
-    if (!CDllVelkor::SetUserInfo("ADMIN", "bench-secret", "MERKEZ")) {
-        std::fprintf(stderr, "the login failed\n");
-        return 1;
-    }
+    if (!bench_site::Prepare(root, FillSite)) return 1;
     mexor_clock::SetClock(kNow);
     TheMexorApp().m_Session.UserName = "ADMIN";
     bench_summary::RatioReporter reporter;

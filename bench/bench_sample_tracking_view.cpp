@@ -6,6 +6,7 @@
 // approval, the tube state tested for every sample.
 #include "BenchSummary.h"
 #include "BenchSite.h"
+#include "BenchViewWindow.h"
 #include "data/DllVelkor.h"
 #include "lab/samples/LabOrnekTakipView.h"
 #include "platform/ado/Ado.h"
@@ -120,40 +121,14 @@ bool FillSite(std::string& why) {
     return ok;
 }
 
-class CBenchSampleViewFrame : public CMDIChildWnd {
-    DECLARE_DYNCREATE(CBenchSampleViewFrame)
-};
-IMPLEMENT_DYNCREATE(CBenchSampleViewFrame, CMDIChildWnd)
-
-// The view opened as the program opens its views: a document template's
-// document in a child frame of a main window.
-struct TrackingWindow {
-    CMDIFrameWnd* main = nullptr;
-    CMultiDocTemplate* templ = nullptr;
-    CLabOrnekTakipView* view = nullptr;
-    TrackingWindow() {
-        main = new CMDIFrameWnd;
-        if (!main->LoadFrame(CLabOrnekTakipView::IDD)) return;
-        main->ShowWindow(SW_SHOWMAXIMIZED);
-        TheMexorApp().m_pMainWnd = main;
-        templ = new CMultiDocTemplate(CLabOrnekTakipView::IDD, RUNTIME_CLASS(CMEXORDoc),
-                                      RUNTIME_CLASS(CBenchSampleViewFrame), RUNTIME_CLASS(CLabOrnekTakipView));
-        templ->LoadTemplate();
-        CDocument* doc = templ->OpenDocumentFile(nullptr, TRUE);
-        TestHost::Pump();
-        POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
-        view = pos ? dynamic_cast<CLabOrnekTakipView*>(doc->GetNextView(pos)) : nullptr;
+// The view in its window, set to the month searched.
+struct TrackingWindow : BenchViewWindow<CLabOrnekTakipView> {
+    TrackingWindow() : BenchViewWindow(RUNTIME_CLASS(CLabOrnekTakipView)) {
         if (!view) return;
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_LOTV_BAS_TARIH))
             ->SetTime(kFirstDay + COleDateTimeSpan(kMonthFirstDay, 0, 0, 0));
         static_cast<CDateTimeCtrl*>(view->GetDlgItem(IDC_LOTV_BIT_TARIH))
             ->SetTime(kFirstDay + COleDateTimeSpan(kMonthFirstDay + kMonthDays - 1, 0, 0, 0));
-    }
-    ~TrackingWindow() {
-        if (main) main->DestroyWindow();
-        TestHost::Pump();
-        delete templ;
-        TheMexorApp().m_pMainWnd = nullptr;
     }
     // "&Ara": the files found, the totals row left out.
     int Search() {
@@ -202,19 +177,7 @@ BENCHMARK(BM_MonthAwaitingApproval)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv) {
     mexor_test::TempRoot root("mexor-bench-sample-view");
-    if (mexor_setup_tool::Run(root.Path(), "--database FORMDB --dsn MERKEZ --user ADMIN", "bench-secret\n") != 0) {
-        std::fprintf(stderr, "mexor-setup failed\n");
-        return 1;
-    }
-    std::string why;
-    if (!FillSite(why)) {
-        std::fprintf(stderr, "the site's rows could not be written: %s\n", why.c_str());
-        return 1;
-    }
-    if (!CDllVelkor::SetUserInfo("ADMIN", "bench-secret", "MERKEZ")) {
-        std::fprintf(stderr, "the login failed\n");
-        return 1;
-    }
+    if (!bench_site::Prepare(root, FillSite)) return 1;
     mexor_clock::SetClock(kNow);
     TheMexorApp().m_Session.UserName = "ADMIN";
     TheMexorApp().m_Session.BIRIM_KOD = "000";

@@ -1,5 +1,6 @@
 #include "PratikTetkikGruplari.h"
 #include "MEXORApp.h"
+#include "data/GlobalHelpers.h"
 
 namespace {
 const char kPickerGroupsSql[] = "SELECT GRUP_ADI, GRUP_ID FROM HIZLI_TETKIKSEC_GRUP (NOLOCK) ORDER BY GRUP_ADI";
@@ -188,4 +189,20 @@ void CPratikTetkikGruplari::OnDestroy() {
 void CPratikTetkikGruplari::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (nIDCtl == IDC_PRATIK_GRUPLAR) return m_Gruplar.OnDrawItem(nIDCtl, lpDrawItemStruct);
     CFDialog::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}
+
+CString CPratikTetkikGruplari::TakeTickedServices() {
+    CTable& items = TheMexorApp().m_HizliTetkikItemTable;
+    CIntArray ids;
+    for (POSITION pos = items.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        items.GetNext(pos);
+        int ticked = 0, test = 0;
+        items.GetItem(at, kCheckDurum, ticked);
+        if (ticked == 0) continue;
+        items.SetItem(at, kCheckDurum, 0);
+        items.GetItem(at, kHizmetId, test);
+        ids.Add(test);
+    }
+    return JoinIds(ids);
 }

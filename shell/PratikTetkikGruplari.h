@@ -27,6 +27,9 @@ public:
     // Both shared tables, read once per process (a table marked not loaded
     // is read again).
     static void LoadTables(CAdoCtrl* query);
+    // The services (HIZMET_ID) of the ticked rows, joined with commas, the
+    // rows' ticks cleared as the contract asks.
+    static CString TakeTickedServices();
 
     CFListCtrl m_Gruplar;  // 1008
     CButton m_Sablon;      // 1070, the check boxes' template

@@ -439,19 +439,7 @@ void CLabOrnekTakipView::OnTopluMesaj() {
 void CLabOrnekTakipView::OnTestSec() {
     CPratikTetkikGruplari picker;
     if (picker.DoModal() != IDOK) return;
-    CTable& items = TheMexorApp().m_HizliTetkikItemTable;
-    CIntArray ids;
-    for (POSITION pos = items.GetHeadPosition(); pos;) {
-        POSITION at = pos;
-        items.GetNext(pos);
-        int ticked = 0, test = 0;
-        items.GetItem(at, CPratikTetkikGruplari::kCheckDurum, ticked);
-        if (ticked == 0) continue;
-        items.SetItem(at, CPratikTetkikGruplari::kCheckDurum, 0);
-        items.GetItem(at, CPratikTetkikGruplari::kHizmetId, test);
-        ids.Add(test);
-    }
-    m_strTest = JoinIds(ids);
+    m_strTest = CPratikTetkikGruplari::TakeTickedServices();
     SetDlgItemText(IDC_LOTV_TEST, m_strTest);
 }
 
