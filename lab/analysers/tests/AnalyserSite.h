@@ -104,6 +104,20 @@ protected:
             Run(sql);
         }
     }
+    // A patient of unit 012 (sex and birth date may be null), and a sample's patient.
+    static void AddPatientOf(int hastaId, const char* adi, const char* soyadi, const char* sex, const char* born) {
+        CString sql;
+        sql.Format("INSERT INTO HASTA (HASTA_ID, BIRIM_KOD, ADI, SOYADI, CINSIYET, DOGUM_TARIHI) VALUES (%d, '012', "
+                   "%s, %s, %s, %s)",
+                   hastaId, SqlText(adi).GetString(), SqlText(soyadi).GetString(), Quoted(sex).GetString(),
+                   Quoted(born).GetString());
+        Run(sql);
+    }
+    static void SetPatient(int ornekId, int hastaId) {
+        CString sql;
+        sql.Format("UPDATE LAB_ORNEKLERI SET HASTA_ID = %d WHERE ORNEK_ID = %d", hastaId, ornekId);
+        Run(sql);
+    }
     // BULGU + BULGU2 of each item of the sample, NULL read as empty.
     static Strings Summaries(int ornekId, const char* unit) {
         CString sql;

@@ -4,8 +4,7 @@
 // recomputed): what each stores, on which sample, and what it answers a
 // query with, byte for byte on the fixed clock; a second sample each time
 // whose items stay untouched; and bad input that stores nothing.
-#include "AnalyserSite.h"
-#include "PeerMessages.h"
+#include "LockStepAstm.h"
 #include "lab/analysers/OnlineAdviaCentuarSP.h"
 
 using namespace analyser_site;
@@ -19,61 +18,10 @@ using Elements = std::vector<std::string>;
 namespace {
 const UINT kAstmAciklama = 9091, kAstmAciklamaText = 9051;
 
-class AstmDrivers : public AnalyserSite {
+class AstmDrivers : public lock_step::LockStepAstm {
 protected:
-    // The next element the host sends: a control byte, or a frame up to its CR LF.
-    std::string Next() {
-        std::string e;
-        if (!TestHost::PumpUntil([&] { return TakeElement(e); }, 60000)) return "<none>";
-        return e;
-    }
-    std::string Answer(const std::string& bytes) {
-        pty.Send(bytes);
-        return Next();
-    }
-    // A message in lock step: ENQ, each frame, then EOT; true when every one was acknowledged.
-    bool Message(const Elements& frames) {
-        if (Answer(kPeerEnq) != kPeerAck) return false;
-        for (const std::string& f : frames)
-            if (Answer(f) != kPeerAck) return false;
-        const int before = EotLines();
-        pty.Send(kPeerEot);
-        // the EOT is taken (and the message read) before anything else is sent
-        return Settled([&] { return EotLines() > before; });
-    }
-    // The host's reply after its ENQ, one element per ACK up to its EOT; a
-    // frame whose checksum is not the sum of its bytes is marked.
-    Elements Reply() {
-        Elements got;
-        const std::string enq = Next();
-        if (enq != kPeerEnq) return {"<no ENQ: " + enq + ">"};
-        for (;;) {
-            const std::string e = Answer(kPeerAck);
-            if (e == "<none>") return got;
-            if (e[0] == '\x02' && e.size() >= 6 && AstmSum(e.substr(1, e.size() - 5)) != e.substr(e.size() - 4, 2))
-                got.push_back("<bad checksum>");
-            got.push_back(e);
-            if (e == kPeerEot) return got;
-        }
-    }
-    // Nothing more has come from the host.
-    bool Quiet() {
-        TestHost::Pump();
-        std::string e;
-        return !TakeElement(e);
-    }
-    int EotLines() {
-        int n = 0;
-        for (const CString& m : Messages(*console)) n += m.Right(8) == "<R><EOT>";
-        return n;
-    }
-    void Open(int type) { analyser = AddSerialAnalyser("ASTM", type); }
-    void StartConsole() {
-        console = OpenConsole();
-        ASSERT_NE(console, nullptr);
-        Start(*console, 0);
-        ASSERT_EQ(Column(*console, 2), (Strings{"<On>"}));
-    }
+    // A test with the analyser's code; with limits, its reference limits by
+    // sex (1-2 for men, 3-4 for women) on the analyser.
     int Code(int test, const char* code, const char* limits = nullptr) {
         AddAnalyserTest(analyser, test, code);
         if (limits) {
@@ -84,19 +32,6 @@ protected:
             Run(sql);
         }
         return test;
-    }
-    static void AddPatientOf(int hastaId, const char* adi, const char* soyadi, const char* sex, const char* born) {
-        CString sql;
-        sql.Format("INSERT INTO HASTA (HASTA_ID, BIRIM_KOD, ADI, SOYADI, CINSIYET, DOGUM_TARIHI) VALUES (%d, '012', "
-                   "%s, %s, %s, %s)",
-                   hastaId, SqlText(adi).GetString(), SqlText(soyadi).GetString(), Quoted(sex).GetString(),
-                   Quoted(born).GetString());
-        Run(sql);
-    }
-    static void SetPatient(int ornekId, int hastaId) {
-        CString sql;
-        sql.Format("UPDATE LAB_ORNEKLERI SET HASTA_ID = %d WHERE ORNEK_ID = %d", hastaId, ornekId);
-        Run(sql);
     }
     // BULGU, MINIMUM and MAXIMUM of an item, "/" between.
     static CString Item(int ornekId, int test) {
@@ -118,32 +53,6 @@ protected:
         for (const std::string& r : records) text += r + "\r";
         return {AstmFrame(text)};
     }
-    // Frames numbered from 1, one record each.
-    static Elements Frames(const Elements& records) {
-        Elements out;
-        int n = 1;
-        for (const std::string& r : records) out.push_back(AstmFrame(std::to_string(n++ % 8) + r + "\r"));
-        return out;
-    }
-    bool TakeElementForTest(std::string& e) { return TakeElement(e); }
-    CLabOnlineCihazlari* console = nullptr;
-    int analyser = 0;
-
-private:
-    bool TakeElement(std::string& e) {
-        while (pty.MasterHasInput(0)) inbox += pty.Receive(1, 1000);
-        if (inbox.empty()) return false;
-        size_t n = 1;
-        if (inbox[0] == '\x02') {
-            const size_t end = inbox.find("\r\n");
-            if (end == std::string::npos) return false;
-            n = end + 2;
-        }
-        e = inbox.substr(0, n);
-        inbox.erase(0, n);
-        return true;
-    }
-    std::string inbox;
 };
 
 // What a Cobas 6000 without pending tests gets, and the e411 too.
@@ -442,7 +351,7 @@ TEST_F(AstmDrivers, BadInputStoresNothingAndTheLinkGoesOn) {
     std::string e;
     int answers = 0;
     // one ACK for each delivery the reader made of them
-    for (TestHost::Pump(); TakeElementForTest(e); ++answers) ASSERT_EQ(e, kPeerAck);
+    for (TestHost::Pump(); TakeElement(e); ++answers) ASSERT_EQ(e, kPeerAck);
     EXPECT_GE(answers, 1);
     EXPECT_LE(answers, 10000);
     pty.Send("\x02" + std::string(300, 'x'));

@@ -95,19 +95,6 @@ protected:
         }
         return test;
     }
-    static void AddPatientOf(int hastaId, const char* adi, const char* soyadi, const char* sex, const char* born) {
-        CString sql;
-        sql.Format("INSERT INTO HASTA (HASTA_ID, BIRIM_KOD, ADI, SOYADI, CINSIYET, DOGUM_TARIHI) VALUES (%d, '012', "
-                   "%s, %s, %s, %s)",
-                   hastaId, SqlText(adi).GetString(), SqlText(soyadi).GetString(), Quoted(sex).GetString(),
-                   Quoted(born).GetString());
-        Run(sql);
-    }
-    static void SetPatient(int ornekId, int hastaId) {
-        CString sql;
-        sql.Format("UPDATE LAB_ORNEKLERI SET HASTA_ID = %d WHERE ORNEK_ID = %d", hastaId, ornekId);
-        Run(sql);
-    }
     // BULGU, MINIMUM, MAXIMUM, ISLEME_SAYISI and whether CIHAZ_ID is set, "/" between.
     static CString Item(int ornekId, int test) {
         CString sql;
@@ -134,7 +121,6 @@ protected:
     CLabOnlineCihazlari* console = nullptr;
     int analyser = 0;
 
-private:
     bool TakeElement(std::string& e) {
         while (pty.MasterHasInput(0)) inbox += pty.Receive(1, 1000);
         if (inbox.empty()) return false;
@@ -148,6 +134,8 @@ private:
         inbox.erase(0, n);
         return true;
     }
+
+private:
     std::string inbox;
 };
 }  // namespace lock_step
